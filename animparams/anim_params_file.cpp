@@ -1,0 +1,55 @@
+#include "animparams/anim_params_file.h"
+
+#include "animparams/messages.h"
+
+namespace animparams {
+
+const std::array<const char*, kSlotCount> kDefaultFileNames = {
+    ".\\a_Anims.ini",  ".\\b_Anims.ini",  ".\\c_Anims.ini",  ".\\d_Anims.ini", ".\\as_Anims.ini",
+    ".\\bs_Anims.ini", ".\\cs_Anims.ini", ".\\ds_Anims.ini", ".\\IdlAnims.ini",
+};
+
+AnimParamsFile::AnimParamsFile() {
+  // Slots that a configuration file leaves unnamed keep these, so no set opens an unset name.
+  for (int slot = 0; slot < kSlotCount; ++slot)
+    fileNames[static_cast<size_t>(slot)] = kDefaultFileNames[static_cast<size_t>(slot)];
+}
+
+bool AnimParamsFile::Init(int32_t type) {
+  if (type == 0) {
+    Say(kInvalidType);
+    return false;
+  }
+  animType = type;
+  initialized = true;
+  ClearEntries();
+  comments.clear();
+  comments.shrink_to_fit();
+  // The file is read even when the configuration failed: its blocks are then refused one by one.
+  const bool configured = LoadConfig(kConfigFileName);
+  initialized = initialized && configured;
+  const bool read = ReadExisting();
+  initialized = initialized && read;
+  return initialized;
+}
+
+void AnimParamsFile::ClearEntries() {
+  order_.Clear();
+  idleCapitals_.clear();
+  idleIds_.clear();
+  idleIds_.rehash(0);
+  records_.clear();
+  records_.shrink_to_fit();
+  arena_.Clear();
+}
+
+std::vector<AnimEntry> AnimParamsFile::Entries() const {
+  std::vector<AnimEntry> entries;
+  entries.reserve(order_.size());
+  order_.ForEach([&](uint32_t record) {
+    entries.push_back({std::string(records_[record].Id()), std::string(records_[record].Lines())});
+  });
+  return entries;
+}
+
+}  // namespace animparams

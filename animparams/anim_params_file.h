@@ -1,0 +1,141 @@
+// One anim parameter file in memory: its blocks in order, its comment lines, the nine file names.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "animparams/order_index.h"
+#include "animparams/text_arena.h"
+
+namespace animparams {
+
+enum AnimType : int32_t { A = 1, B, C, D, AS, BS, CS, DS, Idl };
+
+inline constexpr int kSlotCount = 9;
+inline constexpr char kConfigFileName[] = "AddAnims.cfg";
+
+// The default file name of each slot, slot 0 for type A up to slot 8 for type Idl.
+extern const std::array<const char*, kSlotCount> kDefaultFileNames;
+
+// One anim's block: its id and its parameter lines back to back, each with its line feed (the
+// last line of a file may lack it).
+struct AnimEntry {
+  std::string animId;
+  std::string lines;
+};
+
+// One comment line of a parameter file, with its line feed (the last line of a file may lack it).
+using CommentLine = std::string;
+
+// How Write delivers the finished text; the driver's dry run swaps in its own.
+enum class WriteOutcome { kWritten, kCannotOpen, kCannotWrite };
+
+class AnimParamsFile {
+ public:
+  AnimParamsFile();
+  // The index holds pointers back into the set, so a set stays where it was made.
+  AnimParamsFile(const AnimParamsFile&) = delete;
+  AnimParamsFile& operator=(const AnimParamsFile&) = delete;
+
+  // Starts the set afresh for an anim type: reads the configuration and the existing file.
+  // Type 0 is refused with a message and leaves the set as it was. Returns initialized.
+  bool Init(int32_t type);
+
+  // Fills the file slots from the configuration file, or with the defaults when it is not there.
+  // False (with a message) for a section header without a value, an unreadable file, or two
+  // slots that name the same file.
+  bool LoadConfig(const std::string& configName);
+
+  // Reads the parameter file of the set's slot; a missing one is no failure. False (with a
+  // message) when the file is there but cannot be read.
+  bool ReadExisting();
+
+  // Inserts a block in the set's order unless the set already holds the id ignoring case. No
+  // entry means an anim found on disk: a new-anim block is made for it and announced. Under the
+  // idle ordering the caller's text may be lower-cased in place.
+  void AddAnim(std::string& animId, const AnimEntry* entry = nullptr);
+
+  // Writes the set to the file of its slot; true when written, and the set is then done.
+  bool Write();
+
+  // The exact text (line feeds, before text mode) that Write writes.
+  std::string Render() const;
+
+  std::vector<AnimEntry> Entries() const;
+  const std::vector<CommentLine>& Comments() const { return comments; }
+  const std::string& FileName(int slot) const { return fileNames[static_cast<size_t>(slot)]; }
+  // The name of the file that this set reads and writes, as held.
+  const std::string& OwnFileName() const { return fileNames[static_cast<size_t>(Slot())]; }
+  bool IsInitialized() const { return initialized; }
+  size_t Size() const { return order_.size(); }
+
+  // Replaces the file writer, for runs that must not touch the disk. The writer gets the name as
+  // held and the text, and tells what became of it.
+  using Writer = WriteOutcome (*)(void* context, const std::string& heldName,
+                                  std::string_view text);
+  void SetWriter(Writer writer, void* context) {
+    writer_ = writer;
+    writerContext_ = context;
+  }
+
+ private:
+  // A stored block; its texts live in arena_ (or, for new anims, in static storage).
+  struct Record {
+    char* id;
+    const char* lines;
+    size_t idSize;
+    size_t linesSize;
+    std::string_view Id() const { return {id, idSize}; }
+    std::string_view Lines() const { return {lines, linesSize}; }
+  };
+
+  // Idle entries that still hold capital letters, in set order: the equal-key run puts the later
+  // record first.
+  struct IdleOrder {
+    const AnimParamsFile* set;
+    bool operator()(uint32_t a, uint32_t b) const;
+  };
+  struct FoldedHash {
+    const AnimParamsFile* set;
+    size_t operator()(uint32_t record) const;
+  };
+  struct FoldedEqual {
+    const AnimParamsFile* set;
+    bool operator()(uint32_t a, uint32_t b) const;
+  };
+  static constexpr uint32_t kProbe = UINT32_MAX;  // stands for probe_ in the hash lookups
+
+  int Slot() const { return animType >= 1 && animType <= 9 ? animType - 1 : 0; }
+  std::string_view IdOf(uint32_t record) const {
+    return record == kProbe ? probe_ : records_[record].Id();
+  }
+  void ClearEntries();
+  // Find where an id goes; true when the set already holds it ignoring case.
+  bool PlaceBySuffix(std::string_view id, OrderIndex::Position* at) const;
+  bool PlaceByIdleKey(std::string& animId, OrderIndex::Position* at);
+  void Store(OrderIndex::Position at, std::string_view id, std::string_view lines);
+
+  std::array<std::string, kSlotCount> fileNames;
+  bool initialized = false;
+  int32_t animType = 0;
+  std::vector<CommentLine> comments;
+
+  // The entries: records in insertion order, their texts, and the set's order over them.
+  std::vector<Record> records_;
+  TextArena arena_;
+  OrderIndex order_;
+  std::set<uint32_t, IdleOrder> idleCapitals_{IdleOrder{this}};
+  std::unordered_set<uint32_t, FoldedHash, FoldedEqual> idleIds_{0, FoldedHash{this},
+                                                                 FoldedEqual{this}};
+  std::string_view probe_;
+
+  Writer writer_ = nullptr;
+  void* writerContext_ = nullptr;
+};
+
+}  // namespace animparams

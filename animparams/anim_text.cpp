@@ -1,0 +1,94 @@
+#include "animparams/anim_text.h"
+
+#include <climits>
+
+namespace animparams {
+namespace {
+
+unsigned char Lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
+
+// White space as the C library's scanf sees it in the "C" locale.
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view WordAt(std::string_view text, size_t from) {
+  size_t end = from;
+  while (end < text.size() && !IsSpace(text[end])) ++end;
+  return text.substr(from, end - from);
+}
+
+}  // namespace
+
+int CompareIgnoringCase(std::string_view a, std::string_view b) {
+  const size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char x = Lower(static_cast<unsigned char>(a[i]));
+    const unsigned char y = Lower(static_cast<unsigned char>(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+void LowerInPlace(char* text, size_t size) {
+  for (size_t i = 0; i < size; ++i) {
+    if (text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] - 'A' + 'a');
+  }
+}
+
+bool HasCapitals(std::string_view text) {
+  for (char c : text) {
+    if (c >= 'A' && c <= 'Z') return true;
+  }
+  return false;
+}
+
+std::string_view SuffixOf(std::string_view id) {
+  return id.size() > 5 ? id.substr(5) : std::string_view();
+}
+
+int CompareSuffixOrder(std::string_view a, std::string_view b) {
+  const int bySuffix = CompareIgnoringCase(SuffixOf(a), SuffixOf(b));
+  return bySuffix != 0 ? bySuffix : CompareIgnoringCase(a, b);
+}
+
+IdleKey ReadIdleKey(std::string_view id) {
+  IdleKey key;
+  if (id.empty()) return key;
+  key.first = static_cast<signed char>(Lower(static_cast<unsigned char>(id[0])));
+  size_t i = 1;
+  while (i < id.size() && IsSpace(id[i])) ++i;
+  bool negative = false;
+  if (i < id.size() && (id[i] == '+' || id[i] == '-')) negative = id[i++] == '-';
+  const size_t digits = i;
+  int64_t value = 0;
+  for (; i < id.size() && IsDigit(id[i]); ++i) {
+    if (value <= static_cast<int64_t>(INT32_MAX) + 1) value = value * 10 + (id[i] - '0');
+  }
+  if (i == digits) {
+    key.word = WordAt(id, 1);
+    return key;
+  }
+  if (negative) value = -value;
+  key.number = value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN
+                                                                  : static_cast<int32_t>(value);
+  if (i < id.size() && id[i] == '_') {
+    ++i;
+    while (i < id.size() && IsSpace(id[i])) ++i;
+    key.word = WordAt(id, i);
+  }
+  return key;
+}
+
+int CompareIdleKeys(const IdleKey& a, const IdleKey& b) {
+  if (a.first != b.first) return a.first < b.first ? -1 : 1;
+  const int byWord = CompareIgnoringCase(a.word, b.word);
+  if (byWord != 0) return byWord;
+  if (a.number != b.number) return a.number < b.number ? -1 : 1;
+  return 0;
+}
+
+}  // namespace animparams

@@ -1,0 +1,40 @@
+// The comparisons and keys by which a parameter set orders its anim ids.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace animparams {
+
+// Compares byte by byte with A to Z taken as a to z, bytes unsigned; a text that ends where the
+// other goes on sorts first. Negative, zero or positive like strcmp.
+int CompareIgnoringCase(std::string_view a, std::string_view b);
+
+// Replaces A to Z by a to z; every other byte stays.
+void LowerInPlace(char* text, size_t size);
+inline void LowerInPlace(std::string& text) { LowerInPlace(text.data(), text.size()); }
+
+bool HasCapitals(std::string_view text);
+
+// The suffix ordering's key: the id from its sixth character on, empty for shorter ids.
+std::string_view SuffixOf(std::string_view id);
+
+// Suffix ordering: by suffix, then by whole id, both ignoring case.
+int CompareSuffixOrder(std::string_view a, std::string_view b);
+
+// The idle ordering's key, read as "%c%d_%s" reads it. Ids that lack that form get defined keys:
+// no digits after the first character gives number 0 and the word up to the first white space;
+// digits without "_" right after them give the empty word; the number saturates at the int32
+// limits; the empty id has first character 0.
+struct IdleKey {
+  signed char first = 0;  // lower-cased, compared as a signed byte
+  std::string_view word;  // compared ignoring case
+  int32_t number = 0;
+};
+IdleKey ReadIdleKey(std::string_view id);
+
+// Idle ordering of keys: first character, then word, then number.
+int CompareIdleKeys(const IdleKey& a, const IdleKey& b);
+
+}  // namespace animparams

@@ -1,0 +1,156 @@
+// ReadExisting and Write: the anim parameter file format.
+//
+// The reader takes whole lines (any length, NUL bytes included): a header line "[" opens a block,
+// the lines after it up to the first empty line are its parameter lines (lower-cased), and a line
+// beginning with "/" outside a block is a comment line, gathered in file order. Everything else
+// outside a block is dropped.
+#include <string_view>
+
+#include "animparams/anim_params_file.h"
+#include "animparams/anim_text.h"
+#include "animparams/messages.h"
+#include "platform/paths.h"
+#include "platform/text_file.h"
+
+namespace animparams {
+namespace {
+
+// Hands out the lines of a text one by one, each with its line feed (the last may lack it).
+class LineReader {
+ public:
+  explicit LineReader(std::string_view text) : text_(text) {}
+  bool Next(std::string_view* line) {
+    if (text_.empty()) return false;
+    const size_t end = text_.find('\n');
+    const size_t size = end == std::string_view::npos ? text_.size() : end + 1;
+    *line = text_.substr(0, size);
+    text_.remove_prefix(size);
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+};
+
+bool IsScanSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The id of a header line. "[id]" gives everything between the first "[" and the final "]", blanks
+// included; any other header is scanned as "[%s" reads it, and the last character of the run goes.
+std::string_view HeaderId(std::string_view line) {
+  std::string_view content = line;
+  if (!content.empty() && content.back() == '\n') content.remove_suffix(1);
+  if (content.size() >= 2 && content.back() == ']') return content.substr(1, content.size() - 2);
+  size_t begin = 1;
+  while (begin < line.size() && IsScanSpace(line[begin])) ++begin;
+  size_t end = begin;
+  while (end < line.size() && !IsScanSpace(line[end])) ++end;
+  if (end > begin) --end;
+  return line.substr(begin, end - begin);
+}
+
+void AppendLine(std::string& out, std::string_view line) {
+  out += line;
+  // A last line of a file without its line feed gets one, or the next line would join it.
+  if (!line.empty() && line.back() != '\n') out += '\n';
+}
+
+}  // namespace
+
+bool AnimParamsFile::ReadExisting() {
+  const std::string& name = fileNames[static_cast<size_t>(Slot())];
+  std::string text;
+  switch (platform::ReadTextFile(platform::ResolvePath(name), &text)) {
+    case platform::ReadStatus::kMissing:
+      Say(kFileMissing, name);
+      return true;
+    case platform::ReadStatus::kUnreadable:
+      Say(kFileUnreadable, name);
+      return false;
+    case platform::ReadStatus::kOk:
+      break;
+  }
+  LineReader reader(text);
+  std::string_view line;
+  AnimEntry block;  // reused from block to block, so its buffers are allocated once
+  bool more = reader.Next(&line);
+  while (more) {
+    // last: the line that ended the block, lower-cased when the block ran to the end of the file.
+    std::string_view last = line;
+    if (line[0] == '[') {
+      block.animId.assign(HeaderId(line));
+      block.lines.clear();
+      std::string_view piece;
+      while (reader.Next(&piece)) {
+        if (piece[0] == '\n') {
+          last = piece;
+          break;
+        }
+        const size_t at = block.lines.size();
+        block.lines += piece;
+        LowerInPlace(block.lines.data() + at, piece.size());
+        last = std::string_view(block.lines).substr(at);
+      }
+      AddAnim(block.animId, &block);
+    }
+    if (last[0] == '/') comments.emplace_back(last);
+    more = reader.Next(&line);
+  }
+  return true;
+}
+
+std::string AnimParamsFile::Render() const {
+  size_t size = 1;
+  for (const CommentLine& comment : comments) size += comment.size() + 1;
+  order_.ForEach([&](uint32_t r) { size += records_[r].idSize + records_[r].linesSize + 5; });
+  std::string out;
+  out.reserve(size);
+  for (const CommentLine& comment : comments) AppendLine(out, comment);
+  out += '\n';
+  order_.ForEach([&](uint32_t r) {
+    out += '[';
+    out += records_[r].Id();
+    out += "]\n";
+    AppendLine(out, records_[r].Lines());
+    out += '\n';
+  });
+  return out;
+}
+
+bool AnimParamsFile::Write() {
+  const std::string& name = fileNames[static_cast<size_t>(Slot())];
+  if (!initialized) {
+    Say(kNotInitialized);
+    return false;
+  }
+  const std::string text = Render();
+  WriteOutcome outcome;
+  if (writer_ != nullptr) {
+    outcome = writer_(writerContext_, name, text);
+  } else {
+    switch (platform::WriteTextFile(platform::ResolvePath(name), text)) {
+      case platform::WriteStatus::kOk:
+        outcome = WriteOutcome::kWritten;
+        break;
+      case platform::WriteStatus::kCannotOpen:
+        outcome = WriteOutcome::kCannotOpen;
+        break;
+      default:
+        outcome = WriteOutcome::kCannotWrite;
+        break;
+    }
+  }
+  if (outcome == WriteOutcome::kCannotOpen) {
+    Say(kCannotOpen, name);
+    return false;
+  }
+  if (outcome == WriteOutcome::kCannotWrite) {
+    Say(kCannotWrite, name);
+    return false;
+  }
+  initialized = false;
+  return true;
+}
+
+}  // namespace animparams

@@ -1,0 +1,76 @@
+// LoadConfig: the configuration file names the parameter file of each anim type.
+//
+// A section header is a whole line equal to one of the nine header texts (letters compared
+// without regard to case, its line feed included); the line right after it is that slot's file
+// name, whatever it holds. Every other line is ignored.
+#include <string_view>
+
+#include "animparams/anim_params_file.h"
+#include "animparams/anim_text.h"
+#include "animparams/messages.h"
+#include "platform/paths.h"
+#include "platform/text_file.h"
+
+namespace animparams {
+namespace {
+
+int HeaderSlot(std::string_view line) {
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    if (CompareIgnoringCase(line, kConfigHeaders[slot]) == 0) return slot;
+  }
+  return -1;
+}
+
+// The next line of text from *pos, with its line feed; false at the end of the text.
+bool NextLine(std::string_view text, size_t* pos, std::string_view* line) {
+  if (*pos >= text.size()) return false;
+  const size_t end = text.find('\n', *pos);
+  const size_t size = end == std::string_view::npos ? text.size() - *pos : end + 1 - *pos;
+  *line = text.substr(*pos, size);
+  *pos += size;
+  return true;
+}
+
+}  // namespace
+
+bool AnimParamsFile::LoadConfig(const std::string& configName) {
+  std::string text;
+  switch (platform::ReadTextFile(platform::ResolvePath(configName), &text)) {
+    case platform::ReadStatus::kMissing:
+      for (int slot = 0; slot < kSlotCount; ++slot)
+        fileNames[static_cast<size_t>(slot)] = kDefaultFileNames[static_cast<size_t>(slot)];
+      break;
+    case platform::ReadStatus::kUnreadable:
+      Say(kConfigUnreadable, configName);
+      return false;
+    case platform::ReadStatus::kOk: {
+      size_t pos = 0;
+      std::string_view line;
+      while (NextLine(text, &pos, &line)) {
+        const int slot = HeaderSlot(line);
+        if (slot < 0) continue;
+        std::string_view value;
+        if (!NextLine(text, &pos, &value)) {
+          Say(kMissingValue[slot], configName);
+          return false;
+        }
+        if (value.back() == '\n') value.remove_suffix(1);
+        fileNames[static_cast<size_t>(slot)].assign(value);
+      }
+      break;
+    }
+  }
+  // A second type writing the same file would throw away the first one's additions.
+  const std::string& own = fileNames[static_cast<size_t>(Slot())];
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    const std::string& other = fileNames[static_cast<size_t>(slot)];
+    if (slot == Slot() || own.empty() || other.empty()) continue;
+    if (platform::SameFile(own, other)) {
+      Say(kSharedFile, own, configName);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace animparams

@@ -1,0 +1,234 @@
+// The platform layer on POSIX systems: names resolve ignoring case, as they do on Windows.
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/dir_search.h"
+#include "platform/file_bytes.h"
+#include "platform/paths.h"
+#include "platform/text_file.h"
+
+namespace platform {
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::vector<std::string> ListDirectory(const std::string& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(dir.empty() ? "." : dir, ec), end;
+  for (; !ec && it != end; it.increment(ec)) names.push_back(it->path().filename().native());
+  return names;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+// The name of an entry of dir that equals name ignoring ASCII case, the first in NTFS order.
+std::string FindIgnoringCase(const std::string& dir, const std::string& name) {
+  std::string best;
+  bool found = false;
+  for (const std::string& entry : ListDirectory(dir)) {
+    if (EqualIgnoringAsciiCase(entry, name) && (!found || NtfsLess(entry, best))) {
+      best = entry;
+      found = true;
+    }
+  }
+  return found ? best : name;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+bool IsMissingErrno(int e) { return e == ENOENT || e == ENOTDIR || e == ENAMETOOLONG; }
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// The checks made before a temporary file exists. On success *target is the file to replace
+// (symlinks followed), *existing tells whether it exists and *old holds its status.
+WriteStatus PrepareReplace(const std::string& path, std::string* target, bool* existing,
+                           struct stat* old) {
+  if (path.empty()) return WriteStatus::kCannotOpen;
+  *existing = false;
+  *target = path;
+  if (stat(path.c_str(), old) == 0) {
+    if (!S_ISREG(old->st_mode)) return WriteStatus::kCannotOpen;
+    // Open without truncating: a read-only file must be refused before anything is written.
+    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return WriteStatus::kCannotOpen;
+    close(fd);
+    char* real = realpath(path.c_str(), nullptr);
+    if (real == nullptr) return WriteStatus::kCannotOpen;
+    *target = real;
+    free(real);
+    *existing = true;
+  } else if (errno != ENOENT) {
+    return WriteStatus::kCannotOpen;
+  }
+  return WriteStatus::kOk;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+std::string ResolvePath(const std::string& heldName) {
+  std::string result;
+  size_t start = 0;
+  if (!heldName.empty() && IsSeparator(heldName[0])) {
+    result = "/";
+    start = 1;
+  }
+  while (start < heldName.size()) {
+    size_t end = start;
+    while (end < heldName.size() && !IsSeparator(heldName[end])) ++end;
+    std::string part = heldName.substr(start, end - start);
+    if (!part.empty()) {
+      if (part != "." && part != ".." && !Exists(Join(result, part)))
+        part = FindIgnoringCase(result, part);
+      result = Join(result, part);
+    }
+    if (end < heldName.size() && !result.empty() && result.back() != '/') result += '/';
+    start = end + 1;
+  }
+  return result;
+}
+
+bool SameFile(const std::string& heldA, const std::string& heldB) {
+  const std::string a = ResolvePath(heldA), b = ResolvePath(heldB);
+  struct stat sa, sb;
+  if (stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0)
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  // A file that is not there yet would be created under either name, and names that differ only
+  // in case must not end up as two files.
+  std::error_code ea, eb;
+  const auto pa = std::filesystem::absolute(a, ea).lexically_normal();
+  const auto pb = std::filesystem::absolute(b, eb).lexically_normal();
+  return !ea && !eb && EqualIgnoringAsciiCase(pa.native(), pb.native());
+}
+
+std::vector<std::string> FindEntries(const std::string& heldPattern) {
+  const size_t sep = heldPattern.find_last_of("\\/");
+  const std::string dir = sep == std::string::npos ? "." : heldPattern.substr(0, sep);
+  const std::string mask = sep == std::string::npos ? heldPattern : heldPattern.substr(sep + 1);
+  std::vector<std::string> names;
+  for (std::string& name : ListDirectory(ResolvePath(dir))) {
+    if (MatchesWildcard(name, mask)) names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return NtfsLess(a, b); });
+  return names;
+}
+
+ReadStatus ReadFileBytes(const std::string& path, std::string* bytes) {
+  bytes->clear();
+  // Non-blocking, so that a FIFO under the file's name cannot hang the run.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return IsMissingErrno(errno) ? ReadStatus::kMissing : ReadStatus::kUnreadable;
+  struct stat st;
+  ReadStatus status = ReadStatus::kOk;
+  if (fstat(fd, &st) != 0) {
+    status = ReadStatus::kUnreadable;
+  } else if (S_ISDIR(st.st_mode)) {
+    status = ReadStatus::kMissing;
+  } else if (!S_ISREG(st.st_mode)) {
+    status = ReadStatus::kUnreadable;
+  } else {
+    bytes->reserve(static_cast<size_t>(st.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+      const ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n == 0) break;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        status = ReadStatus::kUnreadable;
+        break;
+      }
+      bytes->append(buffer, static_cast<size_t>(n));
+    }
+  }
+  close(fd);
+  if (status != ReadStatus::kOk) bytes->clear();
+  return status;
+}
+
+WriteStatus CheckWritable(const std::string& path) {
+  std::string target;
+  bool existing;
+  struct stat old;
+  const WriteStatus status = PrepareReplace(path, &target, &existing, &old);
+  if (status != WriteStatus::kOk) return status;
+  struct stat dir;
+  const std::string dirName = DirectoryOf(target);
+  if (stat(dirName.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode) ||
+      access(dirName.c_str(), W_OK | X_OK) != 0)
+    return WriteStatus::kCannotOpen;
+  return WriteStatus::kOk;
+}
+
+WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes) {
+  std::string target;
+  bool existing;
+  struct stat old;
+  const WriteStatus prepared = PrepareReplace(path, &target, &existing, &old);
+  if (prepared != WriteStatus::kOk) return prepared;
+
+  std::string temp = DirectoryOf(target) + "/.AddAnims-XXXXXX.tmp";
+  const int fd = mkstemps(temp.data(), 4);
+  if (fd < 0) return WriteStatus::kCannotOpen;
+
+  mode_t mode;
+  if (existing) {
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  bool ok = fchmod(fd, mode) == 0;
+  // Keep the owner of a file that root rewrites; a user who may not do so keeps the new owner.
+  if (ok && existing && fchown(fd, old.st_uid, old.st_gid) != 0) {
+  }
+  ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
+  ok = (close(fd) == 0) && ok;
+  ok = ok && rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    unlink(temp.c_str());
+    return WriteStatus::kCannotWrite;
+  }
+  // Make the rename itself durable; a failure here no longer endangers the old bytes.
+  const int dirFd = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    fsync(dirFd);
+    close(dirFd);
+  }
+  return WriteStatus::kOk;
+}
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+// Helpers shared by the tests: a scoped temporary directory, whole-file access, running the tool.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A fresh directory under the system's temporary directory, removed with everything in it.
+class ScopedTempDir {
+ public:
+  ScopedTempDir();
+  ~ScopedTempDir();
+  ScopedTempDir(const ScopedTempDir&) = delete;
+  ScopedTempDir& operator=(const ScopedTempDir&) = delete;
+  const std::string& path() const { return path_; }
+  // The path of a name relative to the directory ("/" separates).
+  std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
+
+ private:
+  std::string path_;
+};
+
+// Writes bytes to path exactly, creating the directories above it.
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+// The bytes of the file at path; "<missing>" when it cannot be read.
+std::string ReadFileBytes(const std::string& path);
+// Creates an empty file, and the directories above it.
+void Touch(const std::string& path);
+void MakeDirs(const std::string& path);
+
+// Every regular file below root, by its path relative to root ("/" separates), with its bytes.
+std::map<std::string, std::string> SnapshotFiles(const std::string& root);
+
+struct ToolResult {
+  std::string out;  // standard output, with CR LF taken as LF
+  std::string err;  // standard error, with CR LF taken as LF
+  int status;       // the exit status as the shell sees it (-1 gives 255)
+};
+
+// Runs the tool (the binary named by ADDANIMS_EXE) in dir with the arguments, and waits for it.
+ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args = {});
+
+}  // namespace testing_support
+
+namespace testing_support {
+
+// A scoped temporary directory that is also the working directory while it lives.
+class ScopedWorkDir : public ScopedTempDir {
+ public:
+  ScopedWorkDir();
+  ~ScopedWorkDir();
+
+ private:
+  std::string previous_;
+};
+
+}  // namespace testing_support
