@@ -1,7 +1,14 @@
 // Starting the real binary for the end-to-end tests.
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <stdexcept>
@@ -11,6 +18,106 @@
 
 namespace testing_support {
 namespace {
+
+std::string WithoutCarriageReturns(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i];
+  }
+  return out;
+}
+
+const char* ToolPath() {
+  const char* exe = std::getenv("ADDANIMS_EXE");
+  if (exe == nullptr) throw std::runtime_error("ADDANIMS_EXE is not set");
+  return exe;
+}
+
+#ifdef _WIN32
+
+// One argument as the C runtime splits a command line: quoted, with the backslashes before a
+// quote doubled.
+void AppendQuoted(const std::string& arg, std::string* line) {
+  *line += '"';
+  size_t backslashes = 0;
+  for (char c : arg) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    line->append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    backslashes = 0;
+    *line += c;
+  }
+  line->append(2 * backslashes, '\\');
+  *line += '"';
+}
+
+// A temporary file that the child inherits as its output and that goes away when closed.
+HANDLE CreateCaptureFile() {
+  char dir[MAX_PATH], name[MAX_PATH];
+  if (GetTempPathA(MAX_PATH, dir) == 0 || GetTempFileNameA(dir, "aat", 0, name) == 0)
+    throw std::runtime_error("cannot create a capture file");
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  const HANDLE file = CreateFileA(name, GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  &inherit, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open a capture file");
+  return file;
+}
+
+std::string DrainAndClose(HANDLE file) {
+  std::string text;
+  SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+  char buffer[4096];
+  DWORD n = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &n, nullptr) && n > 0) text.append(buffer, n);
+  CloseHandle(file);
+  return text;
+}
+
+}  // namespace
+
+ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args) {
+  std::string line;
+  AppendQuoted(ToolPath(), &line);
+  for (const std::string& arg : args) {
+    line += ' ';
+    AppendQuoted(arg, &line);
+  }
+  // Both outputs go to files that are read after the child ends.
+  const HANDLE out = CreateCaptureFile();
+  const HANDLE err = CreateCaptureFile();
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  const HANDLE in = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = in;
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  PROCESS_INFORMATION child{};
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, dir.c_str(),
+                      &startup, &child))
+    throw std::runtime_error("cannot start " + line);
+  WaitForSingleObject(child.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(child.hProcess, &code);
+  CloseHandle(child.hThread);
+  CloseHandle(child.hProcess);
+  CloseHandle(in);
+  ToolResult result;
+  result.out = WithoutCarriageReturns(DrainAndClose(out));
+  result.err = WithoutCarriageReturns(DrainAndClose(err));
+  // The exit status as a shell sees it: return -1 gives 0xFFFFFFFF here and 255 on Linux.
+  result.status = static_cast<int>(code & 0xFF);
+  return result;
+}
+
+#else
 
 std::string Drain(int fd) {
   std::string text;
@@ -23,20 +130,10 @@ std::string Drain(int fd) {
   return text;
 }
 
-std::string WithoutCarriageReturns(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out += text[i];
-  }
-  return out;
-}
-
 }  // namespace
 
 ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args) {
-  const char* exe = std::getenv("ADDANIMS_EXE");
-  if (exe == nullptr) throw std::runtime_error("ADDANIMS_EXE is not set");
+  const char* exe = ToolPath();
   // Both pipes are read after the child ends: the files hold its output in the meantime.
   char outName[] = "/tmp/addanims-out-XXXXXX";
   char errName[] = "/tmp/addanims-err-XXXXXX";
@@ -70,5 +167,7 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args)
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   return result;
 }
+
+#endif
 
 }  // namespace testing_support

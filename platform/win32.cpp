@@ -1,0 +1,237 @@
+// The platform layer on Windows: the system's own directory search, and paths as written, since
+// the file system already ignores case and takes "\\" and "/" alike.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/dir_search.h"
+#include "platform/file_bytes.h"
+#include "platform/paths.h"
+#include "platform/text_file.h"
+
+namespace platform {
+namespace {
+
+// Closes a handle on every way out.
+class Handle {
+ public:
+  explicit Handle(HANDLE h) : h_(h) {}
+  ~Handle() { Close(); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  bool ok() const { return h_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return h_; }
+  bool Close() {
+    if (!ok()) return true;
+    const bool closed = CloseHandle(h_) != 0;
+    h_ = INVALID_HANDLE_VALUE;
+    return closed;
+  }
+
+ private:
+  HANDLE h_;
+};
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// The errors that mean "there is no such file" rather than "it cannot be read".
+bool IsMissingError(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+         error == ERROR_INVALID_NAME || error == ERROR_BAD_PATHNAME ||
+         error == ERROR_FILENAME_EXCED_RANGE || error == ERROR_DIRECTORY ||
+         error == ERROR_INVALID_DRIVE || error == ERROR_BAD_NETPATH;
+}
+
+bool IsDirectory(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Everything up to and including the last "\\", "/" or drive colon: the directory of a path,
+// ready to have a name appended.
+std::string DirectoryPrefix(const std::string& path) {
+  const size_t end = path.find_last_of("\\/:");
+  return end == std::string::npos ? std::string() : path.substr(0, end + 1);
+}
+
+// The path of the file that a write of path replaces: a symbolic link leads to its target.
+bool FinalPath(const std::string& path, std::string* target) {
+  Handle file(CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.ok()) return false;
+  char buffer[MAX_PATH * 4];
+  const DWORD n = GetFinalPathNameByHandleA(file.get(), buffer, sizeof buffer, 0);
+  if (n == 0 || n >= sizeof buffer) return false;
+  target->assign(buffer, n);
+  return true;
+}
+
+// The checks made before a temporary file exists. On success *target is the file to replace and
+// *attributes those that the new file keeps from the old one (none for a new file).
+WriteStatus PrepareReplace(const std::string& path, std::string* target, DWORD* attributes) {
+  if (path.empty()) return WriteStatus::kCannotOpen;
+  *target = path;
+  *attributes = FILE_ATTRIBUTE_NORMAL;
+  const DWORD old = GetFileAttributesA(path.c_str());
+  if (old == INVALID_FILE_ATTRIBUTES)
+    return GetLastError() == ERROR_FILE_NOT_FOUND ? WriteStatus::kOk : WriteStatus::kCannotOpen;
+  if ((old & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
+    return WriteStatus::kCannotOpen;
+  // Open without truncating: a file that may not be written must be refused before anything is.
+  Handle file(CreateFileA(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.ok() || GetFileType(file.get()) != FILE_TYPE_DISK) return WriteStatus::kCannotOpen;
+  if ((old & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && !FinalPath(path, target))
+    return WriteStatus::kCannotOpen;
+  const DWORD kept =
+      old & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+  if (kept != 0) *attributes = kept;
+  return WriteStatus::kOk;
+}
+
+bool WriteAll(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+// Creates a new temporary file ".AddAnims-XXXXXX.tmp" in the directory of prefix; never one
+// that exists already.
+HANDLE CreateTempFile(const std::string& prefix, DWORD attributes, std::string* temp) {
+  static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  LARGE_INTEGER counter;
+  QueryPerformanceCounter(&counter);
+  unsigned long long state =
+      static_cast<unsigned long long>(counter.QuadPart) ^ (GetCurrentProcessId() * 2654435761ull);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = ".AddAnims-";
+    for (int i = 0; i < 6; ++i) {
+      state = state * 6364136223846793005ull + 1442695040888963407ull;
+      name += kDigits[(state >> 33) % 36];
+    }
+    *temp = prefix + name + ".tmp";
+    const HANDLE file = CreateFileA(temp->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    attributes, nullptr);
+    if (file != INVALID_HANDLE_VALUE) return file;
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+std::string ResolvePath(const std::string& heldName) { return heldName; }
+
+bool SameFile(const std::string& heldA, const std::string& heldB) {
+  const DWORD access = 0;
+  Handle a(CreateFileA(heldA.c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  Handle b(CreateFileA(heldB.c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION ia, ib;
+  if (a.ok() && b.ok() && GetFileInformationByHandle(a.get(), &ia) &&
+      GetFileInformationByHandle(b.get(), &ib))
+    return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+           ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+  // A file that is not there yet would be created under either name.
+  char fullA[MAX_PATH * 4], fullB[MAX_PATH * 4];
+  const DWORD na = GetFullPathNameA(heldA.c_str(), sizeof fullA, fullA, nullptr);
+  const DWORD nb = GetFullPathNameA(heldB.c_str(), sizeof fullB, fullB, nullptr);
+  return na != 0 && na < sizeof fullA && nb != 0 && nb < sizeof fullB &&
+         EqualIgnoringAsciiCase(std::string_view(fullA, na), std::string_view(fullB, nb));
+}
+
+std::vector<std::string> FindEntries(const std::string& heldPattern) {
+  const size_t sep = heldPattern.find_last_of("\\/");
+  const std::string mask = sep == std::string::npos ? heldPattern : heldPattern.substr(sep + 1);
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA record;
+  ZeroMemory(&record, sizeof record);
+  const HANDLE search = FindFirstFileA(heldPattern.c_str(), &record);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    // The system also matches the short 8.3 name, so "x.anmx" would come back for "*.anm": the
+    // long name is tested again.
+    if (MatchesWildcard(record.cFileName, mask)) names.emplace_back(record.cFileName);
+  } while (FindNextFileA(search, &record));
+  FindClose(search);
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return NtfsLess(a, b); });
+  return names;
+}
+
+ReadStatus ReadFileBytes(const std::string& path, std::string* bytes) {
+  bytes->clear();
+  Handle file(CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.ok()) {
+    const DWORD error = GetLastError();
+    // A directory of that name cannot be opened as a file; it counts as no file.
+    if (IsMissingError(error) || IsDirectory(path)) return ReadStatus::kMissing;
+    return ReadStatus::kUnreadable;
+  }
+  // A device such as CON or NUL is no file to read.
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) return ReadStatus::kUnreadable;
+  LARGE_INTEGER size;
+  if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0)
+    bytes->reserve(static_cast<size_t>(size.QuadPart));
+  char buffer[1 << 16];
+  for (;;) {
+    DWORD n = 0;
+    if (!ReadFile(file.get(), buffer, sizeof buffer, &n, nullptr)) {
+      bytes->clear();
+      return ReadStatus::kUnreadable;
+    }
+    if (n == 0) break;
+    bytes->append(buffer, n);
+  }
+  return ReadStatus::kOk;
+}
+
+WriteStatus CheckWritable(const std::string& path) {
+  std::string target;
+  DWORD attributes;
+  const WriteStatus status = PrepareReplace(path, &target, &attributes);
+  if (status != WriteStatus::kOk) return status;
+  const std::string prefix = DirectoryPrefix(target);
+  const std::string dir = prefix.empty() ? "." : prefix;
+  // The right to add a file to the directory, which the temporary file needs.
+  Handle handle(CreateFileA(dir.c_str(), FILE_ADD_FILE, kShareAll, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!handle.ok() || !IsDirectory(dir)) return WriteStatus::kCannotOpen;
+  return WriteStatus::kOk;
+}
+
+WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes) {
+  std::string target;
+  DWORD attributes;
+  const WriteStatus prepared = PrepareReplace(path, &target, &attributes);
+  if (prepared != WriteStatus::kOk) return prepared;
+
+  std::string temp;
+  Handle file(CreateTempFile(DirectoryPrefix(target), attributes, &temp));
+  if (!file.ok()) return WriteStatus::kCannotOpen;
+  bool ok = WriteAll(file.get(), bytes) && FlushFileBuffers(file.get());
+  ok = file.Close() && ok;
+  ok = ok && MoveFileExA(temp.c_str(), target.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!ok) {
+    DeleteFileA(temp.c_str());
+    return WriteStatus::kCannotWrite;
+  }
+  return WriteStatus::kOk;
+}
+
+}  // namespace platform
