@@ -16,7 +16,8 @@ inline constexpr char kInvalidType[] = "Please use a valid anim type\n";
 inline constexpr char kNotInitialized[] = "Not well initialized!\n";
 inline constexpr char kAnimAdded[] = "AnimId <%s> \tadded.\n";
 
-inline constexpr char kFileMissing[] = "AnimParams file does not exist!!! <%s>\nCreating a new one.\n";
+inline constexpr char kFileMissing[] =
+    "AnimParams file does not exist!!! <%s>\nCreating a new one.\n";
 inline constexpr char kFileUnreadable[] = "AnimParams file can not be read!!! <%s>\n";
 inline constexpr char kCannotOpen[] = "Error during opening file <%s>!!!\nCheck out file please.";
 inline constexpr char kCannotWrite[] = "Error during writing file <%s>!!!\nCheck out file please.";

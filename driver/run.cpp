@@ -17,10 +17,10 @@ constexpr int kStandardTypes = 8;
 
 // The source pattern of each anim type, type 1 first.
 constexpr const char* kSourcePatterns[9] = {
-    ".\\actors\\no_sym\\a_80\\*.anm",      ".\\actors\\no_sym\\b_50\\*.anm",
-    ".\\actors\\no_sym\\c_lie\\*.anm",     ".\\actors\\no_sym\\d_stand\\*.anm",
-    ".\\actors\\symmetry\\a_80\\*.anm",    ".\\actors\\symmetry\\b_50\\*.anm",
-    ".\\actors\\symmetry\\c_lie\\*.anm",   ".\\actors\\symmetry\\d_stand\\*.anm",
+    ".\\actors\\no_sym\\a_80\\*.anm",    ".\\actors\\no_sym\\b_50\\*.anm",
+    ".\\actors\\no_sym\\c_lie\\*.anm",   ".\\actors\\no_sym\\d_stand\\*.anm",
+    ".\\actors\\symmetry\\a_80\\*.anm",  ".\\actors\\symmetry\\b_50\\*.anm",
+    ".\\actors\\symmetry\\c_lie\\*.anm", ".\\actors\\symmetry\\d_stand\\*.anm",
     ".\\actors\\sub_anim\\*.anm",
 };
 

@@ -72,6 +72,17 @@ bool FinalPath(const std::string& path, std::string* target) {
   return true;
 }
 
+// The path of an existing file with its last component as the directory holds it: a rename onto
+// "a_anims.ini" would otherwise give "A_ANIMS.INI" the new spelling.
+bool FoundName(const std::string& path, std::string* found) {
+  WIN32_FIND_DATAA record;
+  const HANDLE search = FindFirstFileA(path.c_str(), &record);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  *found = DirectoryPrefix(path) + record.cFileName;
+  return true;
+}
+
 // The checks made before a temporary file exists. On success *target is the file to replace and
 // *attributes those that the new file keeps from the old one (none for a new file).
 WriteStatus PrepareReplace(const std::string& path, std::string* target, DWORD* attributes) {
@@ -87,11 +98,13 @@ WriteStatus PrepareReplace(const std::string& path, std::string* target, DWORD* 
   Handle file(CreateFileA(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.ok() || GetFileType(file.get()) != FILE_TYPE_DISK) return WriteStatus::kCannotOpen;
-  if ((old & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && !FinalPath(path, target))
+  if ((old & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    if (!FinalPath(path, target)) return WriteStatus::kCannotOpen;
+  } else if (!FoundName(path, target)) {
     return WriteStatus::kCannotOpen;
-  const DWORD kept =
-      old & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+  }
+  const DWORD kept = old & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
   if (kept != 0) *attributes = kept;
   return WriteStatus::kOk;
 }
@@ -121,8 +134,8 @@ HANDLE CreateTempFile(const std::string& prefix, DWORD attributes, std::string* 
       name += kDigits[(state >> 33) % 36];
     }
     *temp = prefix + name + ".tmp";
-    const HANDLE file = CreateFileA(temp->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    attributes, nullptr);
+    const HANDLE file =
+        CreateFileA(temp->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
     if (file != INVALID_HANDLE_VALUE) return file;
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;

@@ -6,11 +6,15 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -60,10 +64,9 @@ HANDLE CreateCaptureFile() {
   if (GetTempPathA(MAX_PATH, dir) == 0 || GetTempFileNameA(dir, "aat", 0, name) == 0)
     throw std::runtime_error("cannot create a capture file");
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  const HANDLE file = CreateFileA(name, GENERIC_READ | GENERIC_WRITE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  &inherit, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  const HANDLE file = CreateFileA(
+      name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open a capture file");
   return file;
 }
@@ -80,7 +83,14 @@ std::string DrainAndClose(HANDLE file) {
 
 }  // namespace
 
-ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args) {
+// Windows has no root whose rights pass over a read-only file: every run is unprivileged.
+void GiveToUnprivileged(const std::string&) {}
+
+ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
+                   const RunOptions& options) {
+  // A file size limit is a Linux facility; tests that need one run there only.
+  if (options.fileSizeLimit >= 0)
+    throw std::runtime_error("RunTool: a file size limit needs Linux");
   std::string line;
   AppendQuoted(ToolPath(), &line);
   for (const std::string& arg : args) {
@@ -132,8 +142,24 @@ std::string Drain(int fd) {
 
 }  // namespace
 
-ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args) {
-  const char* exe = ToolPath();
+constexpr uid_t kNobody = 65534;
+
+void GiveToUnprivileged(const std::string& dir) {
+  if (geteuid() != 0) return;
+  std::error_code ec;
+  if (lchown(dir.c_str(), kNobody, kNobody) != 0) return;
+  for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (lchown(it->path().c_str(), kNobody, kNobody) != 0) return;
+  }
+}
+
+ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
+                   const RunOptions& options) {
+  const char* exeName = ToolPath();
+  // The child changes its directory before it starts the binary.
+  const std::string exePath = std::filesystem::absolute(exeName).string();
+  const char* exe = exePath.c_str();
   // Both pipes are read after the child ends: the files hold its output in the meantime.
   char outName[] = "/tmp/addanims-out-XXXXXX";
   char errName[] = "/tmp/addanims-err-XXXXXX";
@@ -147,6 +173,15 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args)
     dup2(errFd, 2);
     const int devNull = open("/dev/null", O_RDONLY);
     dup2(devNull, 0);
+    if (options.fileSizeLimit >= 0) {
+      signal(SIGXFSZ, SIG_IGN);  // stays ignored across exec: a write then fails with EFBIG
+      const rlim_t limit = static_cast<rlim_t>(options.fileSizeLimit);
+      const struct rlimit rl = {limit, limit};
+      if (setrlimit(RLIMIT_FSIZE, &rl) != 0) _exit(126);
+    }
+    if (options.unprivileged && geteuid() == 0) {
+      if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
+    }
     if (chdir(dir.c_str()) != 0) _exit(127);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(exe));

@@ -25,11 +25,16 @@ ScopedTempDir::ScopedTempDir() {
 
 ScopedTempDir::~ScopedTempDir() {
   std::error_code ec;
-  // Tests may take away permissions; give them back so that everything can be removed.
+  // Tests may take away permissions; give them back so that everything can be removed (Windows
+  // deletes no read-only file).
   for (auto it = fs::recursive_directory_iterator(path_, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    if (it->is_directory(ec) && !it->is_symlink(ec))
+    if (it->is_symlink(ec)) continue;
+    if (it->is_directory(ec)) {
       fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    } else {
+      fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ec);
+    }
   }
   fs::remove_all(path_, ec);
 }
