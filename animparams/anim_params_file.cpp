@@ -41,6 +41,7 @@ void AnimParamsFile::ClearEntries() {
   records_.clear();
   records_.shrink_to_fit();
   arena_.Clear();
+  addedCount_ = 0;
 }
 
 std::vector<AnimEntry> AnimParamsFile::Entries() const {

@@ -49,6 +49,7 @@ TEST(ParamFileTest, ReadsAndRewritesTheFormat) {
   const std::string line70 = "Speed=" + std::string(64, 'X');
   const std::string line126 = std::string(125, 'y') + "Z";
   const std::string line63 = std::string(63, 'q');  // a multiple of 63 before its line feed
+  const std::string line200 = std::string(200, '#');
   std::string manyLines, manyLinesOut;
   for (int i = 0; i < 40; ++i) {
     manyLines += "Key" + std::to_string(i) + "=V\n";
@@ -89,9 +90,9 @@ TEST(ParamFileTest, ReadsAndRewritesTheFormat) {
       {"the first of two blocks with one id stays", A, "[a_80_run]\nx=1\n\n[A_80_RUN]\ny=2\n\n",
        "\n[a_80_run]\nx=1\n\n"},
       {"long lines are kept whole", A,
-       "[a_80_run]\n" + line70 + "\n" + line126 + "\n" + line63 + "\nafter=1\n\n",
+       "[a_80_run]\n" + line70 + "\n" + line126 + "\n" + line63 + "\n" + line200 + "\nafter=1\n\n",
        "\n[a_80_run]\nspeed=" + std::string(64, 'x') + "\n" + std::string(125, 'y') + "z\n" +
-           line63 + "\nafter=1\n\n"},
+           line63 + "\n" + line200 + "\nafter=1\n\n"},
       {"a block keeps any number of lines", A, "[a_80_run]\n" + manyLines + "\n",
        "\n[a_80_run]\n" + manyLinesOut + "\n"},
       {"NUL bytes are ordinary", A, WithNul("[a_80_r\0n]\nx\0Y\n\0z\n\n"),
