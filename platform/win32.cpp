@@ -94,8 +94,9 @@ WriteStatus PrepareReplace(const std::string& path, std::string* target, DWORD* 
     return GetLastError() == ERROR_FILE_NOT_FOUND ? WriteStatus::kOk : WriteStatus::kCannotOpen;
   if ((old & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
     return WriteStatus::kCannotOpen;
-  // Open without truncating: a file that may not be written must be refused before anything is.
-  Handle file(CreateFileA(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+  // Open without truncating: a file that may not be written, or that another program holds open
+  // so that it cannot be replaced, must be refused before anything is written.
+  Handle file(CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.ok() || GetFileType(file.get()) != FILE_TYPE_DISK) return WriteStatus::kCannotOpen;
   if ((old & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {

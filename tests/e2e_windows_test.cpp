@@ -63,23 +63,34 @@ TEST(WindowsEndToEndTest, AFileLockedAgainstReadingFailsTheRunAndTouchesNothing)
   EXPECT_EQ(before, testing_support::SnapshotFiles(dir.path()));
 }
 
-TEST(WindowsEndToEndTest, AFileLockedAgainstWritingIsReportedAndKept) {
-  ScopedTempDir dir;
-  Touch(dir / "actors/no_sym/d_stand/d_x.anm");
-  Touch(dir / "actors/sub_anim/k1_x.anm");
-  WriteFileBytes(dir / "d_Anims.ini", "[d_y]\r\n\r\n");
-  const testing_support::ToolResult result = [&] {
-    HeldOpen lock(dir / "d_Anims.ini", GENERIC_READ, FILE_SHARE_READ);
-    EXPECT_TRUE(lock.ok());
-    return RunTool(dir.path());
-  }();
-  EXPECT_NE(std::string::npos,
-            result.out.find("AnimId <d_x> \tadded.\nError during opening file <.\\d_Anims.ini>!!!\n"
-                            "Check out file please.\n\nAdding idle anims\n"))
-      << result.out;
-  EXPECT_EQ(0, result.status);
-  EXPECT_EQ("[d_y]\r\n\r\n", ReadFileBytes(dir / "d_Anims.ini"));
-  EXPECT_FALSE(LeftoverTemporaryFiles(dir.path()));
+// An editor that keeps the file open may let others read it, even write it, but not replace it.
+TEST(WindowsEndToEndTest, AFileThatCannotBeReplacedIsReportedAndKept) {
+  struct Lock {
+    const char* what;
+    DWORD share;
+  } cases[] = {
+      {"shared for reading", FILE_SHARE_READ},
+      {"shared for reading and writing, not deleting", FILE_SHARE_READ | FILE_SHARE_WRITE},
+  };
+  for (const Lock& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempDir dir;
+    Touch(dir / "actors/no_sym/d_stand/d_x.anm");
+    Touch(dir / "actors/sub_anim/k1_x.anm");
+    WriteFileBytes(dir / "d_Anims.ini", "[d_y]\r\n\r\n");
+    const testing_support::ToolResult result = [&] {
+      HeldOpen lock(dir / "d_Anims.ini", GENERIC_READ, c.share);
+      EXPECT_TRUE(lock.ok());
+      return RunTool(dir.path());
+    }();
+    EXPECT_NE(std::string::npos,
+              result.out.find("AnimId <d_x> \tadded.\nError during opening file <.\\d_Anims.ini>!!!"
+                              "\nCheck out file please.\n\nAdding idle anims\n"))
+        << result.out;
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ("[d_y]\r\n\r\n", ReadFileBytes(dir / "d_Anims.ini"));
+    EXPECT_FALSE(LeftoverTemporaryFiles(dir.path()));
+  }
 }
 
 TEST(WindowsEndToEndTest, ADeviceNameIsUnreadable) {
