@@ -1,0 +1,55 @@
+// The Windows side of the file replacement: attributes take the place of permission bits.
+#include <gtest/gtest.h>
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/text_file.h"
+#include "tests/test_support.h"
+
+namespace platform {
+namespace {
+
+using testing_support::ReadFileBytes;
+using testing_support::ScopedWorkDir;
+using testing_support::WriteFileBytes;
+
+std::vector<std::string> Names(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
+  return names;
+}
+
+TEST(Win32Test, AReadOnlyFileIsRefusedBeforeAnythingIsWritten) {
+  ScopedWorkDir dir;
+  WriteFileBytes("a.ini", "old");
+  ASSERT_TRUE(SetFileAttributesA("a.ini", FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(WriteStatus::kCannotOpen, CheckWritable("a.ini"));
+  EXPECT_EQ(WriteStatus::kCannotOpen, WriteTextFile("a.ini", "new\n"));
+  EXPECT_EQ("old", ReadFileBytes("a.ini"));
+  EXPECT_EQ(std::vector<std::string>{"a.ini"}, Names(dir.path()));
+  SetFileAttributesA("a.ini", FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(Win32Test, TheNewFileKeepsTheOldOnesAttributesAndName) {
+  ScopedWorkDir dir;
+  WriteFileBytes("A_ANIMS.INI", "old");
+  ASSERT_TRUE(SetFileAttributesA("A_ANIMS.INI", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+  if ((GetFileAttributesA("A_ANIMS.INI") & FILE_ATTRIBUTE_HIDDEN) == 0)
+    GTEST_SKIP() << "this file system keeps no hidden attribute";
+  EXPECT_EQ(WriteStatus::kOk, WriteTextFile(".\\a_Anims.ini", "new\n"));
+  EXPECT_EQ("new\r\n", ReadFileBytes("A_ANIMS.INI"));
+  EXPECT_NE(0u, GetFileAttributesA("A_ANIMS.INI") & FILE_ATTRIBUTE_HIDDEN);
+  // The directory keeps the name it held, not the spelling of the write.
+  EXPECT_EQ(std::vector<std::string>{"A_ANIMS.INI"}, Names(dir.path()));
+  // A new file gets what a plain create gives.
+  EXPECT_EQ(WriteStatus::kOk, WriteTextFile("fresh.ini", ""));
+  EXPECT_EQ(0u, GetFileAttributesA("fresh.ini") & FILE_ATTRIBUTE_HIDDEN);
+}
+
+}  // namespace
+}  // namespace platform
