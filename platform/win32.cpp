@@ -48,6 +48,9 @@ bool IsMissingError(DWORD error) {
          error == ERROR_INVALID_DRIVE || error == ERROR_BAD_NETPATH;
 }
 
+// The system cuts a name at its first NUL byte, which would lead to a file that nobody named.
+bool HasNul(const std::string& path) { return path.find('\0') != std::string::npos; }
+
 bool IsDirectory(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -86,7 +89,7 @@ bool FoundName(const std::string& path, std::string* found) {
 // The checks made before a temporary file exists. On success *target is the file to replace and
 // *attributes those that the new file keeps from the old one (none for a new file).
 WriteStatus PrepareReplace(const std::string& path, std::string* target, DWORD* attributes) {
-  if (path.empty()) return WriteStatus::kCannotOpen;
+  if (path.empty() || HasNul(path)) return WriteStatus::kCannotOpen;
   *target = path;
   *attributes = FILE_ATTRIBUTE_NORMAL;
   const DWORD old = GetFileAttributesA(path.c_str());
@@ -149,6 +152,7 @@ HANDLE CreateTempFile(const std::string& prefix, DWORD attributes, std::string* 
 std::string ResolvePath(const std::string& heldName) { return heldName; }
 
 bool SameFile(const std::string& heldA, const std::string& heldB) {
+  if (HasNul(heldA) || HasNul(heldB)) return heldA == heldB;
   const DWORD access = 0;
   Handle a(CreateFileA(heldA.c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -188,6 +192,7 @@ std::vector<std::string> FindEntries(const std::string& heldPattern) {
 
 ReadStatus ReadFileBytes(const std::string& path, std::string* bytes) {
   bytes->clear();
+  if (HasNul(path)) return ReadStatus::kMissing;
   Handle file(CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.ok()) {
