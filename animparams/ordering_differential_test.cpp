@@ -146,8 +146,10 @@ struct Sequence {
   std::string expected;  // what the plain set printed, with the same marks
 };
 
-// Runs one random sequence on set (re-initialized for it) and on a plain set side by side.
-Sequence RunSequence(AnimParamsFile& set, int32_t type, uint32_t seed) {
+// Runs one random sequence on set (re-initialized for it) and on a plain set side by side. A
+// length of 0 picks a short random one; the entries are compared after every checkEvery-th call.
+Sequence RunSequence(AnimParamsFile& set, int32_t type, uint32_t seed, size_t length = 0,
+                     size_t checkEvery = 1) {
   Sequence result;
   IdMaker maker(seed);
   reference::PlainSet plain;
@@ -162,7 +164,7 @@ Sequence RunSequence(AnimParamsFile& set, int32_t type, uint32_t seed) {
   // Mostly as the run does it: the file's blocks first, then the anims found on disk; sometimes
   // mixed freely.
   const bool mixed = maker.Pick(4) == 0;
-  const size_t count = 1 + maker.Pick(48);
+  const size_t count = length != 0 ? length : 1 + maker.Pick(48);
   const size_t fromFile = mixed ? 0 : maker.Pick(count + 1);
   const bool writeAtEnd = maker.Pick(4) == 0;
   for (size_t call = 0; call < count && result.failure.empty(); ++call) {
@@ -188,6 +190,7 @@ Sequence RunSequence(AnimParamsFile& set, int32_t type, uint32_t seed) {
     std::fputs(mark.c_str(), stdout);
     plain.printed += mark;
 
+    if (mine == theirs && (call + 1) % checkEvery != 0 && call + 1 != count) continue;
     const std::vector<AnimEntry> entries = set.Entries();
     bool same = mine == theirs && entries.size() == plain.entries.size();
     for (size_t i = 0; same && i < entries.size(); ++i) {
@@ -195,9 +198,10 @@ Sequence RunSequence(AnimParamsFile& set, int32_t type, uint32_t seed) {
              entries[i].lines == plain.entries[i].lines;
     }
     if (!same) {
-      result.failure = "after" + calls + "\nindexed:" + Describe(entries) + "  caller's text " +
-                       Shown(mine) + "\nplain:  " + Describe(plain.entries) + "  caller's text " +
-                       Shown(theirs);
+      result.failure = "after" +
+                       (calls.size() > 4000 ? "..." + calls.substr(calls.size() - 4000) : calls) +
+                       "\nindexed:" + Describe(entries) + "  caller's text " + Shown(mine) +
+                       "\nplain:  " + Describe(plain.entries) + "  caller's text " + Shown(theirs);
     }
   }
   if (result.failure.empty() && writeAtEnd) {
@@ -247,6 +251,24 @@ TEST(OrderingDifferential, IndexedAddAnimEqualsThePlainScan) {
     if (!run.failure.empty()) {
       FAIL() << "ADDANIMS_DIFF_SEED=" << seed << ", sequence " << i << " (anim type " << type
              << ", sequence seed " << sequenceSeed << "):\n"
+             << run.failure;
+    }
+  }
+}
+
+// Sets large enough that the index splits its chunks and searches across them.
+TEST(OrderingDifferential, LongSequencesAcrossManyChunks) {
+  const uint64_t seed = EnvNumber("ADDANIMS_DIFF_SEED", 20261220);
+  testing_support::ScopedWorkDir dir;
+  AnimParamsFile set;
+  const int32_t kTypes[] = {animparams::A, animparams::AS, animparams::Idl};
+  for (uint64_t i = 0; i < 3; ++i) {
+    const uint32_t sequenceSeed = static_cast<uint32_t>(seed * 7919u + i);
+    const Sequence run = RunSequence(set, kTypes[i], sequenceSeed, 6000, 97);
+    EXPECT_GT(set.Size(), 1500u) << "too few distinct ids to fill several chunks";
+    if (!run.failure.empty()) {
+      FAIL() << "ADDANIMS_DIFF_SEED=" << seed << ", long sequence " << i << " (anim type "
+             << kTypes[i] << ", sequence seed " << sequenceSeed << "):\n"
              << run.failure;
     }
   }
