@@ -12,7 +12,6 @@ namespace {
 
 const char* const kWords[] = {"walk", "run",  "jump", "idle",  "turn", "hit",   "die",  "crouch",
                               "Wave", "look", "sit",  "stand", "fall", "climb", "Swim", "kick"};
-const char* const kPrefixes[] = {"a_80_", "b_50_", "c_lie", "d_sta", "A_80_"};
 
 }  // namespace
 
@@ -28,24 +27,26 @@ void EnterEmptyWorkDir() {
 }
 
 std::vector<std::string> StandardIds(size_t n) {
+  // One directory's names share their first five characters: a_80_walk_03, a_80_walk7_03, ...
   std::vector<std::string> ids;
   ids.reserve(n);
   for (size_t i = 0; i < n; ++i) {
-    const size_t word = i % 16, prefix = (i / 16) % 5, number = i / 80;
-    std::string number2 = std::to_string(number);
-    if (number2.size() < 2) number2.insert(0, 2 - number2.size(), '0');
-    ids.push_back(std::string(kPrefixes[prefix]) + kWords[word] + "_" + number2);
+    const std::string number = (i / 16 % 100 < 10 ? "0" : "") + std::to_string(i / 16 % 100);
+    const std::string variant = i < 1600 ? "" : std::to_string(i / 1600);
+    ids.push_back(std::string("a_80_") + kWords[i % 16] + variant + "_" + number);
   }
   std::shuffle(ids.begin(), ids.end(), std::mt19937(12345));
   return ids;
 }
 
 std::vector<std::string> IdleIds(size_t n) {
+  // i12_look_03; every fifth one begins with a capital, as an artist may have named it.
   std::vector<std::string> ids;
   ids.reserve(n);
   for (size_t i = 0; i < n; ++i) {
-    const char first = "kjiKh"[i % 5];
-    ids.push_back(std::string(1, first) + std::to_string(i / 80) + "_" + kWords[(i / 5) % 16]);
+    const std::string number = (i / 16 % 100 < 10 ? "0" : "") + std::to_string(i / 16 % 100);
+    ids.push_back(std::string(i % 5 == 0 ? "I" : "i") + std::to_string(i / 1600) + "_" +
+                  kWords[i % 16] + "_" + number);
   }
   std::shuffle(ids.begin(), ids.end(), std::mt19937(54321));
   return ids;

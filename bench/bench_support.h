@@ -10,8 +10,8 @@ namespace bench_support {
 // parameter files, so that Init reads nothing and prints nothing.
 void EnterEmptyWorkDir();
 
-// n distinct ids in a shuffled order: "a_80_walk_03" for the standard types, "k12_Wave" (some with
-// capitals) for the idle type.
+// n distinct ids in a shuffled order: "a_80_walk_03" for the standard types, "i12_walk_03" (some
+// with capitals) for the idle type.
 std::vector<std::string> StandardIds(size_t n);
 std::vector<std::string> IdleIds(size_t n);
 
