@@ -1,5 +1,8 @@
 #include "platform/paths.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace platform {
 namespace {
 
@@ -9,7 +12,15 @@ unsigned char Upper(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 'a' +
 
 bool NtfsLess(std::string_view a, std::string_view b) {
   const size_t n = a.size() < b.size() ? a.size() : b.size();
-  for (size_t i = 0; i < n; ++i) {
+  // Equal bytes are equal ignoring case: skip them eight at a time, since the names of one
+  // directory tend to share long beginnings and sorting a large one compares them often.
+  size_t i = 0;
+  for (uint64_t x, y; i + 8 <= n; i += 8) {
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) break;
+  }
+  for (; i < n; ++i) {
     const unsigned char x = Upper(static_cast<unsigned char>(a[i]));
     const unsigned char y = Upper(static_cast<unsigned char>(b[i]));
     if (x != y) return x < y;
