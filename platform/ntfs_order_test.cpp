@@ -2,8 +2,10 @@
 // does, wherever within or beyond the first eight bytes the names differ, and in case only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/paths.h"
 
@@ -54,6 +56,22 @@ TEST(NtfsOrder, AgreesWithTheByteByByteRule) {
     const std::string a = name(), b = name();
     ASSERT_EQ(platform::NtfsLess(a, b), PlainNtfsLess(a, b)) << a << " " << b;
   }
+}
+
+TEST(NtfsOrder, SortGivesTheByteByByteOrder) {
+  std::mt19937 random(11);
+  const char alphabet[] = "aA_zZ0[.\xe9";
+  std::vector<std::string> names;
+  for (int i = 0; i < 20000; ++i) {
+    // Long shared beginnings, so that the first sixteen bytes often tie.
+    std::string s = std::string("a_80_walk_long_name").substr(0, random() % 20);
+    for (size_t n = random() % 6; n > 0; --n) s += alphabet[random() % (sizeof alphabet - 1)];
+    names.push_back(s);
+  }
+  std::vector<std::string> expected = names;
+  std::stable_sort(expected.begin(), expected.end(), PlainNtfsLess);
+  platform::SortNtfs(names);
+  EXPECT_EQ(names, expected);
 }
 
 }  // namespace

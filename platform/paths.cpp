@@ -1,5 +1,6 @@
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -7,6 +8,14 @@ namespace platform {
 namespace {
 
 unsigned char Upper(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+
+// Eight bytes of name from at on, upper-cased, the first one highest; zero bytes past the end.
+uint64_t UpperBytes(std::string_view name, size_t at) {
+  uint64_t bytes = 0;
+  for (size_t i = at; i < at + 8; ++i)
+    bytes = (bytes << 8) | (i < name.size() ? Upper(static_cast<unsigned char>(name[i])) : 0u);
+  return bytes;
+}
 
 }  // namespace
 
@@ -27,6 +36,29 @@ bool NtfsLess(std::string_view a, std::string_view b) {
   }
   if (a.size() != b.size()) return a.size() < b.size();
   return a < b;  // std::string_view compares bytes as unsigned char
+}
+
+void SortNtfs(std::vector<std::string>& names) {
+  // The first sixteen bytes of each name as two numbers decide most comparisons without touching
+  // the names: where they differ, they order the names as NtfsLess does (a name that ends early
+  // gives zero bytes, and a name holds no zero byte).
+  struct Key {
+    uint64_t high, low;
+    size_t index;
+  };
+  std::vector<Key> keys;
+  keys.reserve(names.size());
+  for (size_t i = 0; i < names.size(); ++i)
+    keys.push_back({UpperBytes(names[i], 0), UpperBytes(names[i], 8), i});
+  std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    return NtfsLess(names[a.index], names[b.index]);
+  });
+  std::vector<std::string> sorted;
+  sorted.reserve(names.size());
+  for (const Key& key : keys) sorted.push_back(std::move(names[key.index]));
+  names.swap(sorted);
 }
 
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {

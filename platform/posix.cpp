@@ -149,8 +149,7 @@ std::vector<std::string> FindEntries(const std::string& heldPattern) {
   for (std::string& name : ListDirectory(ResolvePath(dir))) {
     if (MatchesWildcard(name, mask)) names.push_back(std::move(name));
   }
-  std::sort(names.begin(), names.end(),
-            [](const std::string& a, const std::string& b) { return NtfsLess(a, b); });
+  SortNtfs(names);
   return names;
 }
 
