@@ -6,6 +6,7 @@
 #include <random>
 
 #include "animparams/anim_params_file.h"
+#include "platform/text_file.h"
 
 namespace bench_support {
 namespace {
@@ -52,11 +53,16 @@ std::vector<std::string> IdleIds(size_t n) {
   return ids;
 }
 
-std::string ParamFileText(const std::vector<std::string>& ids) {
-  std::string text = "//generated for the benchmark\r\n\r\n";
-  for (const std::string& id : ids)
-    text += "[" + id + "]\r\n//new anim\r\nspeed=2\r\nloop=1\r\n\r\n";
-  return text;
+std::string ParamFileText(int32_t type, const std::vector<std::string>& ids) {
+  animparams::AnimParamsFile set;
+  set.Init(type);
+  animparams::AnimEntry block;
+  for (const std::string& id : ids) {
+    block.animId = id;
+    block.lines = "//new anim\nspeed=2\nloop=1\n";
+    set.AddAnim(block.animId, &block);
+  }
+  return platform::EncodeTextMode("//generated for the benchmark\n" + set.Render());
 }
 
 }  // namespace bench_support

@@ -1,6 +1,7 @@
 // What the benchmarks share: a working directory of their own and realistic anim ids.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,8 @@ void EnterEmptyWorkDir();
 std::vector<std::string> StandardIds(size_t n);
 std::vector<std::string> IdleIds(size_t n);
 
-// The text of a parameter file with one block of three lines per id.
-std::string ParamFileText(const std::vector<std::string>& ids);
+// A parameter file as Write leaves it (blocks in the set's order, CR LF), one block of three lines
+// per id. Needs EnterEmptyWorkDir.
+std::string ParamFileText(int32_t type, const std::vector<std::string>& ids);
 
 }  // namespace bench_support

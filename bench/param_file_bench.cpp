@@ -10,12 +10,13 @@ namespace {
 
 using animparams::AnimParamsFile;
 
-// A parameter file of n blocks under the type's default name; returns its size in bytes.
+// A parameter file of n blocks, as Write leaves it, under the type's default name; returns its size
+// in bytes.
 size_t WriteParamFile(int32_t type, size_t n) {
   bench_support::EnterEmptyWorkDir();
   const auto ids =
       type == animparams::Idl ? bench_support::IdleIds(n) : bench_support::StandardIds(n);
-  const std::string text = bench_support::ParamFileText(ids);
+  const std::string text = bench_support::ParamFileText(type, ids);
   std::ofstream(animparams::kDefaultFileNames[type - 1] + 2, std::ios::binary) << text;
   return text.size();
 }
