@@ -18,6 +18,8 @@ constexpr std::string_view kNewSymmetricAnimLines = "//new anim\nsymmetric=true\
 
 bool IsSymmetric(int32_t type) { return type >= AS && type <= DS; }
 
+OrderIndex::Key IndexKey(const KeyPrefix& prefix) { return {prefix.high, prefix.low}; }
+
 }  // namespace
 
 bool AnimParamsFile::IdleOrder::operator()(uint32_t a, uint32_t b) const {
@@ -59,8 +61,11 @@ void AnimParamsFile::AddAnim(std::string& animId, const AnimEntry* entry) {
 }
 
 bool AnimParamsFile::PlaceBySuffix(std::string_view id, OrderIndex::Position* at) const {
-  *at = order_.LowerBound(
-      [&](uint32_t record) { return CompareSuffixOrder(records_[record].Id(), id) < 0; });
+  const OrderIndex::Key key = IndexKey(SuffixOrderPrefix(id));
+  *at = order_.LowerBound([&](const OrderIndex::Slot& slot) {
+    if (slot.key != key) return slot.key < key;
+    return CompareSuffixOrder(records_[slot.record].Id(), id) < 0;
+  });
   // Equal ids ignoring case have equal suffixes, so a duplicate stands right at the place found.
   return !order_.AtEnd(*at) && CompareIgnoringCase(records_[order_.At(*at)].Id(), id) == 0;
 }
@@ -70,8 +75,10 @@ bool AnimParamsFile::PlaceByIdleKey(std::string& animId, OrderIndex::Position* a
   if (order_.empty()) return false;  // nothing is visited, so nothing is lower-cased
   LowerInPlace(animId);
   const IdleKey key = ReadIdleKey(animId);
-  *at = order_.LowerBound([&](uint32_t record) {
-    return CompareIdleKeys(ReadIdleKey(records_[record].Id()), key) < 0;
+  const OrderIndex::Key prefix = IndexKey(IdleOrderPrefix(key));
+  *at = order_.LowerBound([&](const OrderIndex::Slot& slot) {
+    if (slot.key != prefix) return slot.key < prefix;
+    return CompareIdleKeys(ReadIdleKey(records_[slot.record].Id()), key) < 0;
   });
   const bool appends = order_.AtEnd(*at);
   const IdleOrder before{this};
@@ -103,7 +110,9 @@ void AnimParamsFile::Store(OrderIndex::Position at, std::string_view id, std::st
   record.linesSize = lines.size();
   const uint32_t number = static_cast<uint32_t>(records_.size());
   records_.push_back(record);
-  order_.Insert(at, number);
+  order_.Insert(
+      at, {IndexKey(animType == Idl ? IdleOrderPrefix(ReadIdleKey(id)) : SuffixOrderPrefix(id)),
+           number});
   if (animType == Idl) {
     idleIds_.insert(number);
     if (HasCapitals(id)) idleCapitals_.insert(number);

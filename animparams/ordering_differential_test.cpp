@@ -107,16 +107,48 @@ class IdMaker {
                                           "-2147483649",
                                           "99999999999999999999"};
     static const char* const kJoin[] = {"_", "_", "_", "", "_ ", " _"};
-    static const char* const kWord[] = {"wave", "Wave", "WAVE", "nod",    "b",
-                                        "a",    "",     "y",    "wave x", "Wave y"};
-    return std::string(kFirst[Pick(9)]) + kNumber[Pick(11)] + kJoin[Pick(6)] + kWord[Pick(10)];
+    // Words around ten bytes, and with a zero byte, where the index's key prefix ends.
+    static const std::string kWord[] = {"wave",
+                                        "Wave",
+                                        "WAVE",
+                                        "nod",
+                                        "b",
+                                        "a",
+                                        "",
+                                        "y",
+                                        "wave x",
+                                        "Wave y",
+                                        "wave_long",
+                                        "wave_long_",
+                                        "wave_long_0",
+                                        "wave_long_01",
+                                        "Wave_Long_02",
+                                        "wave_lo",
+                                        std::string("wave\0", 5),
+                                        std::string("wave\0_long_0", 12)};
+    return std::string(kFirst[Pick(9)]) + kNumber[Pick(11)] + kJoin[Pick(6)] + kWord[Pick(18)];
   }
 
   std::string SuffixShaped() {
     static const char* const kPrefix[] = {"a_80_", "A_80_", "x_80_", "b_50_", "a_80", "k1_"};
-    static const char* const kSuffix[] = {"walk",  "Walk", "WALK", "walk_03", "walk_3",
-                                          "walk2", "run",  "Run",  "",        "jump"};
-    return std::string(kPrefix[Pick(6)]) + kSuffix[Pick(10)];
+    // Suffixes around sixteen bytes too, where the index's key prefix ends.
+    static const std::string kSuffix[] = {"walk",
+                                          "Walk",
+                                          "WALK",
+                                          "walk_03",
+                                          "walk_3",
+                                          "walk2",
+                                          "run",
+                                          "Run",
+                                          "",
+                                          "jump",
+                                          "walk_cycle_loop",
+                                          "walk_cycle_loop_",
+                                          "walk_cycle_loop_1",
+                                          "Walk_Cycle_Loop_2",
+                                          std::string("walk\0", 5),
+                                          std::string("walk_cycle_loop\0", 16)};
+    return std::string(kPrefix[Pick(6)]) + kSuffix[Pick(16)];
   }
 
   std::string Recased(std::string id) {
