@@ -63,6 +63,7 @@ class OrderIndex {
     return chunks_.empty() || (p.chunk == chunks_.size() - 1 && p.offset == chunks_.back().size());
   }
   uint32_t At(Position p) const { return chunks_[p.chunk][p.offset].record; }
+  const Key& KeyAt(Position p) const { return chunks_[p.chunk][p.offset].key; }
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
 

@@ -66,8 +66,10 @@ bool AnimParamsFile::PlaceBySuffix(std::string_view id, OrderIndex::Position* at
     if (slot.key != key) return slot.key < key;
     return CompareSuffixOrder(records_[slot.record].Id(), id) < 0;
   });
-  // Equal ids ignoring case have equal suffixes, so a duplicate stands right at the place found.
-  return !order_.AtEnd(*at) && CompareIgnoringCase(records_[order_.At(*at)].Id(), id) == 0;
+  // Equal ids ignoring case have equal suffixes, so a duplicate stands right at the place found;
+  // and they have equal keys, so another key there spares the look at the record.
+  return !order_.AtEnd(*at) && !(order_.KeyAt(*at) != key) &&
+         CompareIgnoringCase(records_[order_.At(*at)].Id(), id) == 0;
 }
 
 bool AnimParamsFile::PlaceByIdleKey(std::string& animId, OrderIndex::Position* at) {
