@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
+#include "animparams/folded_id_set.h"
 #include "animparams/order_index.h"
 #include "animparams/text_arena.h"
 
@@ -100,20 +100,9 @@ class AnimParamsFile {
     const AnimParamsFile* set;
     bool operator()(uint32_t a, uint32_t b) const;
   };
-  struct FoldedHash {
-    const AnimParamsFile* set;
-    size_t operator()(uint32_t record) const;
-  };
-  struct FoldedEqual {
-    const AnimParamsFile* set;
-    bool operator()(uint32_t a, uint32_t b) const;
-  };
-  static constexpr uint32_t kProbe = UINT32_MAX;  // stands for probe_ in the hash lookups
 
   int Slot() const { return animType >= 1 && animType <= 9 ? animType - 1 : 0; }
-  std::string_view IdOf(uint32_t record) const {
-    return record == kProbe ? probe_ : records_[record].Id();
-  }
+  std::string_view IdOf(uint32_t record) const { return records_[record].Id(); }
   void ClearEntries();
   // Find where an id goes; true when the set already holds it ignoring case.
   bool PlaceBySuffix(std::string_view id, OrderIndex::Position* at) const;
@@ -130,9 +119,7 @@ class AnimParamsFile {
   TextArena arena_;
   OrderIndex order_;
   std::set<uint32_t, IdleOrder> idleCapitals_{IdleOrder{this}};
-  std::unordered_set<uint32_t, FoldedHash, FoldedEqual> idleIds_{0, FoldedHash{this},
-                                                                 FoldedEqual{this}};
-  std::string_view probe_;
+  FoldedIdSet idleIds_;
 
   Writer writer_ = nullptr;
   void* writerContext_ = nullptr;

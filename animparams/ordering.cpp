@@ -28,19 +28,6 @@ bool AnimParamsFile::IdleOrder::operator()(uint32_t a, uint32_t b) const {
   return a > b;  // of equal keys the later record comes first
 }
 
-size_t AnimParamsFile::FoldedHash::operator()(uint32_t record) const {
-  uint64_t hash = 14695981039346656037ull;  // FNV-1a over the lower-cased bytes
-  for (char c : set->IdOf(record)) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    hash = (hash ^ ((b >= 'A' && b <= 'Z') ? b - 'A' + 'a' : b)) * 1099511628211ull;
-  }
-  return static_cast<size_t>(hash);
-}
-
-bool AnimParamsFile::FoldedEqual::operator()(uint32_t a, uint32_t b) const {
-  return CompareIgnoringCase(set->IdOf(a), set->IdOf(b)) == 0;
-}
-
 void AnimParamsFile::AddAnim(std::string& animId, const AnimEntry* entry) {
   if (!initialized) {
     Say(kNotInitialized);
@@ -91,10 +78,7 @@ bool AnimParamsFile::PlaceByIdleKey(std::string& animId, OrderIndex::Position* a
     idleCapitals_.erase(idleCapitals_.begin());
   }
   // An id equal to any of the set's ignoring case is dropped, wherever it stands in its run.
-  probe_ = animId;
-  const bool duplicate = idleIds_.count(kProbe) > 0;
-  probe_ = {};
-  return duplicate;
+  return idleIds_.Contains(animId, [&](uint32_t record) { return IdOf(record); });
 }
 
 void AnimParamsFile::Store(OrderIndex::Position at, std::string_view id, std::string_view lines) {
@@ -116,7 +100,7 @@ void AnimParamsFile::Store(OrderIndex::Position at, std::string_view id, std::st
       at, {IndexKey(animType == Idl ? IdleOrderPrefix(ReadIdleKey(id)) : SuffixOrderPrefix(id)),
            number});
   if (animType == Idl) {
-    idleIds_.insert(number);
+    idleIds_.Insert(number, id);
     if (HasCapitals(id)) idleCapitals_.insert(number);
   }
 }
