@@ -30,10 +30,11 @@ class OrderIndex {
       }
       return false;
     }
-    bool operator!=(const Key& k) const {
-      return parts[0] != k.parts[0] || parts[1] != k.parts[1] || parts[2] != k.parts[2] ||
-             parts[3] != k.parts[3];
+    bool operator==(const Key& k) const {
+      return parts[0] == k.parts[0] && parts[1] == k.parts[1] && parts[2] == k.parts[2] &&
+             parts[3] == k.parts[3];
     }
+    bool operator!=(const Key& k) const { return !(*this == k); }
   };
   struct Slot {
     Key key;

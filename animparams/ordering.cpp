@@ -56,7 +56,7 @@ bool AnimParamsFile::PlaceBySuffix(std::string_view id, OrderIndex::Position* at
   });
   // Equal ids ignoring case have equal suffixes, so a duplicate stands right at the place found;
   // and they have equal keys, so another key there spares the look at the record.
-  return !order_.AtEnd(*at) && !(order_.KeyAt(*at) != key) &&
+  return !order_.AtEnd(*at) && order_.KeyAt(*at) == key &&
          CompareIgnoringCase(records_[order_.At(*at)].Id(), id) == 0;
 }
 
