@@ -1,6 +1,7 @@
 #include "bench/bench_support.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -17,14 +18,19 @@ const char* const kWords[] = {"walk", "run",  "jump", "idle",  "turn", "hit",   
 }  // namespace
 
 void EnterEmptyWorkDir() {
-  static bool entered = false;
-  if (entered) return;
-  entered = true;
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("addanims-bench-" + std::to_string(std::random_device()()));
+  static std::filesystem::path dir;
+  if (!dir.empty()) return;
+  dir = std::filesystem::temp_directory_path() /
+        ("addanims-bench-" + std::to_string(std::random_device()()));
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
   for (const char* name : animparams::kDefaultFileNames) std::ofstream(name + 2);  // skip ".\\"
+  // The large files that the benchmarks leave there go with the process.
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::current_path(dir.parent_path(), ec);
+    std::filesystem::remove_all(dir, ec);
+  });
 }
 
 std::vector<std::string> StandardIds(size_t n) {
