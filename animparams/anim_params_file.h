@@ -86,14 +86,29 @@ class AnimParamsFile {
   }
 
  private:
-  // A stored block; its texts live in arena_ (or, for new anims, in static storage).
+  // The lines of a new anim's block; most blocks hold one of them.
+  static constexpr std::string_view kNewAnimLines = "//new anim\n";
+  static constexpr std::string_view kNewSymmetricAnimLines = "//new anim\nsymmetric=true\n";
+
+  // A stored block in 24 bytes: its id in arena_, and its lines right after the id, or, when they
+  // are one of the new-anim texts, only the text's number in the top bits of lines.
   struct Record {
+    static constexpr int kKindShift = 62;
+    static constexpr size_t kOwnLines = 0, kNewAnim = 1, kNewSymmetricAnim = 2;
     char* id;
-    const char* lines;
     size_t idSize;
-    size_t linesSize;
+    size_t lines;  // the kind above kKindShift, the size of own lines below it
     std::string_view Id() const { return {id, idSize}; }
-    std::string_view Lines() const { return {lines, linesSize}; }
+    std::string_view Lines() const {
+      switch (lines >> kKindShift) {
+        case kNewAnim:
+          return kNewAnimLines;
+        case kNewSymmetricAnim:
+          return kNewSymmetricAnimLines;
+        default:
+          return {id + idSize, lines};
+      }
+    }
   };
 
   // Idle entries that still hold capital letters, in set order: the equal-key run puts the later

@@ -13,9 +13,6 @@
 namespace animparams {
 namespace {
 
-constexpr std::string_view kNewAnimLines = "//new anim\n";
-constexpr std::string_view kNewSymmetricAnimLines = "//new anim\nsymmetric=true\n";
-
 bool IsSymmetric(int32_t type) { return type >= AS && type <= DS; }
 
 OrderIndex::Key IndexKey(const KeyPrefix& prefix) { return {prefix.high, prefix.low}; }
@@ -84,17 +81,18 @@ bool AnimParamsFile::PlaceByIdleKey(std::string& animId, OrderIndex::Position* a
 
 void AnimParamsFile::Store(OrderIndex::Position at, std::string_view id, std::string_view lines) {
   Record record;
-  record.id = arena_.Store(id);
   record.idSize = id.size();
-  // Most blocks hold one of the two default texts; those need no copy of their own.
+  // Most blocks hold one of the two new-anim texts; those need no copy of their own.
   if (lines == kNewAnimLines) {
-    record.lines = kNewAnimLines.data();
+    record.id = arena_.Store(id);
+    record.lines = size_t{Record::kNewAnim} << Record::kKindShift;
   } else if (lines == kNewSymmetricAnimLines) {
-    record.lines = kNewSymmetricAnimLines.data();
+    record.id = arena_.Store(id);
+    record.lines = size_t{Record::kNewSymmetricAnim} << Record::kKindShift;
   } else {
-    record.lines = arena_.Store(lines);
+    record.id = arena_.Store(id, lines);
+    record.lines = lines.size();  // a block of 2^62 bytes is far beyond any memory
   }
-  record.linesSize = lines.size();
   const uint32_t number = static_cast<uint32_t>(records_.size());
   records_.push_back(record);
   order_.Insert(
