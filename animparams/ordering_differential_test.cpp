@@ -77,9 +77,11 @@ class IdMaker {
   }
 
   std::string Lines() {
-    static const char* const kLines[] = {"speed=2\n", "//kept\n", "loop=1\n", "x\n", "tail"};
+    // Also the new-anim texts, which a set keeps without a copy of its own.
+    static const char* const kLines[] = {"speed=2\n", "//kept\n",     "loop=1\n",        "x\n",
+                                         "tail",      "//new anim\n", "symmetric=true\n"};
     std::string lines;
-    for (size_t n = Pick(4); n > 0; --n) lines += kLines[Pick(5)];
+    for (size_t n = Pick(4); n > 0; --n) lines += kLines[Pick(7)];
     return lines;
   }
 
