@@ -185,8 +185,8 @@ std::vector<std::string> FindEntries(const std::string& heldPattern) {
     if (MatchesWildcard(record.cFileName, mask)) names.emplace_back(record.cFileName);
   } while (FindNextFileA(search, &record));
   FindClose(search);
-  std::sort(names.begin(), names.end(),
-            [](const std::string& a, const std::string& b) { return NtfsLess(a, b); });
+  // The system's own order depends on the file system; this is the one of every platform.
+  SortNtfs(names);
   return names;
 }
 
