@@ -156,6 +156,16 @@ std::vector<HostileCase> Cases() {
        kStart + "AnimParams file can not be read!!! <.\\pipe.ini>\n" + kInitError,
        255,
        {}},
+      {"a configuration file that is a FIFO is not read",
+       [](const ScopedTempDir& d) { ASSERT_EQ(mkfifo((d / "AddAnims.cfg").c_str(), 0644), 0); },
+       kStart + "Configuration file can not be read!!! <AddAnims.cfg>\n" + kInitError,
+       255,
+       {}},
+      {"a configuration file that is a directory is not there",
+       [](const ScopedTempDir& d) { testing_support::MakeDirs(d / "AddAnims.cfg"); },
+       full,
+       0,
+       {{"a_Anims.ini", "\r\n" + kRunBlock}, {"IdlAnims.ini", kIdleWritten}}},
   };
 }
 
