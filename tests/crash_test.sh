@@ -32,7 +32,7 @@ printf 'keep me\r\n' >"$work/old/anims/.AddAnims-toolong.tmp"
 
 cp -a "$work/old" "$work/new"
 (cd "$work/new" && "$exe" >/dev/null) || fail "the uninterrupted run failed"
-# The idle set may reorder ids of equal keys when it reads its own file again, so a run over a
+# The idle set may lower-case and reorder ids when it reads its own file again, so a run over a
 # tree whose idle file is already new gives this idle file.
 cp -a "$work/new" "$work/new2"
 (cd "$work/new2" && "$exe" >/dev/null) || fail "the second uninterrupted run failed"
