@@ -5,7 +5,7 @@
 namespace animparams {
 
 const std::array<const char*, kSlotCount> kDefaultFileNames = {
-    ".\\a_Anims.ini",  ".\\b_Anims.ini",  ".\\c_Anims.ini",  ".\\d_Anims.ini", ".\\as_Anims.ini",
+    ".\\a_Anims.ini",  ".\\b_Anims.ini",  ".\\c_Anims.ini",  ".\\d_Anims.ini",  ".\\as_Anims.ini",
     ".\\bs_Anims.ini", ".\\cs_Anims.ini", ".\\ds_Anims.ini", ".\\IdlAnims.ini",
 };
 
@@ -41,6 +41,7 @@ void AnimParamsFile::ClearEntries() {
   records_.clear();
   records_.shrink_to_fit();
   arena_.Clear();
+  addedCount_ = 0;
 }
 
 std::vector<AnimEntry> AnimParamsFile::Entries() const {

@@ -73,6 +73,8 @@ class AnimParamsFile {
   const std::string& OwnFileName() const { return fileNames[static_cast<size_t>(Slot())]; }
   bool IsInitialized() const { return initialized; }
   size_t Size() const { return order_.size(); }
+  // How many new anims AddAnim has announced since Init.
+  size_t AddedCount() const { return addedCount_; }
 
   // Replaces the file writer, for runs that must not touch the disk. The writer gets the name as
   // held and the text, and tells what became of it.
@@ -133,6 +135,7 @@ class AnimParamsFile {
   std::unordered_set<uint32_t, FoldedHash, FoldedEqual> idleIds_{0, FoldedHash{this},
                                                                  FoldedEqual{this}};
   std::string_view probe_;
+  size_t addedCount_ = 0;
 
   Writer writer_ = nullptr;
   void* writerContext_ = nullptr;

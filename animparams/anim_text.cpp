@@ -73,8 +73,9 @@ IdleKey ReadIdleKey(std::string_view id) {
     return key;
   }
   if (negative) value = -value;
-  key.number = value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN
-                                                                  : static_cast<int32_t>(value);
+  key.number = value > INT32_MAX   ? INT32_MAX
+               : value < INT32_MIN ? INT32_MIN
+                                   : static_cast<int32_t>(value);
   if (i < id.size() && id[i] == '_') {
     ++i;
     while (i < id.size() && IsSpace(id[i])) ++i;

@@ -1,1 +1,86 @@
+#include "animparams/anim_text.h"
+
 #include <gtest/gtest.h>
+
+#include <climits>
+
+namespace animparams {
+namespace {
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+TEST(AnimTextTest, ComparesIgnoringCase) {
+  struct Case {
+    std::string a, b;
+    int sign;
+  } cases[] = {
+      {"abc", "ABC", 0},
+      {"a", "ab", -1},
+      {"", "", 0},
+      {"_", "a", -1},
+      {"9", "_", -1},
+      {"Z", "_", 1},
+      {"\x80", "z", 1},
+      {std::string("a\0b", 3), "a", 1},
+      {std::string("a\0b", 3), std::string("a\0c", 3), -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.sign, Sign(CompareIgnoringCase(c.a, c.b))) << c.a;
+}
+
+TEST(AnimTextTest, SuffixOfShortIdsIsEmpty) {
+  EXPECT_EQ("", SuffixOf(""));
+  EXPECT_EQ("", SuffixOf("a_80_"));
+  EXPECT_EQ("w", SuffixOf("a_80_w"));
+  EXPECT_EQ("walk_03", SuffixOf("a_80_walk_03"));
+}
+
+TEST(AnimTextTest, ReadsIdleKeys) {
+  struct Case {
+    std::string id;
+    signed char first;
+    std::string word;
+    int32_t number;
+  } cases[] = {
+      {"k1_wave", 'k', "wave", 1},
+      {"K01_Wave", 'k', "Wave", 1},
+      {"k+1_wave", 'k', "wave", 1},
+      {"k-2_b", 'k', "b", -2},
+      {"k 3_a", 'k', "a", 3},
+      {"k1_ wave", 'k', "wave", 1},
+      {"k1_wave extra", 'k', "wave", 1},
+      {"x_y", 'x', "_y", 0},
+      {"k wave", 'k', "", 0},
+      {"k+_x", 'k', "+_x", 0},
+      {"k12wave", 'k', "", 12},
+      {"k1_", 'k', "", 1},
+      {"k", 'k', "", 0},
+      {"", 0, "", 0},
+      {"k99999999999_a", 'k', "a", INT32_MAX},
+      {"k-99999999999_a", 'k', "a", INT32_MIN},
+      {"k2147483647_a", 'k', "a", INT32_MAX},
+      {"k-2147483648_a", 'k', "a", INT32_MIN},
+      {"\xe9"
+       "1_a",
+       static_cast<signed char>(0xe9), "a", 1},
+  };
+  for (const Case& c : cases) {
+    const IdleKey key = ReadIdleKey(c.id);
+    EXPECT_EQ(c.first, key.first) << c.id;
+    EXPECT_EQ(c.word, key.word) << c.id;
+    EXPECT_EQ(c.number, key.number) << c.id;
+  }
+}
+
+TEST(AnimTextTest, IdleKeysOrderByFirstWordNumber) {
+  // A byte of 0x80 or above is a negative first character and sorts before ASCII.
+  EXPECT_LT(CompareIdleKeys(ReadIdleKey("\x80"
+                                        "1_a"),
+                            ReadIdleKey("a1_a")),
+            0);
+  EXPECT_LT(CompareIdleKeys(ReadIdleKey("a9_a"), ReadIdleKey("a1_b")), 0);
+  EXPECT_LT(CompareIdleKeys(ReadIdleKey("a-1_a"), ReadIdleKey("a0_a")), 0);
+  EXPECT_EQ(0, CompareIdleKeys(ReadIdleKey("a01_a"), ReadIdleKey("A1_A")));
+}
+
+}  // namespace
+}  // namespace animparams

@@ -16,7 +16,8 @@ inline constexpr char kInvalidType[] = "Please use a valid anim type\n";
 inline constexpr char kNotInitialized[] = "Not well initialized!\n";
 inline constexpr char kAnimAdded[] = "AnimId <%s> \tadded.\n";
 
-inline constexpr char kFileMissing[] = "AnimParams file does not exist!!! <%s>\nCreating a new one.\n";
+inline constexpr char kFileMissing[] =
+    "AnimParams file does not exist!!! <%s>\nCreating a new one.\n";
 inline constexpr char kFileUnreadable[] = "AnimParams file can not be read!!! <%s>\n";
 inline constexpr char kCannotOpen[] = "Error during opening file <%s>!!!\nCheck out file please.";
 inline constexpr char kCannotWrite[] = "Error during writing file <%s>!!!\nCheck out file please.";
@@ -42,8 +43,53 @@ inline constexpr const char* kMissingValue[9] = {
     "Set a valid filename for [IdlAnims.ini file] in <%s>\n",
 };
 
+// The command line. Usage errors go to standard error, everything else to standard output.
+inline constexpr char kUnknownOption[] = "AddAnims: unknown option '%s'\n";
+inline constexpr char kMissingDirectoryValue[] = "AddAnims: option '%s' needs a directory\n";
+inline constexpr char kUsageHint[] = "Try 'AddAnims --help' for more information.\n";
+inline constexpr char kNoSuchDirectory[] = "AddAnims: no such directory '%s'\n";
+inline constexpr char kNotADirectory[] = "AddAnims: not a directory '%s'\n";
+inline constexpr char kCannotEnterDirectory[] = "AddAnims: cannot enter directory '%s'\n";
+inline constexpr char kVersion[] = "%s %s\n";
+inline constexpr char kWouldChange[] = "Would change <%s>, new blocks: %s\n";
+inline constexpr char kDryRunDone[] = "Dry run: no file was written.\n";
+inline constexpr char kUsage[] =
+    "Usage: AddAnims [options]\n"
+    "\n"
+    "Keeps the nine anim parameter files in step with the *.anm files under actors/: adds a\n"
+    "block for every new animation, keeps the blocks sorted and free of duplicates, and writes\n"
+    "each file back whole. AddAnims.cfg in the working directory may name other files.\n"
+    "\n"
+    "Options:\n"
+    "  -n, --dry-run          do all but write; list the files that would change\n"
+    "      --check            like --dry-run; exit 1 when a file would change\n"
+    "  -C, --directory DIR    work in DIR as if started there\n"
+    "  -h, --help             print this help and exit\n"
+    "      --version          print the name and version and exit\n"
+    "      --                 end of options\n"
+    "\n"
+    "Exit status:\n"
+    "  0    the run went through (--check: every file is up to date)\n"
+    "  1    --check: a parameter file would change\n"
+    "  2    a bad option or directory; nothing was read or written\n"
+    "  255  a parameter file could not be prepared, or actors/sub_anim holds no .anm\n"
+    "\n"
+    "Type  Source directory         Parameter file\n"
+    "1     actors/no_sym/a_80       a_Anims.ini\n"
+    "2     actors/no_sym/b_50       b_Anims.ini\n"
+    "3     actors/no_sym/c_lie      c_Anims.ini\n"
+    "4     actors/no_sym/d_stand    d_Anims.ini\n"
+    "5     actors/symmetry/a_80     as_Anims.ini\n"
+    "6     actors/symmetry/b_50     bs_Anims.ini\n"
+    "7     actors/symmetry/c_lie    cs_Anims.ini\n"
+    "8     actors/symmetry/d_stand  ds_Anims.ini\n"
+    "9     actors/sub_anim          IdlAnims.ini\n"
+    "In the symmetry directories a name ending in \"s\" is skipped.\n";
+
 // Prints format on standard output with each "%s" replaced, in turn, by the next text, byte for
 // byte (a NUL byte in a text is printed too).
 void Say(std::string_view format, std::string_view first = {}, std::string_view second = {});
+// The same on standard error, for the command line's usage errors.
+void SayError(std::string_view format, std::string_view first = {}, std::string_view second = {});
 
 }  // namespace animparams

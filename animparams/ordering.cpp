@@ -52,6 +52,7 @@ void AnimParamsFile::AddAnim(std::string& animId, const AnimEntry* entry) {
   if (entry == nullptr) {
     Store(at, newId, IsSymmetric(animType) ? kNewSymmetricAnimLines : kNewAnimLines);
     Say(kAnimAdded, newId);
+    ++addedCount_;
   } else {
     // The reader hands over its block's own id, so under the idle ordering it is stored lowered.
     Store(at, entry->animId, entry->lines);

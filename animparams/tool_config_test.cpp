@@ -1,1 +1,159 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
+#include <string>
+
+#include "animparams/anim_params_file.h"
+#include "tests/test_support.h"
+
+namespace animparams {
+namespace {
+
+using testing_support::ScopedWorkDir;
+using testing_support::WriteFileBytes;
+
+std::map<int, std::string> ChangedSlots(const AnimParamsFile& set) {
+  std::map<int, std::string> changed;
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    if (set.FileName(slot) != kDefaultFileNames[static_cast<size_t>(slot)])
+      changed[slot] = set.FileName(slot);
+  }
+  return changed;
+}
+
+TEST(ToolConfigTest, NamesTheFilesOfTheSlots) {
+  const std::string name300(300, 'n');
+  struct Case {
+    const char* what;
+    std::string config;
+    std::map<int, std::string> slots;  // the slots that no longer hold their defaults
+    bool result;
+    std::string printed;
+  } cases[] = {
+      {"one pair", "[cs_Anims.ini file]\nmy_cs.ini\n", {{6, "my_cs.ini"}}, true, ""},
+      {"capitals in the header",
+       "[CS_ANIMS.INI FILE]\r\nmy_cs.ini\r\n",
+       {{6, "my_cs.ini"}},
+       true,
+       ""},
+      {"a blank before the line feed is no header", "[cs_Anims.ini file] \nx.ini\n", {}, true, ""},
+      {"no closing bracket is no header",
+       "[cs_Anims.ini file\n[cs_Anims.ini file]\nx.ini\n",
+       {{6, "x.ini"}},
+       true,
+       ""},
+      {"a header as the last line",
+       "[cs_Anims.ini file]\n",
+       {},
+       false,
+       "Set a valid filename for [cs_Anims.ini file] in <AddAnims.cfg>\n"},
+      {"the last line without its line feed is no header", "x\n[cs_Anims.ini file]", {}, true, ""},
+      {"an empty value", "[a_Anims.ini file]\n\n", {{0, ""}}, true, ""},
+      {"blanks belong to the name",
+       "[a_Anims.ini file]\n\t a.ini \n",
+       {{0, "\t a.ini "}},
+       true,
+       ""},
+      {"the last pair wins",
+       "[b_Anims.ini file]\nfirst.ini\n[b_Anims.ini file]\nsecond.ini\n",
+       {{1, "second.ini"}},
+       true,
+       ""},
+      {"a header is a name where a value stands",
+       "[a_Anims.ini file]\n[b_Anims.ini file]\nthird.ini\n",
+       {{0, "[b_Anims.ini file]"}},
+       true,
+       ""},
+      {"a long value is taken whole",
+       "[a_Anims.ini file]\n" + name300 + "\n",
+       {{0, name300}},
+       true,
+       ""},
+      {"a value without a final line feed",
+       "[IdlAnims.ini file]\nidle.ini",
+       {{8, "idle.ini"}},
+       true,
+       ""},
+      {"a header at the end of a long line is no header",
+       std::string(63, 'x') + "[c_Anims.ini file]\nc.ini\n",
+       {},
+       true,
+       ""},
+      {"an empty file", "", {}, true, ""},
+      {"earlier pairs stay when a later header has no value",
+       "[d_Anims.ini file]\nd.ini\n[ds_Anims.ini file]\n",
+       {{3, "d.ini"}},
+       false,
+       "Set a valid filename for [ds_Anims.ini file] in <AddAnims.cfg>\n"},
+      {"two slots naming one file",
+       "[a_Anims.ini file]\nsame.ini\n[as_Anims.ini file]\nSAME.ini\n",
+       {{0, "same.ini"}, {4, "SAME.ini"}},
+       false,
+       "Two anim types share the file <same.ini> in <AddAnims.cfg>\n"},
+      {"two slots naming one file through different paths",
+       "[a_Anims.ini file]\n.\\one.ini\n[IdlAnims.ini file]\none.ini\n",
+       {{0, ".\\one.ini"}, {8, "one.ini"}},
+       false,
+       "Two anim types share the file <.\\one.ini> in <AddAnims.cfg>\n"},
+      {"another slot's default",
+       "[b_Anims.ini file]\n.\\a_Anims.ini\n",
+       {{1, ".\\a_Anims.ini"}},
+       false,
+       "Two anim types share the file <.\\a_Anims.ini> in <AddAnims.cfg>\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedWorkDir dir;
+    WriteFileBytes("AddAnims.cfg", c.config);
+    AnimParamsFile set;  // a new set is of no type and uses slot 0
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(c.result, set.LoadConfig("AddAnims.cfg"));
+    EXPECT_EQ(c.printed, testing::internal::GetCapturedStdout());
+    EXPECT_EQ(c.slots, ChangedSlots(set));
+  }
+}
+
+TEST(ToolConfigTest, KeepsUnnamedSlotsAndFindsTheFileIgnoringCase) {
+  ScopedWorkDir dir;
+  AnimParamsFile set;
+  WriteFileBytes("first.cfg", "[a_Anims.ini file]\none.ini\n");
+  WriteFileBytes("addanims.cfg", "[b_Anims.ini file]\ntwo.ini\n");
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(set.LoadConfig("first.cfg"));
+  EXPECT_TRUE(set.LoadConfig("AddAnims.cfg"));
+  EXPECT_EQ("", testing::internal::GetCapturedStdout());
+  EXPECT_EQ((std::map<int, std::string>{{0, "one.ini"}, {1, "two.ini"}}), ChangedSlots(set));
+  // A missing file stores every default again.
+  EXPECT_TRUE(set.LoadConfig("none.cfg"));
+  EXPECT_EQ((std::map<int, std::string>{}), ChangedSlots(set));
+}
+
+TEST(ToolConfigTest, ADirectoryIsMissingAFifoIsUnreadable) {
+  ScopedWorkDir dir;
+  testing_support::MakeDirs("AddAnims.cfg");
+  AnimParamsFile set;
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(set.LoadConfig("AddAnims.cfg"));
+  ASSERT_EQ(0, mkfifo("fifo.cfg", 0644));
+  EXPECT_FALSE(set.LoadConfig("fifo.cfg"));
+  EXPECT_EQ("Configuration file can not be read!!! <fifo.cfg>\n",
+            testing::internal::GetCapturedStdout());
+}
+
+TEST(ToolConfigTest, AFailedConfigurationRefusesEveryBlockOfTheFile) {
+  ScopedWorkDir dir;
+  WriteFileBytes("AddAnims.cfg", "[a_Anims.ini file]\n");
+  WriteFileBytes("a_Anims.ini", "//note\n[a_80_run]\n\n[a_80_hop]\n\n");
+  AnimParamsFile set;
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(set.Init(A));
+  EXPECT_EQ(
+      "Set a valid filename for [a_Anims.ini file] in <AddAnims.cfg>\n"
+      "Not well initialized!\nNot well initialized!\n",
+      testing::internal::GetCapturedStdout());
+  EXPECT_EQ(std::vector<CommentLine>{"//note\n"}, set.Comments());
+}
+
+}  // namespace
+}  // namespace animparams

@@ -2,10 +2,13 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "animparams/anim_params_file.h"
 #include "animparams/messages.h"
+#include "driver/dry_run.h"
 #include "platform/dir_search.h"
+#include "platform/work_dir.h"
 
 namespace driver {
 namespace {
@@ -17,10 +20,10 @@ constexpr int kStandardTypes = 8;
 
 // The source pattern of each anim type, type 1 first.
 constexpr const char* kSourcePatterns[9] = {
-    ".\\actors\\no_sym\\a_80\\*.anm",      ".\\actors\\no_sym\\b_50\\*.anm",
-    ".\\actors\\no_sym\\c_lie\\*.anm",     ".\\actors\\no_sym\\d_stand\\*.anm",
-    ".\\actors\\symmetry\\a_80\\*.anm",    ".\\actors\\symmetry\\b_50\\*.anm",
-    ".\\actors\\symmetry\\c_lie\\*.anm",   ".\\actors\\symmetry\\d_stand\\*.anm",
+    ".\\actors\\no_sym\\a_80\\*.anm",    ".\\actors\\no_sym\\b_50\\*.anm",
+    ".\\actors\\no_sym\\c_lie\\*.anm",   ".\\actors\\no_sym\\d_stand\\*.anm",
+    ".\\actors\\symmetry\\a_80\\*.anm",  ".\\actors\\symmetry\\b_50\\*.anm",
+    ".\\actors\\symmetry\\c_lie\\*.anm", ".\\actors\\symmetry\\d_stand\\*.anm",
     ".\\actors\\sub_anim\\*.anm",
 };
 
@@ -62,9 +65,28 @@ bool Scan(int type, AnimParamsFile& set) {
   return !found.empty();
 }
 
-}  // namespace
+// Enters each directory in turn; false (with a message on standard error) at the first that fails.
+bool EnterDirectories(const std::vector<std::string>& directories) {
+  for (const std::string& dir : directories) {
+    switch (platform::EnterDirectory(dir)) {
+      case platform::EnterStatus::kOk:
+        continue;
+      case platform::EnterStatus::kMissing:
+        animparams::SayError(animparams::kNoSuchDirectory, dir);
+        return false;
+      case platform::EnterStatus::kNotDirectory:
+        animparams::SayError(animparams::kNotADirectory, dir);
+        return false;
+      case platform::EnterStatus::kCannotEnter:
+        animparams::SayError(animparams::kCannotEnterDirectory, dir);
+        return false;
+    }
+  }
+  return true;
+}
 
-int Run() {
+// The run over the nine types; a dry run watches every set before its Write.
+int RunTypes(DryRun* dryRun) {
   Say(animparams::kAddingStandardAnims);
   AnimParamsFile standard[kStandardTypes];
   for (int type = 1; type <= kStandardTypes; ++type) {
@@ -74,7 +96,10 @@ int Run() {
     }
   }
   for (int type = 1; type <= kStandardTypes; ++type) Scan(type, standard[type - 1]);
-  for (AnimParamsFile& set : standard) set.Write();
+  for (AnimParamsFile& set : standard) {
+    if (dryRun != nullptr) dryRun->Watch(set);
+    set.Write();
+  }
 
   Say(animparams::kBetweenRuns);
   Say(animparams::kAddingIdleAnims);
@@ -84,9 +109,23 @@ int Run() {
     return -1;
   }
   if (!Scan(animparams::Idl, idle)) return -1;
+  if (dryRun != nullptr) dryRun->Watch(idle);
   idle.Write();
   Say(animparams::kEnd);
   return 0;
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+  if (!EnterDirectories(options.directories)) return kExitUsage;
+  if (!options.dryRun) return RunTypes(nullptr);
+  DryRun dryRun;
+  const int status = RunTypes(&dryRun);
+  // Also after a failed run: the files written before the failure are listed.
+  dryRun.Report();
+  if (status == 0 && options.check && dryRun.AnyChange()) return kExitWouldChange;
+  return status;
 }
 
 }  // namespace driver

@@ -1,9 +1,15 @@
 // The fixed run over the nine anim types.
 #pragma once
 
+#include "driver/options.h"
+
 namespace driver {
 
-// Runs the tool in the current directory; returns the exit status (0, or -1 on failure).
-int Run();
+inline constexpr int kExitWouldChange = 1;  // --check: a parameter file is not up to date
+inline constexpr int kExitUsage = 2;        // a bad command line or directory: nothing was done
+
+// Runs the tool in the current directory, or in the options' directories; returns the exit
+// status: 0, or -1 on failure, or one of the above.
+int Run(const Options& options);
 
 }  // namespace driver

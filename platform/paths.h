@@ -19,7 +19,8 @@ bool MatchesWildcard(std::string_view name, std::string_view mask);
 
 // Turns a name as the tool holds it (components separated by "\\" or "/") into a path of this
 // system. A component that does not exist as written resolves to an entry of its directory that
-// is equal ignoring ASCII case (the first in NTFS order); one that matches nothing stays as written.
+// is equal ignoring ASCII case (the first in NTFS order); one that matches nothing stays as
+// written.
 std::string ResolvePath(const std::string& heldName);
 
 // True when two held names lead to the same file: the same file on disk, or, when either does not

@@ -1,1 +1,79 @@
+#include "platform/paths.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/dir_search.h"
+#include "tests/test_support.h"
+
+namespace platform {
+namespace {
+
+using testing_support::ScopedWorkDir;
+using testing_support::Touch;
+
+TEST(PathsTest, SortsLikeNtfs) {
+  std::vector<std::string> names = {"b.anm",  "a_b.anm",  "ab.anm", "A.anm", "a.anm",
+                                    "a.anmx", "\xe9.anm", "Z.anm",  "_.anm", "0.anm"};
+  std::sort(names.begin(), names.end(), NtfsLess);
+  // Letters compare as capitals, so "_" (0x5f) sorts after every letter; ties go by raw bytes.
+  const std::vector<std::string> expected = {"0.anm",   "A.anm", "a.anm", "a.anmx", "ab.anm",
+                                             "a_b.anm", "b.anm", "Z.anm", "_.anm",  "\xe9.anm"};
+  EXPECT_EQ(expected, names);
+}
+
+TEST(PathsTest, MatchesWildcards) {
+  struct Case {
+    const char* name;
+    const char* mask;
+    bool matches;
+  } cases[] = {
+      {"walk.anm", "*.anm", true}, {"WALK.ANM", "*.anm", true}, {".anm", "*.anm", true},
+      {"a.b.anm", "*.anm", true},  {"x.anmx", "*.anm", false},  {"anm", "*.anm", false},
+      {".", "*", false},           {"..", "*", false},          {"ab", "a?", true},
+      {"a", "a?", false},          {"abc", "a*c", true},        {"abcd", "a*c", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.matches, MatchesWildcard(c.name, c.mask)) << c.name;
+}
+
+TEST(PathsTest, ResolvesComponentsIgnoringCase) {
+  ScopedWorkDir dir;
+  Touch("Actors/No_Sym/A_80/x.anm");
+  Touch("A_ANIMS.INI");
+  Touch("sub/b.ini");
+  struct Case {
+    const char* held;
+    const char* resolved;
+  } cases[] = {
+      {".\\a_Anims.ini", "./A_ANIMS.INI"},
+      {".\\actors\\no_sym\\a_80", "./Actors/No_Sym/A_80"},
+      {"actors/no_sym/a_80/X.ANM", "Actors/No_Sym/A_80/x.anm"},
+      {".\\sub\\b.ini", "./sub/b.ini"},
+      {".\\new\\file.ini", "./new/file.ini"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.resolved, ResolvePath(c.held)) << c.held;
+}
+
+TEST(PathsTest, FindsEntriesOfOneDirectoryInOrder) {
+  ScopedWorkDir dir;
+  for (const char* name : {"b.anm", "A.ANM", "c.anmx", "d.txt", ".anm", "sub/e.anm"})
+    Touch(std::string("Actors/Sub_Anim/") + name);
+  testing_support::MakeDirs("Actors/Sub_Anim/extra.anm");
+  EXPECT_EQ((std::vector<std::string>{".anm", "A.ANM", "b.anm", "extra.anm"}),
+            FindEntries(".\\actors\\sub_anim\\*.anm"));
+  EXPECT_EQ(std::vector<std::string>{}, FindEntries(".\\actors\\missing\\*.anm"));
+}
+
+TEST(PathsTest, SameFileThroughCaseAndLinks) {
+  ScopedWorkDir dir;
+  Touch("a.ini");
+  EXPECT_TRUE(SameFile(".\\a.ini", "A.INI"));
+  EXPECT_TRUE(SameFile("new.ini", ".\\NEW.ini"));
+  EXPECT_FALSE(SameFile("a.ini", "b.ini"));
+}
+
+}  // namespace
+}  // namespace platform

@@ -35,7 +35,8 @@ ReadStatus ReadFileBytes(const std::string& path, std::string* bytes);
 // is synced and renamed over the target. On any failure the target keeps its old bytes.
 WriteStatus WriteTextFile(const std::string& path, std::string_view text);
 
-// Makes every check that WriteTextFile makes before it creates its temporary file, and nothing else.
+// Makes every check that WriteTextFile makes before it creates its temporary file, and nothing
+// else.
 WriteStatus CheckWritable(const std::string& path);
 
 }  // namespace platform

@@ -1,1 +1,310 @@
+// The real binary in a small game tree: its standard output, exit status and files, byte for byte.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/text_file.h"
+#include "tests/test_support.h"
+
+namespace {
+
+using testing_support::ReadFileBytes;
+using testing_support::RunTool;
+using testing_support::ScopedTempDir;
+using testing_support::Touch;
+using testing_support::WriteFileBytes;
+
+using Files = std::map<std::string, std::string>;
+
+std::string Crlf(const std::string& text) { return platform::EncodeTextMode(text); }
+
+std::string Missing(const std::string& name) {
+  return "AnimParams file does not exist!!! <.\\" + name + ">\nCreating a new one.\n";
+}
+std::string Added(const std::string& id) { return "AnimId <" + id + "> \tadded.\n"; }
+
+const char* const kStandardFiles[8] = {"a_Anims.ini",  "b_Anims.ini",  "c_Anims.ini",
+                                       "d_Anims.ini",  "as_Anims.ini", "bs_Anims.ini",
+                                       "cs_Anims.ini", "ds_Anims.ini"};
+
+std::string AllStandardMissing() {
+  std::string text;
+  for (const char* name : kStandardFiles) text += Missing(name);
+  return text;
+}
+
+// The files below root outside the actors tree: the parameter and configuration files.
+Files ParameterFiles(const std::string& root) {
+  Files files;
+  for (const auto& [path, bytes] : testing_support::SnapshotFiles(root)) {
+    std::string top = path.substr(0, path.find('/'));
+    for (char& c : top) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (top != "actors") files[path] = bytes;
+  }
+  return files;
+}
+
+// Every standard file as a run with nothing found writes it, the given ones replaced.
+Files StandardFiles(const Files& changed) {
+  Files files;
+  for (const char* name : kStandardFiles) files[name] = "\r\n";
+  for (const auto& [name, bytes] : changed) files[name] = bytes;
+  return files;
+}
+
+struct Case {
+  const char* what;
+  std::vector<std::string> anims;  // created empty; a name ending in "/" is a directory
+  Files before;                    // files written before the run
+  std::string out;
+  int status;
+  Files after;  // every parameter and configuration file after the run
+};
+
+void RunCase(const Case& c) {
+  SCOPED_TRACE(c.what);
+  ScopedTempDir dir;
+  for (const std::string& anim : c.anims) {
+    if (anim.back() == '/') {
+      testing_support::MakeDirs(dir / anim);
+    } else {
+      Touch(dir / anim);
+    }
+  }
+  for (const auto& [name, bytes] : c.before) WriteFileBytes(dir / name, bytes);
+  const testing_support::ToolResult result = RunTool(dir.path());
+  EXPECT_EQ(c.out, result.out);
+  EXPECT_EQ("", result.err);
+  EXPECT_EQ(c.status, result.status);
+  EXPECT_EQ(c.after, ParameterFiles(dir.path()));
+}
+
+TEST(EndToEndTest, Runs) {
+  const std::string idleHeader = "\n\nAdding idle anims\n";
+  const Case cases[] = {
+      {"no actors directory: the standard files are written and the run fails at the idle search",
+       {},
+       {},
+       "Adding standard anims\n" + AllStandardMissing() + idleHeader + Missing("IdlAnims.ini"),
+       255,
+       StandardFiles({})},
+      {"a single idle anim",
+       {"actors/sub_anim/k1_wave.anm"},
+       {},
+       "Adding standard anims\n" + AllStandardMissing() + idleHeader + Missing("IdlAnims.ini") +
+           Added("k1_wave") + "\nEnd.\n",
+       0,
+       StandardFiles({{"IdlAnims.ini", Crlf("\n[k1_wave]\n//new anim\n\n")}})},
+      {"the trailing-s filter looks at the name part in the symmetric types only",
+       {"actors/no_sym/a_80/runs.anm", "actors/symmetry/a_80/runs.anm",
+        "actors/symmetry/a_80/runS.anm", "actors/symmetry/a_80/run.anm",
+        "actors/symmetry/a_80/srun.anm", "actors/symmetry/a_80/walk.s.anm",
+        "actors/symmetry/d_stand/walks.anm", "actors/sub_anim/x1_y.anm"},
+       {},
+       "Adding standard anims\n" + AllStandardMissing() + Added("runs") + Added("run") +
+           Added("srun") + idleHeader + Missing("IdlAnims.ini") + Added("x1_y") + "\nEnd.\n",
+       0,
+       StandardFiles({{"a_Anims.ini", Crlf("\n[runs]\n//new anim\n\n")},
+                      {"as_Anims.ini", Crlf("\n[run]\n//new anim\nsymmetric=true\n\n[srun]\n"
+                                            "//new anim\nsymmetric=true\n\n")},
+                      {"IdlAnims.ini", Crlf("\n[x1_y]\n//new anim\n\n")}})},
+      {"an entry named .anm gives the empty id, a directory counts like a file",
+       {"actors/no_sym/b_50/.anm", "actors/no_sym/b_50/extra.anm/", "actors/symmetry/b_50/.anm",
+        "actors/no_sym/b_50/other.txt", "actors/no_sym/b_50/x.anmx", "actors/sub_anim/.anm"},
+       {},
+       "Adding standard anims\n" + AllStandardMissing() + Added("") + Added("extra") + Added("") +
+           idleHeader + Missing("IdlAnims.ini") + Added("") + "\nEnd.\n",
+       0,
+       StandardFiles({{"b_Anims.ini", Crlf("\n[]\n//new anim\n\n[extra]\n//new anim\n\n")},
+                      {"bs_Anims.ini", Crlf("\n[]\n//new anim\nsymmetric=true\n\n")},
+                      {"IdlAnims.ini", Crlf("\n[]\n//new anim\n\n")}})},
+      {"a tree copied from Windows resolves ignoring case and keeps its names",
+       {"Actors/No_Sym/A_80/A_80_Run.ANM", "Actors/SUB_ANIM/k1_wave.Anm"},
+       {{"A_ANIMS.INI", "[a_80_walk]\r\n\r\n"}, {"idlanims.ini", ""}},
+       "Adding standard anims\n" + AllStandardMissing().substr(Missing("a_Anims.ini").size()) +
+           Added("A_80_Run") + idleHeader + Added("k1_wave") + "\nEnd.\n",
+       0,
+       [] {
+         Files files = StandardFiles({});
+         files.erase("a_Anims.ini");
+         files["A_ANIMS.INI"] = Crlf("\n[A_80_Run]\n//new anim\n\n[a_80_walk]\n\n");
+         files["idlanims.ini"] = Crlf("\n[k1_wave]\n//new anim\n\n");
+         return files;
+       }()},
+      {"a name with a control byte is skipped but still counts as found",
+       {"actors/no_sym/a_80/bad\x01name.anm", "actors/no_sym/a_80/good.anm",
+        "actors/sub_anim/tab\there.anm"},
+       {},
+       "Adding standard anims\n" + AllStandardMissing() +
+           "Skipping file with unusable name in <.\\actors\\no_sym\\a_80>\n" + Added("good") +
+           idleHeader + Missing("IdlAnims.ini") +
+           "Skipping file with unusable name in <.\\actors\\sub_anim>\n" + "\nEnd.\n",
+       0,
+       StandardFiles(
+           {{"a_Anims.ini", Crlf("\n[good]\n//new anim\n\n")}, {"IdlAnims.ini", "\r\n"}})},
+      {"a parameter file that cannot be written does not stop the run",
+       {"actors/no_sym/c_lie/c_lie_x.anm", "actors/sub_anim/k1_wave.anm", "c_Anims.ini/"},
+       {},
+       "Adding standard anims\n" + AllStandardMissing() + Added("c_lie_x") +
+           "Error during opening file <.\\c_Anims.ini>!!!\nCheck out file please." + idleHeader +
+           Missing("IdlAnims.ini") + Added("k1_wave") + "\nEnd.\n",
+       0,
+       [] {
+         Files files = StandardFiles({{"IdlAnims.ini", Crlf("\n[k1_wave]\n//new anim\n\n")}});
+         files.erase("c_Anims.ini");
+         return files;
+       }()},
+      {"a header without a value ends the run before anything is written",
+       {"actors/no_sym/a_80/a_80_x.anm", "actors/sub_anim/k1_wave.anm"},
+       {{"AddAnims.cfg", "[a_Anims.ini file]\r\n"}, {"a_Anims.ini", "[a_80_y]\r\n\r\n"}},
+       "Adding standard anims\nSet a valid filename for [a_Anims.ini file] in <AddAnims.cfg>\n"
+       "Not well initialized!\nError during initialization\n",
+       255,
+       {{"AddAnims.cfg", "[a_Anims.ini file]\r\n"}, {"a_Anims.ini", "[a_80_y]\r\n\r\n"}}},
+      {"the configuration moves files into a subdirectory",
+       {"actors/no_sym/a_80/a_80_x.anm", "actors/sub_anim/k1_wave.anm", "anims/"},
+       {{"AddAnims.cfg",
+         "[a_Anims.ini file]\r\n.\\Anims\\walk.ini\r\n[IdlAnims.ini "
+         "file]\r\n.\\anims\\idle.ini\r\n"},
+        {"anims/walk.ini", "//kept\r\n"}},
+       "Adding standard anims\n" + AllStandardMissing().substr(Missing("a_Anims.ini").size()) +
+           Added("a_80_x") + idleHeader +
+           "AnimParams file does not exist!!! <.\\anims\\idle.ini>\n"
+           "Creating a new one.\n" +
+           Added("k1_wave") + "\nEnd.\n",
+       0,
+       [] {
+         Files files = StandardFiles({});
+         files.erase("a_Anims.ini");
+         files["AddAnims.cfg"] =
+             "[a_Anims.ini file]\r\n.\\Anims\\walk.ini\r\n[IdlAnims.ini file]\r\n"
+             ".\\anims\\idle.ini\r\n";
+         files["anims/walk.ini"] = Crlf("//kept\n\n[a_80_x]\n//new anim\n\n");
+         files["anims/idle.ini"] = Crlf("\n[k1_wave]\n//new anim\n\n");
+         return files;
+       }()},
+      {"two types sharing a file stop the run before anything is written",
+       {"actors/sub_anim/k1_wave.anm"},
+       {{"AddAnims.cfg", "[c_Anims.ini file]\nshared.ini\n[ds_Anims.ini file]\nshared.ini\n"}},
+       "Adding standard anims\n" + Missing("a_Anims.ini") + Missing("b_Anims.ini") +
+           "Two anim types share the file <shared.ini> in <AddAnims.cfg>\n"
+           "AnimParams file does not exist!!! <shared.ini>\nCreating a new one.\n"
+           "Error during initialization\n",
+       255,
+       {{"AddAnims.cfg", "[c_Anims.ini file]\nshared.ini\n[ds_Anims.ini file]\nshared.ini\n"}}},
+  };
+  for (const Case& c : cases) RunCase(c);
+}
+
+const char* ExampleTree() {
+  const char* example = std::getenv("ADDANIMS_EXAMPLE");
+  return example != nullptr ? example : "examples/game";
+}
+
+TEST(EndToEndTest, ExampleTreeTwice) {
+  ScopedTempDir dir;
+  std::filesystem::copy(ExampleTree(), dir.path(), std::filesystem::copy_options::recursive);
+  const testing_support::ToolResult first = RunTool(dir.path());
+  std::string missing;
+  for (const char* name : kStandardFiles) {
+    if (std::string(name) != "a_Anims.ini") missing += Missing(name);
+  }
+  EXPECT_EQ("Adding standard anims\n" + missing + Added("a_80_Jump") + Added("a_80_run") +
+                Added("b_50_sit") + Added("c_lie_sleep") + Added("d_stand_talk") +
+                Added("d_stand_wait") + Added("a_80_turn") + Added("b_50_lean") +
+                "\n\nAdding idle anims\n" + Added("i1_look") + Added("k1_wave") + Added("k2_wave") +
+                "\nEnd.\n",
+            first.out);
+  EXPECT_EQ(0, first.status);
+  EXPECT_EQ(Crlf("//parameters of the plain a_80 anims\n\n[a_80_Jump]\n//new anim\n\n"
+                 "[a_80_run]\n//new anim\n\n[a_80_walk]\n//new anim\nspeed=2\n\n"),
+            ReadFileBytes(dir / "a_Anims.ini"));
+  EXPECT_EQ(Crlf("\n[i1_look]\n//new anim\n\n[j5_nod]\n//new anim\nloop=1\n\n"
+                 "[k1_wave]\n//new anim\n\n[k2_wave]\n//new anim\n\n"),
+            ReadFileBytes(dir / "anims/IdlAnims.ini"));
+
+  // Nothing is new the second time, and no file changes.
+  const Files written = ParameterFiles(dir.path());
+  const testing_support::ToolResult second = RunTool(dir.path());
+  EXPECT_EQ("Adding standard anims\n\n\nAdding idle anims\n\nEnd.\n", second.out);
+  EXPECT_EQ(0, second.status);
+  EXPECT_EQ(written, ParameterFiles(dir.path()));
+}
+
+// Faults that need real permissions: as root the run drops to an unprivileged user.
+TEST(EndToEndTest, UnreadableFilesFailTheRunAndTouchNothing) {
+  struct Unreadable {
+    const char* file;
+    std::string out;
+  } cases[] = {
+      {"b_Anims.ini", "Adding standard anims\n" + Missing("a_Anims.ini") +
+                          "AnimParams file can not be read!!! <.\\b_Anims.ini>\n"
+                          "Error during initialization\n"},
+      {"AddAnims.cfg",
+       "Adding standard anims\nConfiguration file can not be read!!! "
+       "<AddAnims.cfg>\nAnimParams file does not exist!!! <.\\a_Anims.ini>\n"
+       "Creating a new one.\nError during initialization\n"},
+  };
+  for (const Unreadable& c : cases) {
+    SCOPED_TRACE(c.file);
+    ScopedTempDir dir;
+    Touch(dir / "actors/no_sym/a_80/a_80_x.anm");
+    WriteFileBytes(dir / c.file, "[b_50_x]\r\n\r\n");
+    ASSERT_EQ(0, chmod((dir / c.file).c_str(), 0));
+    testing_support::GiveToUnprivileged(dir.path());
+    const Files before = ParameterFiles(dir.path());
+    testing_support::RunOptions options;
+    options.unprivileged = true;
+    const testing_support::ToolResult result = RunTool(dir.path(), {}, options);
+    EXPECT_EQ(c.out, result.out);
+    EXPECT_EQ(255, result.status);
+    ASSERT_EQ(0, chmod((dir / c.file).c_str(), 0644));
+    EXPECT_EQ(before, ParameterFiles(dir.path()));
+  }
+}
+
+TEST(EndToEndTest, AReadOnlyFileIsReportedAndKept) {
+  ScopedTempDir dir;
+  Touch(dir / "actors/no_sym/d_stand/d_x.anm");
+  Touch(dir / "actors/sub_anim/k1_x.anm");
+  WriteFileBytes(dir / "d_Anims.ini", "[d_y]\r\n\r\n");
+  ASSERT_EQ(0, chmod((dir / "d_Anims.ini").c_str(), 0444));
+  testing_support::GiveToUnprivileged(dir.path());
+  testing_support::RunOptions options;
+  options.unprivileged = true;
+  const testing_support::ToolResult result = RunTool(dir.path(), {}, options);
+  EXPECT_NE(std::string::npos,
+            result.out.find(Added("d_x") + "Error during opening file <.\\d_Anims.ini>!!!\n"
+                                           "Check out file please.\n\nAdding idle anims\n"))
+      << result.out;
+  EXPECT_EQ(0, result.status);
+  EXPECT_EQ("[d_y]\r\n\r\n", ReadFileBytes(dir / "d_Anims.ini"));
+}
+
+TEST(EndToEndTest, AWriteThatFailsMidwayKeepsTheOldFile) {
+  ScopedTempDir dir;
+  Touch(dir / "actors/sub_anim/k1_x.anm");
+  const std::string old = "//" + std::string(4996, 'o') + "\r\n";  // 5000 bytes
+  WriteFileBytes(dir / "a_Anims.ini", old);
+  Touch(dir / "actors/no_sym/a_80/a_80_new.anm");
+  testing_support::RunOptions options;
+  options.fileSizeLimit = 5010;  // the new a_Anims.ini needs more; standard output far less
+  const testing_support::ToolResult result = RunTool(dir.path(), {}, options);
+  EXPECT_NE(
+      std::string::npos,
+      result.out.find("Error during writing file <.\\a_Anims.ini>!!!\nCheck out file please."))
+      << result.out.substr(result.out.size() > 500 ? result.out.size() - 500 : 0);
+  EXPECT_EQ(0, result.status);
+  EXPECT_EQ(old, ReadFileBytes(dir / "a_Anims.ini"));
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".AddAnims-"));
+}
+
+}  // namespace

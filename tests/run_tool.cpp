@@ -1,9 +1,13 @@
 // Starting the real binary for the end-to-end tests.
 #include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -34,9 +38,25 @@ std::string WithoutCarriageReturns(const std::string& text) {
 
 }  // namespace
 
-ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args) {
-  const char* exe = std::getenv("ADDANIMS_EXE");
-  if (exe == nullptr) throw std::runtime_error("ADDANIMS_EXE is not set");
+constexpr uid_t kNobody = 65534;
+
+void GiveToUnprivileged(const std::string& dir) {
+  if (geteuid() != 0) return;
+  std::error_code ec;
+  if (lchown(dir.c_str(), kNobody, kNobody) != 0) return;
+  for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (lchown(it->path().c_str(), kNobody, kNobody) != 0) return;
+  }
+}
+
+ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
+                   const RunOptions& options) {
+  const char* exeName = std::getenv("ADDANIMS_EXE");
+  if (exeName == nullptr) throw std::runtime_error("ADDANIMS_EXE is not set");
+  // The child changes its directory before it starts the binary.
+  const std::string exePath = std::filesystem::absolute(exeName).string();
+  const char* exe = exePath.c_str();
   // Both pipes are read after the child ends: the files hold its output in the meantime.
   char outName[] = "/tmp/addanims-out-XXXXXX";
   char errName[] = "/tmp/addanims-err-XXXXXX";
@@ -50,6 +70,15 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args)
     dup2(errFd, 2);
     const int devNull = open("/dev/null", O_RDONLY);
     dup2(devNull, 0);
+    if (options.fileSizeLimit >= 0) {
+      signal(SIGXFSZ, SIG_IGN);  // stays ignored across exec: a write then fails with EFBIG
+      const rlim_t limit = static_cast<rlim_t>(options.fileSizeLimit);
+      const struct rlimit rl = {limit, limit};
+      if (setrlimit(RLIMIT_FSIZE, &rl) != 0) _exit(126);
+    }
+    if (options.unprivileged && geteuid() == 0) {
+      if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
+    }
     if (chdir(dir.c_str()) != 0) _exit(127);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(exe));

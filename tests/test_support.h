@@ -39,8 +39,17 @@ struct ToolResult {
   int status;       // the exit status as the shell sees it (-1 gives 255)
 };
 
+struct RunOptions {
+  long long fileSizeLimit = -1;  // bytes a file may grow to (SIGXFSZ ignored); -1: no limit
+  bool unprivileged = false;     // when root, run as user and group 65534 (nobody)
+};
+
 // Runs the tool (the binary named by ADDANIMS_EXE) in dir with the arguments, and waits for it.
-ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args = {});
+ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args = {},
+                   const RunOptions& options = {});
+
+// Hands dir and everything below it to the user that an unprivileged run uses.
+void GiveToUnprivileged(const std::string& dir);
 
 }  // namespace testing_support
 

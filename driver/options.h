@@ -1,0 +1,32 @@
+// The command line: a few options, no operands.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace driver {
+
+// What the run needs to know of the command line.
+struct Options {
+  bool dryRun = false;  // read and report everything, write nothing
+  bool check = false;   // a dry run whose exit status tells whether a file would change
+  // Entered in turn before the run, each relative to the one before.
+  std::vector<std::string> directories;
+};
+
+enum class Action { kRun, kHelp, kVersion, kUsageError };
+
+struct CommandLine {
+  Action action = Action::kRun;
+  Options options;
+  // With kUsageError: the message, its "%s" standing for the argument.
+  const char* error = nullptr;
+  std::string errorArgument;
+};
+
+// Reads the arguments after the program name. Options combine in any order and "--" ends them;
+// any other argument, or an option that lacks its value, is a usage error. An error anywhere wins
+// over help, and help over the version.
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+}  // namespace driver

@@ -1,0 +1,336 @@
+// The command line through the real binary: usage errors, help, version, -C, dry run and check.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "animparams/messages.h"
+#include "tests/test_support.h"
+
+namespace {
+
+using testing_support::MakeDirs;
+using testing_support::RunTool;
+using testing_support::ScopedTempDir;
+using testing_support::SnapshotFiles;
+using testing_support::ToolResult;
+using testing_support::Touch;
+using testing_support::WriteFileBytes;
+
+using Args = std::vector<std::string>;
+using Files = std::map<std::string, std::string>;
+
+constexpr char kHint[] = "Try 'AddAnims --help' for more information.\n";
+constexpr char kDone[] = "Dry run: no file was written.\n";
+
+// A small game: two plain and one symmetric anim (and one skipped), two idle anims, the idle file
+// moved to anims/ by the configuration, and a parameter file with one block already.
+void MakeGame(const std::string& game) {
+  WriteFileBytes(game + "/AddAnims.cfg", "[IdlAnims.ini file]\r\n.\\anims\\IdlAnims.ini\r\n");
+  MakeDirs(game + "/anims");
+  Touch(game + "/actors/no_sym/a_80/a_80_run.anm");
+  Touch(game + "/actors/no_sym/a_80/a_80_walk.anm");
+  Touch(game + "/actors/symmetry/b_50/b_50_lean.anm");
+  Touch(game + "/actors/symmetry/b_50/b_50_steps.anm");
+  Touch(game + "/actors/sub_anim/i1_look.anm");
+  Touch(game + "/actors/sub_anim/k1_wave.anm");
+  WriteFileBytes(game + "/a_Anims.ini", "\r\n[a_80_walk]\r\n//new anim\r\n\r\n");
+}
+
+// The game after a real run: every file up to date.
+void MakeUpToDateGame(const std::string& game) {
+  MakeGame(game);
+  const ToolResult run = RunTool(game);
+  ASSERT_EQ(run.status, 0) << run.out;
+}
+
+// A tree for running from outside the game: root/outer/game, and a decoy parameter file in root
+// that no run with -C may read or write.
+struct Tree {
+  ScopedTempDir root;
+  std::string game = root / "outer/game";
+  explicit Tree(const std::function<void(const std::string&)>& makeGame) {
+    WriteFileBytes(root / "a_Anims.ini", "decoy\r\n");
+    makeGame(game);
+  }
+};
+
+std::string Show(const Args& args) {
+  std::string text;
+  for (const std::string& arg : args) text += "'" + arg + "' ";
+  return text;
+}
+
+struct UsageCase {
+  Args args;
+  std::string err;
+};
+
+// None of these may start a run: nothing on standard output, exit 2, every file as it was.
+TEST(CommandLine, UsageErrorsTouchNothing) {
+  const std::vector<UsageCase> cases = {
+      {{"--bogus"}, "AddAnims: unknown option '--bogus'\n" + std::string(kHint)},
+      {{"stray"}, "AddAnims: unknown option 'stray'\n" + std::string(kHint)},
+      {{"-x"}, "AddAnims: unknown option '-x'\n" + std::string(kHint)},
+      {{"-"}, "AddAnims: unknown option '-'\n" + std::string(kHint)},
+      {{""}, "AddAnims: unknown option ''\n" + std::string(kHint)},
+      {{"--Check"}, "AddAnims: unknown option '--Check'\n" + std::string(kHint)},
+      {{"--dry-run=yes"}, "AddAnims: unknown option '--dry-run=yes'\n" + std::string(kHint)},
+      {{"-nC", "outer/game"}, "AddAnims: unknown option '-nC'\n" + std::string(kHint)},
+      // A typo after valid options must not run them.
+      {{"-C", "outer/game", "-n", "--chek"},
+       "AddAnims: unknown option '--chek'\n" + std::string(kHint)},
+      {{"--help", "--bogus"}, "AddAnims: unknown option '--bogus'\n" + std::string(kHint)},
+      {{"--version", "stray"}, "AddAnims: unknown option 'stray'\n" + std::string(kHint)},
+      // After "--" nothing is an option, and the tool takes no other arguments.
+      {{"-n", "--", "-n"}, "AddAnims: unknown option '-n'\n" + std::string(kHint)},
+      {{"--", "--"}, "AddAnims: unknown option '--'\n" + std::string(kHint)},
+      {{"-n", "-C"}, "AddAnims: option '-C' needs a directory\n" + std::string(kHint)},
+      {{"--directory"}, "AddAnims: option '--directory' needs a directory\n" + std::string(kHint)},
+      {{"-C", "nowhere"}, "AddAnims: no such directory 'nowhere'\n"},
+      {{"--check", "--directory=nowhere"}, "AddAnims: no such directory 'nowhere'\n"},
+      {{"-Cnowhere", "-n"}, "AddAnims: no such directory 'nowhere'\n"},
+      {{"-C", ""}, "AddAnims: no such directory ''\n"},
+      {{"--directory="}, "AddAnims: no such directory ''\n"},
+      {{"-C", "a_Anims.ini"}, "AddAnims: not a directory 'a_Anims.ini'\n"},
+      {{"-C", "a_Anims.ini/x"}, "AddAnims: no such directory 'a_Anims.ini/x'\n"},
+      // Each -C is taken relative to the one before.
+      {{"-C", "outer", "-C", "outer"}, "AddAnims: no such directory 'outer'\n"},
+      {{"-C", "outer", "-C", "game/a_Anims.ini"}, "AddAnims: not a directory 'game/a_Anims.ini'\n"},
+  };
+  Tree tree(MakeGame);
+  const Files before = SnapshotFiles(tree.root.path());
+  for (const UsageCase& c : cases) {
+    SCOPED_TRACE(Show(c.args));
+    const ToolResult result = RunTool(tree.root.path(), c.args);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(SnapshotFiles(tree.root.path()), before);
+  }
+}
+
+TEST(CommandLine, HelpAndVersionRunNothing) {
+  const std::string version = std::string("AddAnims ") + ADDANIMS_VERSION + "\n";
+  const std::vector<std::pair<Args, std::string>> cases = {
+      {{"-h"}, animparams::kUsage},
+      {{"--help"}, animparams::kUsage},
+      {{"-n", "--help"}, animparams::kUsage},
+      {{"--help", "-C", "nowhere"}, animparams::kUsage},
+      {{"--version", "-h"}, animparams::kUsage},
+      {{"--version"}, version},
+      {{"--check", "--version", "--"}, version},
+  };
+  Tree tree(MakeGame);
+  const Files before = SnapshotFiles(tree.root.path());
+  for (const auto& [args, out] : cases) {
+    SCOPED_TRACE(Show(args));
+    const ToolResult result = RunTool(tree.game, args);
+    EXPECT_EQ(result.out, out);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(SnapshotFiles(tree.root.path()), before);
+  }
+}
+
+TEST(CommandLine, HelpNamesEverySourceDirectoryAndFile) {
+  const std::string help = animparams::kUsage;
+  for (const char* text :
+       {"-n, --dry-run", "--check", "-C, --directory DIR", "-h, --help", "--version",
+        "actors/no_sym/a_80       a_Anims.ini", "actors/no_sym/b_50       b_Anims.ini",
+        "actors/no_sym/c_lie      c_Anims.ini", "actors/no_sym/d_stand    d_Anims.ini",
+        "actors/symmetry/a_80     as_Anims.ini", "actors/symmetry/b_50     bs_Anims.ini",
+        "actors/symmetry/c_lie    cs_Anims.ini", "actors/symmetry/d_stand  ds_Anims.ini",
+        "actors/sub_anim          IdlAnims.ini", "\n  0 ", "\n  1 ", "\n  2 ", "\n  255 "})
+    EXPECT_NE(help.find(text), std::string::npos) << text;
+}
+
+// The run without arguments, pinned; "--" alone and -C from outside give the very same run.
+TEST(CommandLine, PlainRunIsUnchanged) {
+  const std::string out =
+      "Adding standard anims\n"
+      "AnimParams file does not exist!!! <.\\b_Anims.ini>\nCreating a new one.\n"
+      "AnimParams file does not exist!!! <.\\c_Anims.ini>\nCreating a new one.\n"
+      "AnimParams file does not exist!!! <.\\d_Anims.ini>\nCreating a new one.\n"
+      "AnimParams file does not exist!!! <.\\as_Anims.ini>\nCreating a new one.\n"
+      "AnimParams file does not exist!!! <.\\bs_Anims.ini>\nCreating a new one.\n"
+      "AnimParams file does not exist!!! <.\\cs_Anims.ini>\nCreating a new one.\n"
+      "AnimParams file does not exist!!! <.\\ds_Anims.ini>\nCreating a new one.\n"
+      "AnimId <a_80_run> \tadded.\n"
+      "AnimId <b_50_lean> \tadded.\n"
+      "\n\nAdding idle anims\n"
+      "AnimParams file does not exist!!! <.\\anims\\IdlAnims.ini>\nCreating a new one.\n"
+      "AnimId <i1_look> \tadded.\n"
+      "AnimId <k1_wave> \tadded.\n"
+      "\nEnd.\n";
+  const std::string empty = "\r\n";
+  const Files files = {
+      {"AddAnims.cfg", "[IdlAnims.ini file]\r\n.\\anims\\IdlAnims.ini\r\n"},
+      {"a_Anims.ini", "\r\n[a_80_run]\r\n//new anim\r\n\r\n[a_80_walk]\r\n//new anim\r\n\r\n"},
+      {"b_Anims.ini", empty},
+      {"c_Anims.ini", empty},
+      {"d_Anims.ini", empty},
+      {"as_Anims.ini", empty},
+      {"bs_Anims.ini", "\r\n[b_50_lean]\r\n//new anim\r\nsymmetric=true\r\n\r\n"},
+      {"cs_Anims.ini", empty},
+      {"ds_Anims.ini", empty},
+      {"anims/IdlAnims.ini", "\r\n[i1_look]\r\n//new anim\r\n\r\n[k1_wave]\r\n//new anim\r\n\r\n"},
+  };
+  const std::vector<std::pair<Args, bool>> cases = {
+      {{}, false},
+      {{"--"}, false},
+      {{"-C", "outer/game"}, true},
+      {{"--directory", "outer", "-C", "game", "--"}, true},
+      {{"--directory=outer/game"}, true},
+  };
+  for (const auto& [args, fromRoot] : cases) {
+    SCOPED_TRACE(Show(args));
+    Tree tree(MakeGame);
+    Touch(tree.game + "/actors/no_sym/a_80/a_80_run.anm");
+    const ToolResult result = RunTool(fromRoot ? tree.root.path() : tree.game, args);
+    EXPECT_EQ(result.out, out);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
+    Files all = SnapshotFiles(tree.root.path());
+    EXPECT_EQ(all["a_Anims.ini"], "decoy\r\n");
+    Files game = SnapshotFiles(tree.game);
+    for (auto it = game.begin(); it != game.end();)
+      it = it->first.rfind("actors/", 0) == 0 ? game.erase(it) : std::next(it);
+    EXPECT_EQ(game, files);
+  }
+}
+
+// A tree in some state, and what a dry run of it must add to the real run's output.
+struct DryCase {
+  const char* name;
+  std::function<void(const std::string&)> makeGame;
+  std::string summary;  // the lines before the closing line
+  int dryStatus;        // of --dry-run, which is the real run's
+  int checkStatus;
+};
+
+// Each dry run prints what the real run prints, then its summary and closing line, exits as
+// given, and leaves every file byte for byte as it was.
+TEST(CommandLine, DryRunAndCheckReportWithoutWriting) {
+  const std::vector<DryCase> cases = {
+      {"fresh game", MakeGame,
+       "Would change <.\\a_Anims.ini>, new blocks: 1\n"
+       "Would change <.\\b_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\c_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\d_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\as_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\bs_Anims.ini>, new blocks: 1\n"
+       "Would change <.\\cs_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\ds_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\anims\\IdlAnims.ini>, new blocks: 2\n",
+       0, 1},
+      {"up to date after a real run", MakeUpToDateGame, "", 0, 0},
+      {"a new anim, and a rewrite that only lower-cases",
+       [](const std::string& game) {
+         MakeUpToDateGame(game);
+         Touch(game + "/actors/no_sym/a_80/a_80_jump.anm");
+         Touch(game + "/actors/no_sym/a_80/a_80_idle.anm");
+         WriteFileBytes(game + "/bs_Anims.ini",
+                        "\r\n[b_50_lean]\r\n//new anim\r\nSYMMETRIC=true\r\n\r\n");
+       },
+       "Would change <.\\a_Anims.ini>, new blocks: 2\n"
+       "Would change <.\\bs_Anims.ini>, new blocks: 0\n",
+       0, 1},
+      {"a rewrite that only re-sorts",
+       [](const std::string& game) {
+         MakeUpToDateGame(game);
+         WriteFileBytes(game + "/a_Anims.ini",
+                        "\r\n[a_80_walk]\r\n//new anim\r\n\r\n[a_80_run]\r\n//new anim\r\n\r\n");
+       },
+       "Would change <.\\a_Anims.ini>, new blocks: 0\n", 0, 1},
+      {"no idle anims: the run fails after the standard writes",
+       [](const std::string& game) {
+         MakeUpToDateGame(game);
+         std::filesystem::remove_all(game + "/actors/sub_anim");
+         Touch(game + "/actors/no_sym/a_80/a_80_jump.anm");
+       },
+       "Would change <.\\a_Anims.ini>, new blocks: 1\n", 255, 255},
+      {"a configuration without its value: no set is prepared",
+       [](const std::string& game) {
+         MakeUpToDateGame(game);
+         Touch(game + "/actors/no_sym/a_80/a_80_jump.anm");
+         WriteFileBytes(game + "/AddAnims.cfg", "[a_Anims.ini file]\r\n");
+       },
+       "", 255, 255},
+      // The writes that would fail print the real write's message; the files still differ from
+      // what the run would make.
+      {"a parameter file that is a directory, an idle file in a missing directory",
+       [](const std::string& game) {
+         MakeUpToDateGame(game);
+         std::filesystem::remove(game + "/a_Anims.ini");
+         MakeDirs(game + "/a_Anims.ini");
+         WriteFileBytes(game + "/AddAnims.cfg", "[IdlAnims.ini file]\r\n.\\gone\\IdlAnims.ini\r\n");
+       },
+       "Would change <.\\a_Anims.ini>, new blocks: 2\n"
+       "Would change <.\\gone\\IdlAnims.ini>, new blocks: 2\n",
+       0, 1},
+  };
+  struct Mode {
+    Args args;
+    bool fromRoot;
+    bool check;
+  };
+  const std::vector<Mode> modes = {
+      {{"-n"}, false, false},
+      {{"--dry-run"}, false, false},
+      {{"--check"}, false, true},
+      {{"--check", "-n"}, false, true},
+      {{"-n", "--check", "--"}, false, true},
+      {{"-n", "-C", "outer/game"}, true, false},
+      {{"--directory", "outer", "--check", "-Cgame"}, true, true},
+  };
+  for (const DryCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tree real(c.makeGame);
+    const ToolResult reference = RunTool(real.game);
+    ASSERT_EQ(reference.status, c.dryStatus) << reference.out;
+    for (const Mode& mode : modes) {
+      SCOPED_TRACE(Show(mode.args));
+      Tree tree(c.makeGame);
+      const Files before = SnapshotFiles(tree.root.path());
+      const ToolResult result = RunTool(mode.fromRoot ? tree.root.path() : tree.game, mode.args);
+      EXPECT_EQ(result.out, reference.out + c.summary + kDone);
+      EXPECT_EQ(result.err, "");
+      EXPECT_EQ(result.status, mode.check ? c.checkStatus : c.dryStatus);
+      EXPECT_EQ(SnapshotFiles(tree.root.path()), before);
+    }
+  }
+}
+
+TEST(CommandLine, DryRunPrintsTheMessageOfAWriteThatWouldFail) {
+  Tree tree(MakeGame);
+  MakeDirs(tree.game + "/c_Anims.ini");
+  const Files before = SnapshotFiles(tree.root.path());
+  const ToolResult result = RunTool(tree.game, {"-n"});
+  EXPECT_NE(
+      result.out.find("Error during opening file <.\\c_Anims.ini>!!!\nCheck out file please."),
+      std::string::npos)
+      << result.out;
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(SnapshotFiles(tree.root.path()), before);
+}
+
+// What the real run brings up to date, a check then passes; and a dry run leaves nothing to
+// check against but the files.
+TEST(CommandLine, CheckPassesAfterARealRun) {
+  Tree tree(MakeGame);
+  Touch(tree.game + "/actors/symmetry/d_stand/d_stand_sit.anm");
+  EXPECT_EQ(RunTool(tree.game, {"--check"}).status, 1);
+  EXPECT_EQ(RunTool(tree.game, {"-n"}).status, 0);
+  EXPECT_EQ(RunTool(tree.game, {"--check"}).status, 1);
+  EXPECT_EQ(RunTool(tree.game).status, 0);
+  const ToolResult check = RunTool(tree.root.path(), {"--check", "-C", "outer/game"});
+  EXPECT_EQ(check.status, 0) << check.out;
+  EXPECT_EQ(check.out.substr(check.out.size() - 6 - std::string(kDone).size()),
+            std::string("\nEnd.\n") + kDone);
+}
+
+}  // namespace
