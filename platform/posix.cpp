@@ -65,6 +65,28 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Where a name leads once its symlinks are followed, also when the last one points at a file
+// that is not there yet: the new file is made there and the link stays.
+std::string FollowLinks(std::string path) {
+  for (int hop = 0; hop < 40; ++hop) {  // a longer chain fails as a loop does
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string link(static_cast<size_t>(st.st_size) + 1, '\0');
+    const ssize_t n = readlink(path.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<size_t>(n) >= link.size()) return path;
+    link.resize(static_cast<size_t>(n));
+    path = link[0] == '/' ? link : DirectoryOf(path) + "/" + link;
+  }
+  return path;
+}
+
 // The checks made before a temporary file exists. On success *target is the file to replace
 // (symlinks followed), *existing tells whether it exists and *old holds its status.
 WriteStatus PrepareReplace(const std::string& path, std::string* target, bool* existing,
@@ -85,15 +107,10 @@ WriteStatus PrepareReplace(const std::string& path, std::string* target, bool* e
     *existing = true;
   } else if (errno != ENOENT) {
     return WriteStatus::kCannotOpen;
+  } else {
+    *target = FollowLinks(path);
   }
   return WriteStatus::kOk;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // its exit status, and changes no file but the ones it names.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -193,6 +195,30 @@ TEST(HostileInputTest, EachGetsItsMessageAndChangesOnlyItsFiles) {
           << "): " << found->second.substr(0, 200);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A parameter file that is a symlink to a file not there yet: the file is made where the link
+// points, and the link stays (replacing it would remove the artist's link).
+TEST(HostileInputTest, DanglingSymlinkGetsItsTargetMade) {
+  ScopedTempDir dir;
+  MakeTree(dir);
+  std::remove((dir / "a_Anims.ini").c_str());
+  testing_support::MakeDirs(dir / "shared");
+  ASSERT_EQ(symlink("shared/a.ini", (dir / "a_Anims.ini").c_str()), 0);
+
+  const testing_support::ToolResult result = testing_support::RunTool(dir.path());
+  EXPECT_EQ(result.out,
+            kStart + "AnimParams file does not exist!!! <.\\a_Anims.ini>\nCreating a new one.\n" +
+                kRunAdded + kIdleAndEnd);
+  EXPECT_EQ(result.status, 0);
+  struct stat link;
+  ASSERT_EQ(lstat((dir / "a_Anims.ini").c_str(), &link), 0);
+  EXPECT_TRUE(S_ISLNK(link.st_mode));
+  EXPECT_EQ(testing_support::ReadFileBytes(dir / "shared/a.ini"), "\r\n" + kRunBlock);
 }
 
 }  // namespace
