@@ -142,11 +142,11 @@ bool SameFile(const std::string& heldA, const std::string& heldB) {
   struct stat sa, sb;
   if (stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-  // A file that is not there yet would be created under either name, and names that differ only
-  // in case must not end up as two files.
+  // A file that is not there yet would be created under either name (or where a dangling link
+  // points), and names that differ only in case must not end up as two files.
   std::error_code ea, eb;
-  const auto pa = std::filesystem::absolute(a, ea).lexically_normal();
-  const auto pb = std::filesystem::absolute(b, eb).lexically_normal();
+  const auto pa = std::filesystem::absolute(FollowLinks(a), ea).lexically_normal();
+  const auto pb = std::filesystem::absolute(FollowLinks(b), eb).lexically_normal();
   return !ea && !eb && EqualIgnoringAsciiCase(pa.native(), pb.native());
 }
 

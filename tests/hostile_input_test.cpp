@@ -158,6 +158,16 @@ std::vector<HostileCase> Cases() {
        kStart + "AnimParams file can not be read!!! <.\\pipe.ini>\n" + kInitError,
        255,
        {}},
+      {"a dangling symlink and the file it points at are one file",
+       [](const ScopedTempDir& d) {
+         ASSERT_EQ(symlink("target.ini", (d / "link.ini").c_str()), 0);
+         testing_support::WriteFileBytes(
+             d / "AddAnims.cfg", Config("link.ini") + "[b_Anims.ini file]\r\ntarget.ini\r\n");
+       },
+       kStart + "Two anim types share the file <link.ini> in <AddAnims.cfg>\n" +
+           "AnimParams file does not exist!!! <link.ini>\nCreating a new one.\n" + kInitError,
+       255,
+       {}},
       {"a configuration file that is a FIFO is not read",
        [](const ScopedTempDir& d) { ASSERT_EQ(mkfifo((d / "AddAnims.cfg").c_str(), 0644), 0); },
        kStart + "Configuration file can not be read!!! <AddAnims.cfg>\n" + kInitError,
