@@ -51,6 +51,9 @@ bool Exists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
+// The system cuts a name at its first NUL byte, which would lead to a file that nobody named.
+bool HasNul(const std::string& path) { return path.find('\0') != std::string::npos; }
+
 bool IsMissingErrno(int e) { return e == ENOENT || e == ENOTDIR || e == ENAMETOOLONG; }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -91,7 +94,7 @@ std::string FollowLinks(std::string path) {
 // (symlinks followed), *existing tells whether it exists and *old holds its status.
 WriteStatus PrepareReplace(const std::string& path, std::string* target, bool* existing,
                            struct stat* old) {
-  if (path.empty()) return WriteStatus::kCannotOpen;
+  if (path.empty() || HasNul(path)) return WriteStatus::kCannotOpen;
   *existing = false;
   *target = path;
   if (stat(path.c_str(), old) == 0) {
@@ -139,6 +142,7 @@ std::string ResolvePath(const std::string& heldName) {
 
 bool SameFile(const std::string& heldA, const std::string& heldB) {
   const std::string a = ResolvePath(heldA), b = ResolvePath(heldB);
+  if (HasNul(a) || HasNul(b)) return a == b;
   struct stat sa, sb;
   if (stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
@@ -165,6 +169,7 @@ std::vector<std::string> FindEntries(const std::string& heldPattern) {
 
 ReadStatus ReadFileBytes(const std::string& path, std::string* bytes) {
   bytes->clear();
+  if (HasNul(path)) return ReadStatus::kMissing;
   // Non-blocking, so that a FIFO under the file's name cannot hang the run.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return IsMissingErrno(errno) ? ReadStatus::kMissing : ReadStatus::kUnreadable;

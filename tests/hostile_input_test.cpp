@@ -168,6 +168,15 @@ std::vector<HostileCase> Cases() {
            "AnimParams file does not exist!!! <link.ini>\nCreating a new one.\n" + kInitError,
        255,
        {}},
+      {"a configured name with a NUL byte names no file",
+       [](const ScopedTempDir& d) {
+         testing_support::WriteFileBytes(d / "AddAnims.cfg", Config("other.ini\0x"s));
+       },
+       kStart + "AnimParams file does not exist!!! <other.ini\0x>\nCreating a new one.\n"s +
+           kRunAdded + "Error during opening file <other.ini\0x>!!!\nCheck out file please."s +
+           kIdleAndEnd,
+       0,
+       {{"IdlAnims.ini", kIdleWritten}}},
       {"a configuration file that is a FIFO is not read",
        [](const ScopedTempDir& d) { ASSERT_EQ(mkfifo((d / "AddAnims.cfg").c_str(), 0644), 0); },
        kStart + "Configuration file can not be read!!! <AddAnims.cfg>\n" + kInitError,
