@@ -49,21 +49,31 @@ others() { (cd "$1" && find . -type f ! -name '*.ini' -printf '%p %s %T@\n' |
 others "$work/old" >"$work/others.txt"
 others "$work/new" | cmp -s - "$work/others.txt" || fail "an uninterrupted run changed other files"
 
-# The longest useful delay: a little more than an uninterrupted run takes.
+# The longest useful delay: a little more than an uninterrupted run takes. A dry run reads and
+# scans everything and writes nothing, so the writes start at about the time it takes.
 cp -a "$work/old" "$work/timing"
+start=$(date +%s%N)
+(cd "$work/timing" && "$exe" --dry-run >/dev/null)
+writes_ms=$((($(date +%s%N) - start) / 1000000))
 start=$(date +%s%N)
 (cd "$work/timing" && "$exe" >/dev/null)
 run_ms=$(((($(date +%s%N) - start) / 1000000) + 5))
 rm -rf "$work/timing"
+((writes_ms < run_ms)) || writes_ms=0
 
 cp -a "$work/old" "$work/run"
 kills=0 finished=0 reruns=0 mixed_states=0
 declare -A leftovers=()
 for ((round = 1; kills < kills_wanted && round <= 4 * kills_wanted; round++)); do
-  delay_ms=$((RANDOM % run_ms))
+  # Every other kill falls into the writes.
+  if ((round % 2)); then
+    delay_ms=$((RANDOM % run_ms))
+  else
+    delay_ms=$((writes_ms + RANDOM % (run_ms - writes_ms)))
+  fi
   (cd "$work/run" && exec "$exe" >/dev/null) &
   pid=$!
-  sleep "$(printf '0.%03d' "$delay_ms")"
+  sleep "$((delay_ms / 1000)).$(printf '%03d' $((delay_ms % 1000)))"
   kill -KILL "$pid" 2>/dev/null || true
   status=0
   { wait "$pid"; } 2>/dev/null || status=$?
@@ -120,4 +130,4 @@ done
 [ "$kills" -ge "$kills_wanted" ] || fail "only $kills kills in $((round - 1)) rounds"
 echo "crash test: $kills kills survived ($finished runs finished first, $mixed_states kills" \
   "between two files, ${#leftovers[@]} temporary files left by kills, $reruns runs after a crash)," \
-  "delays 0 to $run_ms ms"
+  "delays 0 to $run_ms ms, every other one from $writes_ms ms on"
