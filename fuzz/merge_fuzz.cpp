@@ -3,6 +3,7 @@
 // the driver hands over names of files found. The text written must hold the first block of every
 // id read and a new-anim block for every other id, each once, in the set's order; each id added is
 // announced once, in the order given; a standard set writes the merged text back unchanged.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <set>
