@@ -36,8 +36,7 @@ bool AnimParamsFile::Init(int32_t type) {
 void AnimParamsFile::ClearEntries() {
   order_.Clear();
   idleCapitals_.clear();
-  idleIds_.clear();
-  idleIds_.rehash(0);
+  idleIds_.Clear();
   records_.clear();
   records_.shrink_to_fit();
   arena_.Clear();

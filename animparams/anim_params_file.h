@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
+#include "animparams/folded_id_set.h"
 #include "animparams/order_index.h"
 #include "animparams/text_arena.h"
 
@@ -86,14 +86,29 @@ class AnimParamsFile {
   }
 
  private:
-  // A stored block; its texts live in arena_ (or, for new anims, in static storage).
+  // The lines of a new anim's block; most blocks hold one of them.
+  static constexpr std::string_view kNewAnimLines = "//new anim\n";
+  static constexpr std::string_view kNewSymmetricAnimLines = "//new anim\nsymmetric=true\n";
+
+  // A stored block in 24 bytes: its id in arena_, and its lines right after the id, or, when they
+  // are one of the new-anim texts, only the text's number in the top bits of lines.
   struct Record {
+    static constexpr int kKindShift = 62;
+    static constexpr size_t kOwnLines = 0, kNewAnim = 1, kNewSymmetricAnim = 2;
     char* id;
-    const char* lines;
     size_t idSize;
-    size_t linesSize;
+    size_t lines;  // the kind above kKindShift, the size of own lines below it
     std::string_view Id() const { return {id, idSize}; }
-    std::string_view Lines() const { return {lines, linesSize}; }
+    std::string_view Lines() const {
+      switch (lines >> kKindShift) {
+        case kNewAnim:
+          return kNewAnimLines;
+        case kNewSymmetricAnim:
+          return kNewSymmetricAnimLines;
+        default:
+          return {id + idSize, lines};
+      }
+    }
   };
 
   // Idle entries that still hold capital letters, in set order: the equal-key run puts the later
@@ -102,20 +117,9 @@ class AnimParamsFile {
     const AnimParamsFile* set;
     bool operator()(uint32_t a, uint32_t b) const;
   };
-  struct FoldedHash {
-    const AnimParamsFile* set;
-    size_t operator()(uint32_t record) const;
-  };
-  struct FoldedEqual {
-    const AnimParamsFile* set;
-    bool operator()(uint32_t a, uint32_t b) const;
-  };
-  static constexpr uint32_t kProbe = UINT32_MAX;  // stands for probe_ in the hash lookups
 
   int Slot() const { return animType >= 1 && animType <= 9 ? animType - 1 : 0; }
-  std::string_view IdOf(uint32_t record) const {
-    return record == kProbe ? probe_ : records_[record].Id();
-  }
+  std::string_view IdOf(uint32_t record) const { return records_[record].Id(); }
   void ClearEntries();
   // Find where an id goes; true when the set already holds it ignoring case.
   bool PlaceBySuffix(std::string_view id, OrderIndex::Position* at) const;
@@ -132,9 +136,7 @@ class AnimParamsFile {
   TextArena arena_;
   OrderIndex order_;
   std::set<uint32_t, IdleOrder> idleCapitals_{IdleOrder{this}};
-  std::unordered_set<uint32_t, FoldedHash, FoldedEqual> idleIds_{0, FoldedHash{this},
-                                                                 FoldedEqual{this}};
-  std::string_view probe_;
+  FoldedIdSet idleIds_;
   size_t addedCount_ = 0;
 
   Writer writer_ = nullptr;

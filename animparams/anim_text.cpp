@@ -20,6 +20,15 @@ std::string_view WordAt(std::string_view text, size_t from) {
   return text.substr(from, end - from);
 }
 
+// count bytes of text from at on, lower-cased, the first one highest; zero bytes past its end,
+// which sort before (or with) any byte that a longer text holds there.
+uint64_t FoldedBytes(std::string_view text, size_t at, size_t count) {
+  uint64_t bytes = 0;
+  for (size_t i = at; i < at + count; ++i)
+    bytes = (bytes << 8) | (i < text.size() ? Lower(static_cast<unsigned char>(text[i])) : 0u);
+  return bytes;
+}
+
 }  // namespace
 
 int CompareIgnoringCase(std::string_view a, std::string_view b) {
@@ -90,6 +99,29 @@ int CompareIdleKeys(const IdleKey& a, const IdleKey& b) {
   if (byWord != 0) return byWord;
   if (a.number != b.number) return a.number < b.number ? -1 : 1;
   return 0;
+}
+
+KeyPrefix SuffixOrderPrefix(std::string_view id) {
+  const std::string_view suffix = SuffixOf(id);
+  return {FoldedBytes(suffix, 0, 8), FoldedBytes(suffix, 8, 8)};
+}
+
+KeyPrefix IdleOrderPrefix(const IdleKey& key) {
+  // high: the first character (signed; shifted by 0x80 it compares unsigned), word bytes 0 to 6.
+  // low: word bytes 7 to 9 in bits 40 to 63; bit 32 set when the word may go on beyond them (more
+  // than ten bytes, or a zero byte that the padding cannot tell apart); else the number, shifted to
+  // compare unsigned. Where bytes 0 to 9 agree, a word that ends within them is a beginning of one
+  // that goes on, so it sorts first, and two that end within them are equal.
+  KeyPrefix prefix;
+  prefix.high =
+      (uint64_t{static_cast<uint8_t>(key.first) ^ 0x80u} << 56) | FoldedBytes(key.word, 0, 7);
+  prefix.low = FoldedBytes(key.word, 7, 3) << 40;
+  if (key.word.size() > 10 || key.word.find('\0') != std::string_view::npos) {
+    prefix.low |= uint64_t{1} << 32;
+  } else {
+    prefix.low |= static_cast<uint32_t>(key.number) ^ 0x80000000u;
+  }
+  return prefix;
 }
 
 }  // namespace animparams

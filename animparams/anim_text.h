@@ -37,4 +37,16 @@ IdleKey ReadIdleKey(std::string_view id);
 // Idle ordering of keys: first character, then word, then number.
 int CompareIdleKeys(const IdleKey& a, const IdleKey& b);
 
+// The first bits of an ordering's key as two numbers, compared high first: where the prefixes of
+// two ids differ they order them as the ordering does; equal prefixes leave it to the full
+// comparison.
+struct KeyPrefix {
+  uint64_t high = 0, low = 0;
+};
+// Suffix ordering: the first sixteen bytes of the suffix, lower-cased.
+KeyPrefix SuffixOrderPrefix(std::string_view id);
+// Idle ordering: the first character and the word's first ten bytes, lower-cased; then, for a
+// word of at most ten bytes without a zero byte, the number.
+KeyPrefix IdleOrderPrefix(const IdleKey& key);
+
 }  // namespace animparams

@@ -1,5 +1,10 @@
 // The order of a parameter set: record numbers in a short list of sorted chunks, so that finding a
-// place costs O(log n) comparisons and an insertion moves at most one chunk of small numbers.
+// place costs O(log n) comparisons and an insertion moves at most one chunk of small slots.
+//
+// Each slot carries the first bits of its record's key (the orderings' KeyPrefix), so that most
+// comparisons of a search are decided inside the index, without a visit to the record and its
+// text; the last slot of every chunk is also kept in one array for the search's first step. In a
+// set of a million entries each such visit is a cache miss.
 #pragma once
 
 #include <algorithm>
@@ -11,19 +16,45 @@ namespace animparams {
 
 class OrderIndex {
  public:
+  // Keys compare as numbers, highest part first; slots with equal keys are ordered by their
+  // records. Held in 32-bit parts, so that a slot takes 20 bytes.
+  struct Key {
+    uint32_t parts[4] = {};
+    Key() = default;
+    Key(uint64_t high, uint64_t low)
+        : parts{static_cast<uint32_t>(high >> 32), static_cast<uint32_t>(high),
+                static_cast<uint32_t>(low >> 32), static_cast<uint32_t>(low)} {}
+    bool operator<(const Key& k) const {
+      for (int i = 0; i < 4; ++i) {
+        if (parts[i] != k.parts[i]) return parts[i] < k.parts[i];
+      }
+      return false;
+    }
+    bool operator==(const Key& k) const {
+      return parts[0] == k.parts[0] && parts[1] == k.parts[1] && parts[2] == k.parts[2] &&
+             parts[3] == k.parts[3];
+    }
+    bool operator!=(const Key& k) const { return !(*this == k); }
+  };
+  struct Slot {
+    Key key;
+    uint32_t record;
+  };
   struct Position {
     size_t chunk = 0;
     size_t offset = 0;
   };
 
-  // The first position whose record is not below; below(record) must hold for a prefix only.
+  // The first position whose slot is not below; below(slot) must hold for a prefix only.
   template <class Below>
   Position LowerBound(Below below) const {
-    const auto chunk = std::partition_point(chunks_.begin(), chunks_.end(),
-                                            [&](const Chunk& c) { return below(c.back()); });
-    if (chunk == chunks_.end()) return End();
-    const auto at = std::partition_point(chunk->begin(), chunk->end(), below);
-    return {static_cast<size_t>(chunk - chunks_.begin()), static_cast<size_t>(at - chunk->begin())};
+    const auto last = std::partition_point(lasts_.begin(), lasts_.end(), below);
+    if (last == lasts_.end()) return End();
+    const size_t chunk = static_cast<size_t>(last - lasts_.begin());
+    const Chunk& slots = chunks_[chunk];
+    // The chunk's last slot is known not to be below.
+    const auto at = std::partition_point(slots.begin(), slots.end() - 1, below);
+    return {chunk, static_cast<size_t>(at - slots.begin())};
   }
 
   Position End() const {
@@ -32,29 +63,43 @@ class OrderIndex {
   bool AtEnd(Position p) const {
     return chunks_.empty() || (p.chunk == chunks_.size() - 1 && p.offset == chunks_.back().size());
   }
-  uint32_t At(Position p) const { return chunks_[p.chunk][p.offset]; }
+  uint32_t At(Position p) const { return chunks_[p.chunk][p.offset].record; }
+  const Key& KeyAt(Position p) const { return chunks_[p.chunk][p.offset].key; }
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
 
-  // Inserts record before the position (at the end for End()).
-  void Insert(Position p, uint32_t record) {
+  // Inserts the slot before the position (at the end for End()).
+  void Insert(Position p, Slot slot) {
     ++size_;
     if (chunks_.empty()) {
-      chunks_.emplace_back(1, record);
+      chunks_.emplace_back(1, slot);
+      lasts_.push_back(slot);
+      return;
+    }
+    if (AtEnd(p) && chunks_.back().size() >= kMaxChunk - 1) {
+      // Appending, as a load in order does: a full last chunk stays full, a new one begins.
+      chunks_.emplace_back(1, slot);
+      lasts_.push_back(slot);
       return;
     }
     Chunk& chunk = chunks_[p.chunk];
-    chunk.insert(chunk.begin() + static_cast<std::ptrdiff_t>(p.offset), record);
+    chunk.insert(chunk.begin() + static_cast<std::ptrdiff_t>(p.offset), slot);
     if (chunk.size() >= kMaxChunk) {
       Chunk upper(chunk.begin() + kMaxChunk / 2, chunk.end());
       chunk.resize(kMaxChunk / 2);
-      chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(p.chunk) + 1, std::move(upper));
+      chunk.shrink_to_fit();  // it may take no further slot; it grows again when it does
+      const auto after = static_cast<std::ptrdiff_t>(p.chunk) + 1;
+      lasts_.insert(lasts_.begin() + after, upper.back());
+      chunks_.insert(chunks_.begin() + after, std::move(upper));
     }
+    lasts_[p.chunk] = chunks_[p.chunk].back();
   }
 
   void Clear() {
     chunks_.clear();
     chunks_.shrink_to_fit();
+    lasts_.clear();
+    lasts_.shrink_to_fit();
     size_ = 0;
   }
 
@@ -62,14 +107,15 @@ class OrderIndex {
   template <class F>
   void ForEach(F f) const {
     for (const Chunk& chunk : chunks_) {
-      for (uint32_t record : chunk) f(record);
+      for (const Slot& slot : chunk) f(slot.record);
     }
   }
 
  private:
-  using Chunk = std::vector<uint32_t>;
+  using Chunk = std::vector<Slot>;
   static constexpr size_t kMaxChunk = 1024;
   std::vector<Chunk> chunks_;
+  std::vector<Slot> lasts_;  // the last slot of each chunk
   size_t size_ = 0;
 };
 

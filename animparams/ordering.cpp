@@ -13,10 +13,9 @@
 namespace animparams {
 namespace {
 
-constexpr std::string_view kNewAnimLines = "//new anim\n";
-constexpr std::string_view kNewSymmetricAnimLines = "//new anim\nsymmetric=true\n";
-
 bool IsSymmetric(int32_t type) { return type >= AS && type <= DS; }
+
+OrderIndex::Key IndexKey(const KeyPrefix& prefix) { return {prefix.high, prefix.low}; }
 
 }  // namespace
 
@@ -24,19 +23,6 @@ bool AnimParamsFile::IdleOrder::operator()(uint32_t a, uint32_t b) const {
   const int byKey = CompareIdleKeys(ReadIdleKey(set->IdOf(a)), ReadIdleKey(set->IdOf(b)));
   if (byKey != 0) return byKey < 0;
   return a > b;  // of equal keys the later record comes first
-}
-
-size_t AnimParamsFile::FoldedHash::operator()(uint32_t record) const {
-  uint64_t hash = 14695981039346656037ull;  // FNV-1a over the lower-cased bytes
-  for (char c : set->IdOf(record)) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    hash = (hash ^ ((b >= 'A' && b <= 'Z') ? b - 'A' + 'a' : b)) * 1099511628211ull;
-  }
-  return static_cast<size_t>(hash);
-}
-
-bool AnimParamsFile::FoldedEqual::operator()(uint32_t a, uint32_t b) const {
-  return CompareIgnoringCase(set->IdOf(a), set->IdOf(b)) == 0;
 }
 
 void AnimParamsFile::AddAnim(std::string& animId, const AnimEntry* entry) {
@@ -60,10 +46,15 @@ void AnimParamsFile::AddAnim(std::string& animId, const AnimEntry* entry) {
 }
 
 bool AnimParamsFile::PlaceBySuffix(std::string_view id, OrderIndex::Position* at) const {
-  *at = order_.LowerBound(
-      [&](uint32_t record) { return CompareSuffixOrder(records_[record].Id(), id) < 0; });
-  // Equal ids ignoring case have equal suffixes, so a duplicate stands right at the place found.
-  return !order_.AtEnd(*at) && CompareIgnoringCase(records_[order_.At(*at)].Id(), id) == 0;
+  const OrderIndex::Key key = IndexKey(SuffixOrderPrefix(id));
+  *at = order_.LowerBound([&](const OrderIndex::Slot& slot) {
+    if (slot.key != key) return slot.key < key;
+    return CompareSuffixOrder(records_[slot.record].Id(), id) < 0;
+  });
+  // Equal ids ignoring case have equal suffixes, so a duplicate stands right at the place found;
+  // and they have equal keys, so another key there spares the look at the record.
+  return !order_.AtEnd(*at) && order_.KeyAt(*at) == key &&
+         CompareIgnoringCase(records_[order_.At(*at)].Id(), id) == 0;
 }
 
 bool AnimParamsFile::PlaceByIdleKey(std::string& animId, OrderIndex::Position* at) {
@@ -71,8 +62,10 @@ bool AnimParamsFile::PlaceByIdleKey(std::string& animId, OrderIndex::Position* a
   if (order_.empty()) return false;  // nothing is visited, so nothing is lower-cased
   LowerInPlace(animId);
   const IdleKey key = ReadIdleKey(animId);
-  *at = order_.LowerBound([&](uint32_t record) {
-    return CompareIdleKeys(ReadIdleKey(records_[record].Id()), key) < 0;
+  const OrderIndex::Key prefix = IndexKey(IdleOrderPrefix(key));
+  *at = order_.LowerBound([&](const OrderIndex::Slot& slot) {
+    if (slot.key != prefix) return slot.key < prefix;
+    return CompareIdleKeys(ReadIdleKey(records_[slot.record].Id()), key) < 0;
   });
   const bool appends = order_.AtEnd(*at);
   const IdleOrder before{this};
@@ -83,30 +76,30 @@ bool AnimParamsFile::PlaceByIdleKey(std::string& animId, OrderIndex::Position* a
     idleCapitals_.erase(idleCapitals_.begin());
   }
   // An id equal to any of the set's ignoring case is dropped, wherever it stands in its run.
-  probe_ = animId;
-  const bool duplicate = idleIds_.count(kProbe) > 0;
-  probe_ = {};
-  return duplicate;
+  return idleIds_.Contains(animId, [&](uint32_t record) { return IdOf(record); });
 }
 
 void AnimParamsFile::Store(OrderIndex::Position at, std::string_view id, std::string_view lines) {
   Record record;
-  record.id = arena_.Store(id);
   record.idSize = id.size();
-  // Most blocks hold one of the two default texts; those need no copy of their own.
+  // Most blocks hold one of the two new-anim texts; those need no copy of their own.
   if (lines == kNewAnimLines) {
-    record.lines = kNewAnimLines.data();
+    record.id = arena_.Store(id);
+    record.lines = size_t{Record::kNewAnim} << Record::kKindShift;
   } else if (lines == kNewSymmetricAnimLines) {
-    record.lines = kNewSymmetricAnimLines.data();
+    record.id = arena_.Store(id);
+    record.lines = size_t{Record::kNewSymmetricAnim} << Record::kKindShift;
   } else {
-    record.lines = arena_.Store(lines);
+    record.id = arena_.Store(id, lines);
+    record.lines = lines.size();  // a block of 2^62 bytes is far beyond any memory
   }
-  record.linesSize = lines.size();
   const uint32_t number = static_cast<uint32_t>(records_.size());
   records_.push_back(record);
-  order_.Insert(at, number);
+  order_.Insert(
+      at, {IndexKey(animType == Idl ? IdleOrderPrefix(ReadIdleKey(id)) : SuffixOrderPrefix(id)),
+           number});
   if (animType == Idl) {
-    idleIds_.insert(number);
+    idleIds_.Insert(number, id);
     if (HasCapitals(id)) idleCapitals_.insert(number);
   }
 }

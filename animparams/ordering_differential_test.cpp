@@ -1,1 +1,344 @@
+// The indexed AddAnim against the plain linear scan, over many random sequences of ids: after every
+// call the order, the stored case of every id, the lines, the caller's text and what was printed
+// must be the same. Seeded and reproducible: ADDANIMS_DIFF_SEED=<seed> repeats a run, and
+// ADDANIMS_DIFF_SEQUENCES=<n> changes its length.
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "animparams/anim_params_file.h"
+#include "animparams/messages.h"
+#include "animparams/reference_add_anim.h"
+#include "tests/test_support.h"
+
+namespace {
+
+using animparams::AnimEntry;
+using animparams::AnimParamsFile;
+
+uint64_t EnvNumber(const char* name, uint64_t fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? std::strtoull(value, nullptr, 10) : fallback;
+}
+
+std::string Format(const std::string& format, const std::string& text) {
+  const size_t at = format.find("%s");
+  return format.substr(0, at) + text + format.substr(at + 2);
+}
+
+std::string Shown(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b >= 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", b);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+// Ids of the shapes that make the orderings differ: short ones, idle keys with signs, zeros and
+// blanks, shared suffixes, and earlier ids again in another case.
+class IdMaker {
+ public:
+  explicit IdMaker(uint32_t seed) : random_(seed) {}
+
+  std::string Next() {
+    std::string id;
+    switch (Pick(10)) {
+      case 0:
+      case 1:
+        id = Short();
+        break;
+      case 2:
+      case 3:
+      case 4:
+        id = IdleShaped();
+        break;
+      case 5:
+      case 6:
+        id = SuffixShaped();
+        break;
+      default:
+        id = made_.empty() ? Short() : Recased(made_[Pick(made_.size())]);
+        break;
+    }
+    made_.push_back(id);
+    return id;
+  }
+
+  std::string Lines() {
+    // Also the new-anim texts, which a set keeps without a copy of its own.
+    static const char* const kLines[] = {"speed=2\n", "//kept\n",     "loop=1\n",        "x\n",
+                                         "tail",      "//new anim\n", "symmetric=true\n"};
+    std::string lines;
+    for (size_t n = Pick(4); n > 0; --n) lines += kLines[Pick(7)];
+    return lines;
+  }
+
+  size_t Pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random_); }
+
+ private:
+  std::string Short() {
+    static const char kAlphabet[] = "aAkKbB_019 +-\xe9";
+    std::string id;
+    for (size_t n = Pick(9); n > 0; --n) id += kAlphabet[Pick(sizeof kAlphabet - 1)];
+    return id;
+  }
+
+  std::string IdleShaped() {
+    static const char* const kFirst[] = {"k", "K", "j", "J", " ", "x", "\xe9", "_", "1"};
+    static const char* const kNumber[] = {"1",
+                                          "01",
+                                          "2",
+                                          "+1",
+                                          "-2",
+                                          " 3",
+                                          "",
+                                          "007",
+                                          "2147483648",
+                                          "-2147483649",
+                                          "99999999999999999999"};
+    static const char* const kJoin[] = {"_", "_", "_", "", "_ ", " _"};
+    // Words around ten bytes, and with a zero byte, where the index's key prefix ends.
+    static const std::string kWord[] = {"wave",
+                                        "Wave",
+                                        "WAVE",
+                                        "nod",
+                                        "b",
+                                        "a",
+                                        "",
+                                        "y",
+                                        "wave x",
+                                        "Wave y",
+                                        "wave_long",
+                                        "wave_long_",
+                                        "wave_long_0",
+                                        "wave_long_01",
+                                        "Wave_Long_02",
+                                        "wave_lo",
+                                        std::string("wave\0", 5),
+                                        std::string("wave\0_long_0", 12)};
+    return std::string(kFirst[Pick(9)]) + kNumber[Pick(11)] + kJoin[Pick(6)] + kWord[Pick(18)];
+  }
+
+  std::string SuffixShaped() {
+    static const char* const kPrefix[] = {"a_80_", "A_80_", "x_80_", "b_50_", "a_80", "k1_"};
+    // Suffixes around sixteen bytes too, where the index's key prefix ends.
+    static const std::string kSuffix[] = {"walk",
+                                          "Walk",
+                                          "WALK",
+                                          "walk_03",
+                                          "walk_3",
+                                          "walk2",
+                                          "run",
+                                          "Run",
+                                          "",
+                                          "jump",
+                                          "walk_cycle_loop",
+                                          "walk_cycle_loop_",
+                                          "walk_cycle_loop_1",
+                                          "Walk_Cycle_Loop_2",
+                                          std::string("walk\0", 5),
+                                          std::string("walk_cycle_loop\0", 16)};
+    return std::string(kPrefix[Pick(6)]) + kSuffix[Pick(16)];
+  }
+
+  std::string Recased(std::string id) {
+    for (char& c : id) {
+      if (Pick(2) == 0) continue;
+      if (c >= 'a' && c <= 'z')
+        c = static_cast<char>(c - 32);
+      else if (c >= 'A' && c <= 'Z')
+        c = static_cast<char>(c + 32);
+    }
+    return id;
+  }
+
+  std::mt19937 random_;
+  std::vector<std::string> made_;
+};
+
+std::string Describe(const std::vector<AnimEntry>& entries) {
+  std::string out;
+  for (const AnimEntry& e : entries) out += " " + Shown(e.animId) + "=" + Shown(e.lines);
+  return out;
+}
+
+struct Sequence {
+  std::string failure;   // the first difference found, with the calls that led to it
+  std::string printed;   // what the indexed set printed, with a mark after every call
+  std::string expected;  // what the plain set printed, with the same marks
+};
+
+// Runs one random sequence on set (re-initialized for it) and on a plain set side by side. A
+// length of 0 picks a short random one; the entries are compared after every checkEvery-th call.
+Sequence RunSequence(AnimParamsFile& set, int32_t type, uint32_t seed, size_t length = 0,
+                     size_t checkEvery = 1) {
+  Sequence result;
+  IdMaker maker(seed);
+  reference::PlainSet plain;
+  std::string calls;
+
+  testing::internal::CaptureStdout();
+  set.Init(type);
+  plain.initialized = true;
+  plain.animType = type;
+  plain.printed = Format(animparams::kFileMissing, set.OwnFileName());
+
+  // Mostly as the run does it: the file's blocks first, then the anims found on disk; sometimes
+  // mixed freely.
+  const bool mixed = maker.Pick(4) == 0;
+  const size_t count = length != 0 ? length : 1 + maker.Pick(48);
+  const size_t fromFile = mixed ? 0 : maker.Pick(count + 1);
+  const bool writeAtEnd = maker.Pick(4) == 0;
+  for (size_t call = 0; call < count && result.failure.empty(); ++call) {
+    const bool block = mixed ? maker.Pick(2) == 0 : call < fromFile;
+    const std::string id = maker.Next();
+    std::string mine, theirs;
+    if (block) {
+      // The reader hands over its block record with the record's own id as the anim id.
+      AnimEntry record{id, maker.Lines()};
+      AnimEntry plainRecord = record;
+      set.AddAnim(record.animId, &record);
+      plain.AddAnim(plainRecord.animId, &plainRecord);
+      mine = record.animId;
+      theirs = plainRecord.animId;
+      calls += "\n  block " + Shown(id);
+    } else {
+      mine = theirs = id;
+      set.AddAnim(mine);
+      plain.AddAnim(theirs);
+      calls += "\n  disk  " + Shown(id);
+    }
+    const std::string mark = "\x01 after call " + std::to_string(call) + "\n";
+    std::fputs(mark.c_str(), stdout);
+    plain.printed += mark;
+
+    if (mine == theirs && (call + 1) % checkEvery != 0 && call + 1 != count) continue;
+    const std::vector<AnimEntry> entries = set.Entries();
+    bool same = mine == theirs && entries.size() == plain.entries.size();
+    for (size_t i = 0; same && i < entries.size(); ++i) {
+      same = entries[i].animId == plain.entries[i].animId &&
+             entries[i].lines == plain.entries[i].lines;
+    }
+    if (!same) {
+      result.failure = "after" +
+                       (calls.size() > 4000 ? "..." + calls.substr(calls.size() - 4000) : calls) +
+                       "\nindexed:" + Describe(entries) + "  caller's text " + Shown(mine) +
+                       "\nplain:  " + Describe(plain.entries) + "  caller's text " + Shown(theirs);
+    }
+  }
+  if (result.failure.empty() && writeAtEnd) {
+    std::string written;
+    set.SetWriter(
+        [](void* context, const std::string&, std::string_view text) {
+          static_cast<std::string*>(context)->assign(text);
+          return animparams::WriteOutcome::kWritten;
+        },
+        &written);
+    set.Write();
+    set.SetWriter(nullptr, nullptr);
+    plain.initialized = false;
+    if (written != plain.Render({})) {
+      result.failure = "after" + calls + "\nWrite gave " + Shown(written) + "\nplain gives " +
+                       Shown(plain.Render({}));
+    }
+    // A written set refuses further ids.
+    std::string late = "late";
+    set.AddAnim(late);
+    plain.AddAnim(late);
+  }
+  result.printed = testing::internal::GetCapturedStdout();
+  result.expected = plain.printed;
+  if (result.failure.empty() && result.printed != result.expected) {
+    size_t at = 0;
+    while (at < result.printed.size() && at < result.expected.size() &&
+           result.printed[at] == result.expected[at])
+      ++at;
+    result.failure = "printed lines differ at byte " + std::to_string(at) + " (marks count calls)" +
+                     calls + "\nindexed: " + Shown(result.printed.substr(at, 80)) +
+                     "\nplain:   " + Shown(result.expected.substr(at, 80));
+  }
+  return result;
+}
+
+TEST(OrderingDifferential, IndexedAddAnimEqualsThePlainScan) {
+  const uint64_t seed = EnvNumber("ADDANIMS_DIFF_SEED", 20261220);
+  const uint64_t sequences = EnvNumber("ADDANIMS_DIFF_SEQUENCES", 12000);
+  testing_support::ScopedWorkDir dir;  // no parameter files: every Init starts empty
+  AnimParamsFile set;                  // reused, so Init must clear what the last sequence left
+  const int32_t kTypes[] = {animparams::A, animparams::AS, animparams::Idl};
+  for (uint64_t i = 0; i < sequences; ++i) {
+    const int32_t type = kTypes[i % 3];
+    const uint32_t sequenceSeed = static_cast<uint32_t>(seed * 1000003u + i);
+    const Sequence run = RunSequence(set, type, sequenceSeed);
+    if (!run.failure.empty()) {
+      FAIL() << "ADDANIMS_DIFF_SEED=" << seed << ", sequence " << i << " (anim type " << type
+             << ", sequence seed " << sequenceSeed << "):\n"
+             << run.failure;
+    }
+  }
+}
+
+// Sets large enough that the index splits its chunks and searches across them.
+TEST(OrderingDifferential, LongSequencesAcrossManyChunks) {
+  const uint64_t seed = EnvNumber("ADDANIMS_DIFF_SEED", 20261220);
+  testing_support::ScopedWorkDir dir;
+  AnimParamsFile set;
+  const int32_t kTypes[] = {animparams::A, animparams::AS, animparams::Idl};
+  for (uint64_t i = 0; i < 3; ++i) {
+    const uint32_t sequenceSeed = static_cast<uint32_t>(seed * 7919u + i);
+    const Sequence run = RunSequence(set, kTypes[i], sequenceSeed, 6000, 97);
+    EXPECT_GT(set.Size(), 1500u) << "too few distinct ids to fill several chunks";
+    if (!run.failure.empty()) {
+      FAIL() << "ADDANIMS_DIFF_SEED=" << seed << ", long sequence " << i << " (anim type "
+             << kTypes[i] << ", sequence seed " << sequenceSeed << "):\n"
+             << run.failure;
+    }
+  }
+}
+
+// The reference must itself agree with the ordering's own examples, or the comparison proves
+// nothing.
+TEST(OrderingDifferential, PlainScanGivesTheDocumentedOrders) {
+  struct Case {
+    int32_t type;
+    std::vector<std::string> fromDisk;
+    std::vector<std::string> order;
+  };
+  const Case cases[] = {
+      {1,
+       {"a_80_run", "a_80_walk", "a_80_Jump", "A_80_RUN", "x_80_run", "b_80_zz", "c_80_walk"},
+       {"a_80_Jump", "a_80_run", "x_80_run", "a_80_walk", "c_80_walk", "b_80_zz"}},
+      {1,
+       {"a_80_walk_2", "a_80_walk2", "a_80_walkB", "a_80_walk_b", "walk1"},
+       {"walk1", "a_80_walk2", "a_80_walk_2", "a_80_walk_b", "a_80_walkB"}},
+      {9, {"K2_Wave", "k1_wave", "J5_Nod"}, {"J5_Nod", "k1_wave", "k2_wave"}},
+      {9, {"i1_look", "i01_look"}, {"i01_look", "i1_look"}},
+      {9, {"k01_wave", "k1_wave", "K01_WAVE"}, {"k1_wave", "k01_wave"}},
+      {9,
+       {"x_y", "k+1_wave", "k1_wave", "k-2_b", " 3_a"},
+       {" 3_a", "k-2_b", "k1_wave", "k+1_wave", "x_y"}},
+  };
+  for (const Case& c : cases) {
+    reference::PlainSet plain;
+    plain.initialized = true;
+    plain.animType = c.type;
+    for (std::string id : c.fromDisk) plain.AddAnim(id);
+    std::vector<std::string> order;
+    for (const AnimEntry& e : plain.entries) order.push_back(e.animId);
+    EXPECT_EQ(order, c.order) << "first id " << c.fromDisk[0];
+  }
+}
+
+}  // namespace

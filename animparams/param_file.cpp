@@ -103,7 +103,7 @@ bool AnimParamsFile::ReadExisting() {
 std::string AnimParamsFile::Render() const {
   size_t size = 1;
   for (const CommentLine& comment : comments) size += comment.size() + 1;
-  order_.ForEach([&](uint32_t r) { size += records_[r].idSize + records_[r].linesSize + 5; });
+  order_.ForEach([&](uint32_t r) { size += records_[r].idSize + records_[r].Lines().size() + 5; });
   std::string out;
   out.reserve(size);
   for (const CommentLine& comment : comments) AppendLine(out, comment);

@@ -11,18 +11,21 @@ namespace animparams {
 
 class TextArena {
  public:
-  // Stores a copy of text and returns where it lives; the bytes stay writable for lower-casing.
-  char* Store(std::string_view text) {
-    if (text.empty()) return nullptr;
-    if (text.size() > capacity_ - used_) {
-      const size_t size = text.size() > kChunk ? text.size() : kChunk;
+  // Stores a copy of text and, right after it, of more, and returns where they live; the bytes
+  // stay writable for lower-casing.
+  char* Store(std::string_view text, std::string_view more = {}) {
+    const size_t total = text.size() + more.size();
+    if (total == 0) return nullptr;
+    if (total > capacity_ - used_) {
+      const size_t size = total > kChunk ? total : kChunk;
       chunks_.emplace_back(new char[size]);
       used_ = 0;
       capacity_ = size;
     }
     char* at = chunks_.back().get() + used_;
-    std::memcpy(at, text.data(), text.size());
-    used_ += text.size();
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    if (!more.empty()) std::memcpy(at + text.size(), more.data(), more.size());
+    used_ += total;
     return at;
   }
 

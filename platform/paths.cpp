@@ -1,21 +1,64 @@
 #include "platform/paths.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace platform {
 namespace {
 
 unsigned char Upper(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
 
+// Eight bytes of name from at on, upper-cased, the first one highest; zero bytes past the end.
+uint64_t UpperBytes(std::string_view name, size_t at) {
+  uint64_t bytes = 0;
+  for (size_t i = at; i < at + 8; ++i)
+    bytes = (bytes << 8) | (i < name.size() ? Upper(static_cast<unsigned char>(name[i])) : 0u);
+  return bytes;
+}
+
 }  // namespace
 
 bool NtfsLess(std::string_view a, std::string_view b) {
   const size_t n = a.size() < b.size() ? a.size() : b.size();
-  for (size_t i = 0; i < n; ++i) {
+  // Equal bytes are equal ignoring case: skip them eight at a time, since the names of one
+  // directory tend to share long beginnings and sorting a large one compares them often.
+  size_t i = 0;
+  for (uint64_t x, y; i + 8 <= n; i += 8) {
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) break;
+  }
+  for (; i < n; ++i) {
     const unsigned char x = Upper(static_cast<unsigned char>(a[i]));
     const unsigned char y = Upper(static_cast<unsigned char>(b[i]));
     if (x != y) return x < y;
   }
   if (a.size() != b.size()) return a.size() < b.size();
   return a < b;  // std::string_view compares bytes as unsigned char
+}
+
+void SortNtfs(std::vector<std::string>& names) {
+  // The first sixteen bytes of each name as two numbers decide most comparisons without touching
+  // the names: where they differ, they order the names as NtfsLess does (a name that ends early
+  // gives zero bytes, and a name holds no zero byte).
+  struct Key {
+    uint64_t high, low;
+    size_t index;
+  };
+  std::vector<Key> keys;
+  keys.reserve(names.size());
+  for (size_t i = 0; i < names.size(); ++i)
+    keys.push_back({UpperBytes(names[i], 0), UpperBytes(names[i], 8), i});
+  std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    return NtfsLess(names[a.index], names[b.index]);
+  });
+  std::vector<std::string> sorted;
+  sorted.reserve(names.size());
+  for (const Key& key : keys) sorted.push_back(std::move(names[key.index]));
+  names.swap(sorted);
 }
 
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {

@@ -3,12 +3,16 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
 // Orders names the way NTFS lists a directory: bytes compared unsigned with a to z taken as A to Z,
 // a name that ends where the other goes on first, ties broken by the raw bytes.
 bool NtfsLess(std::string_view a, std::string_view b);
+
+// Sorts names by NtfsLess.
+void SortNtfs(std::vector<std::string>& names);
 
 // True when the two texts are equal with the ASCII letters compared without regard to case.
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);

@@ -1,4 +1,5 @@
 // The platform layer on POSIX systems: names resolve ignoring case, as they do on Windows.
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -6,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -19,11 +21,17 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// The names in dir but "." and "..", in the order the system gives; none when it cannot be read.
+// readdir, not std::filesystem: a path object per entry costs more than listing a large directory.
 std::vector<std::string> ListDirectory(const std::string& dir) {
   std::vector<std::string> names;
-  std::error_code ec;
-  std::filesystem::directory_iterator it(dir.empty() ? "." : dir, ec), end;
-  for (; !ec && it != end; it.increment(ec)) names.push_back(it->path().filename().native());
+  DIR* stream = opendir(dir.empty() ? "." : dir.c_str());
+  if (stream == nullptr) return names;
+  while (const dirent* entry = readdir(stream)) {
+    const char* name = entry->d_name;
+    if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) names.emplace_back(name);
+  }
+  closedir(stream);
   return names;
 }
 
@@ -162,8 +170,7 @@ std::vector<std::string> FindEntries(const std::string& heldPattern) {
   for (std::string& name : ListDirectory(ResolvePath(dir))) {
     if (MatchesWildcard(name, mask)) names.push_back(std::move(name));
   }
-  std::sort(names.begin(), names.end(),
-            [](const std::string& a, const std::string& b) { return NtfsLess(a, b); });
+  SortNtfs(names);
   return names;
 }
 

@@ -1,30 +1,38 @@
 #include "platform/text_file.h"
 
+#include <algorithm>
+
 #include "platform/file_bytes.h"
 
 namespace platform {
 
+// Both conversions copy whole runs between the bytes they look for: a file of a million blocks
+// passes through them once on every run.
 std::string DecodeTextMode(std::string_view bytes) {
+  bytes = bytes.substr(0, bytes.find('\x1a'));  // a Ctrl-Z byte ends the text
   std::string text;
   text.reserve(bytes.size());
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\x1a') break;
-    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    text.push_back(c);
+  size_t from = 0;
+  for (size_t cr = bytes.find('\r'); cr != std::string_view::npos; cr = bytes.find('\r', cr + 1)) {
+    if (cr + 1 < bytes.size() && bytes[cr + 1] == '\n') {
+      text.append(bytes, from, cr - from);
+      from = cr + 1;
+    }
   }
+  text.append(bytes, from, std::string_view::npos);
   return text;
 }
 
 std::string EncodeTextMode(std::string_view text) {
   std::string bytes;
-  size_t lineFeeds = 0;
-  for (char c : text) lineFeeds += (c == '\n');
-  bytes.reserve(text.size() + lineFeeds);
-  for (char c : text) {
-    if (c == '\n') bytes.push_back('\r');
-    bytes.push_back(c);
+  bytes.reserve(text.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
+  size_t from = 0;
+  for (size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n', lf + 1)) {
+    bytes.append(text, from, lf - from);
+    bytes += "\r\n";
+    from = lf + 1;
   }
+  bytes.append(text, from, std::string_view::npos);
   return bytes;
 }
 

@@ -1,0 +1,73 @@
+// The ids of a set compared ignoring case, for the duplicate test: open addressing over record
+// numbers and a part of their ids' hash, so that growing never reads an id again and a lookup
+// reads only ids whose hash part matches.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "animparams/anim_text.h"
+
+namespace animparams {
+
+class FoldedIdSet {
+ public:
+  // True when an id equal to id ignoring case was inserted; idOf(record) gives a record's id.
+  template <class IdOf>
+  bool Contains(std::string_view id, IdOf idOf) const {
+    if (slots_.empty()) return false;
+    const uint32_t hash = Hash(id);
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = hash & mask; slots_[at] != 0; at = (at + 1) & mask) {
+      if (static_cast<uint32_t>(slots_[at] >> 32) == hash &&
+          CompareIgnoringCase(idOf(static_cast<uint32_t>(slots_[at]) - 1), id) == 0)
+        return true;
+    }
+    return false;
+  }
+
+  // record must be below UINT32_MAX.
+  void Insert(uint32_t record, std::string_view id) {
+    if ((size_ + 1) * 2 > slots_.size()) Grow();
+    Place((uint64_t{Hash(id)} << 32) | (uint64_t{record} + 1));
+    ++size_;
+  }
+
+  void Clear() {
+    slots_.clear();
+    slots_.shrink_to_fit();
+    size_ = 0;
+  }
+
+ private:
+  // FNV-1a over the lower-cased bytes, folded to 32 bits.
+  static uint32_t Hash(std::string_view id) {
+    uint64_t hash = 14695981039346656037ull;
+    for (char c : id) {
+      const unsigned char b = static_cast<unsigned char>(c);
+      hash = (hash ^ ((b >= 'A' && b <= 'Z') ? b - 'A' + 'a' : b)) * 1099511628211ull;
+    }
+    return static_cast<uint32_t>(hash ^ (hash >> 32));
+  }
+
+  void Place(uint64_t slot) {
+    const size_t mask = slots_.size() - 1;
+    size_t at = static_cast<uint32_t>(slot >> 32) & mask;
+    while (slots_[at] != 0) at = (at + 1) & mask;
+    slots_[at] = slot;
+  }
+
+  void Grow() {
+    std::vector<uint64_t> old(slots_.empty() ? 16 : slots_.size() * 2, 0);
+    old.swap(slots_);
+    for (uint64_t slot : old) {
+      if (slot != 0) Place(slot);
+    }
+  }
+
+  std::vector<uint64_t> slots_;  // 0 is empty; else the hash part, then the record number + 1
+  size_t size_ = 0;
+};
+
+}  // namespace animparams

@@ -1,0 +1,38 @@
+// The text-mode conversions copy runs of bytes at a time: they must give what the byte-by-byte
+// rule gives for any bytes, line ends and Ctrl-Z bytes anywhere.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "platform/text_file.h"
+
+namespace {
+
+std::string PlainDecode(const std::string& bytes) {
+  std::string text;
+  for (size_t i = 0; i < bytes.size() && bytes[i] != '\x1a'; ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    text += bytes[i];
+  }
+  return text;
+}
+
+std::string PlainEncode(const std::string& text) {
+  std::string bytes;
+  for (char c : text) bytes += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return bytes;
+}
+
+TEST(TextModeRuns, AgreeWithTheByteByByteRule) {
+  std::mt19937 random(3);
+  const char alphabet[] = {'a', '\r', '\n', '\x1a', '\0', 'b'};
+  for (int i = 0; i < 20000; ++i) {
+    std::string s;
+    for (size_t n = random() % 24; n > 0; --n) s += alphabet[random() % sizeof alphabet];
+    ASSERT_EQ(platform::DecodeTextMode(s), PlainDecode(s)) << testing::PrintToString(s);
+    ASSERT_EQ(platform::EncodeTextMode(s), PlainEncode(s)) << testing::PrintToString(s);
+  }
+}
+
+}  // namespace
