@@ -59,7 +59,7 @@ start=$(date +%s%N)
 (cd "$work/timing" && "$exe" >/dev/null)
 run_ms=$(((($(date +%s%N) - start) / 1000000) + 5))
 rm -rf "$work/timing"
-((writes_ms < run_ms)) || writes_ms=0
+((writes_ms < run_ms)) || writes_ms=$((run_ms / 2))  # the writes come last
 
 cp -a "$work/old" "$work/run"
 kills=0 finished=0 reruns=0 mixed_states=0
