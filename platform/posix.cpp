@@ -59,6 +59,9 @@ bool Exists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
+// The system cuts a name at its first NUL byte, which would lead to a file that nobody named.
+bool HasNul(const std::string& path) { return path.find('\0') != std::string::npos; }
+
 bool IsMissingErrno(int e) { return e == ENOENT || e == ENOTDIR || e == ENAMETOOLONG; }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -73,11 +76,33 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Where a name leads once its symlinks are followed, also when the last one points at a file
+// that is not there yet: the new file is made there and the link stays.
+std::string FollowLinks(std::string path) {
+  for (int hop = 0; hop < 40; ++hop) {  // a longer chain fails as a loop does
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string link(static_cast<size_t>(st.st_size) + 1, '\0');
+    const ssize_t n = readlink(path.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<size_t>(n) >= link.size()) return path;
+    link.resize(static_cast<size_t>(n));
+    path = link[0] == '/' ? link : DirectoryOf(path) + "/" + link;
+  }
+  return path;
+}
+
 // The checks made before a temporary file exists. On success *target is the file to replace
 // (symlinks followed), *existing tells whether it exists and *old holds its status.
 WriteStatus PrepareReplace(const std::string& path, std::string* target, bool* existing,
                            struct stat* old) {
-  if (path.empty()) return WriteStatus::kCannotOpen;
+  if (path.empty() || HasNul(path)) return WriteStatus::kCannotOpen;
   *existing = false;
   *target = path;
   if (stat(path.c_str(), old) == 0) {
@@ -93,15 +118,10 @@ WriteStatus PrepareReplace(const std::string& path, std::string* target, bool* e
     *existing = true;
   } else if (errno != ENOENT) {
     return WriteStatus::kCannotOpen;
+  } else {
+    *target = FollowLinks(path);
   }
   return WriteStatus::kOk;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 }  // namespace
@@ -130,14 +150,15 @@ std::string ResolvePath(const std::string& heldName) {
 
 bool SameFile(const std::string& heldA, const std::string& heldB) {
   const std::string a = ResolvePath(heldA), b = ResolvePath(heldB);
+  if (HasNul(a) || HasNul(b)) return a == b;
   struct stat sa, sb;
   if (stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-  // A file that is not there yet would be created under either name, and names that differ only
-  // in case must not end up as two files.
+  // A file that is not there yet would be created under either name (or where a dangling link
+  // points), and names that differ only in case must not end up as two files.
   std::error_code ea, eb;
-  const auto pa = std::filesystem::absolute(a, ea).lexically_normal();
-  const auto pb = std::filesystem::absolute(b, eb).lexically_normal();
+  const auto pa = std::filesystem::absolute(FollowLinks(a), ea).lexically_normal();
+  const auto pb = std::filesystem::absolute(FollowLinks(b), eb).lexically_normal();
   return !ea && !eb && EqualIgnoringAsciiCase(pa.native(), pb.native());
 }
 
@@ -155,6 +176,7 @@ std::vector<std::string> FindEntries(const std::string& heldPattern) {
 
 ReadStatus ReadFileBytes(const std::string& path, std::string* bytes) {
   bytes->clear();
+  if (HasNul(path)) return ReadStatus::kMissing;
   // Non-blocking, so that a FIFO under the file's name cannot hang the run.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return IsMissingErrno(errno) ? ReadStatus::kMissing : ReadStatus::kUnreadable;

@@ -8,7 +8,8 @@ namespace platform {
 
 enum class ReadStatus {
   kOk,
-  kMissing,     // no such file, a path component that is no directory, a name too long, a directory
+  kMissing,  // no such file, a path component that is no directory, a name too long, a directory,
+             // a name with a NUL byte (it names no file)
   kUnreadable,  // there, but it cannot be read, or it is no regular file (device, FIFO, socket)
 };
 

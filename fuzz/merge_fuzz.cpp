@@ -1,0 +1,101 @@
+// The whole merge. Input: the anim type ('1' to '9', see TypeOf); anim ids, one a line, up to the
+// first NUL byte; after it the parameter file's bytes (no NUL: there is no file). The ids go in as
+// the driver hands over names of files found. The text written must hold the first block of every
+// id read and a new-anim block for every other id, each once, in the set's order; each id added is
+// announced once, in the order given; a standard set writes the merged text back unchanged.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "animparams/anim_params_file.h"
+#include "fuzz/fuzz_support.h"
+#include "platform/text_file.h"
+
+namespace {
+
+using animparams::AnimParamsFile;
+using animparams::WriteOutcome;
+
+WriteOutcome Keep(void* context, const std::string&, std::string_view text) {
+  static_cast<std::string*>(context)->assign(text);
+  return WriteOutcome::kWritten;
+}
+
+// Names with control bytes never reach a set; the symmetric types skip names ending in "s".
+bool DriverHandsOver(std::string_view id, int type) {
+  for (char c : id) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7f) return false;
+  }
+  const bool symmetric = type >= animparams::AS && type <= animparams::DS;
+  return !(symmetric && !id.empty() && (id.back() == 's' || id.back() == 'S'));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const fuzzing::PrivateWorkDir workDir;
+  const int type = fuzzing::TypeOf(data[0]);
+  const std::string heldName = animparams::kDefaultFileNames[static_cast<size_t>(type - 1)];
+  const std::string name = heldName.substr(2);
+  const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const size_t nul = input.find('\0');
+  const std::string_view idText = input.substr(0, nul);
+  std::vector<std::string> ids;
+  for (size_t from = 0; from <= idText.size();) {
+    const size_t end = std::min(idText.find('\n', from), idText.size());
+    const std::string id(idText.substr(from, end - from));
+    if (DriverHandsOver(id, type)) ids.push_back(id);
+    from = end + 1;
+  }
+  const bool hasFile = nul != std::string_view::npos;
+  const std::string_view bytes = hasFile ? input.substr(nul + 1) : std::string_view();
+  if (hasFile) {
+    fuzzing::WriteFile(name, bytes);
+  } else {
+    fuzzing::RemoveFile(name);
+  }
+
+  AnimParamsFile set;
+  std::string written;
+  set.SetWriter(Keep, &written);
+  fuzzing::StartCapture();
+  fuzzing::Check(set.Init(type), "the set is prepared");
+  for (const std::string& id : ids) {
+    std::string animId = id;
+    set.AddAnim(animId);
+  }
+  fuzzing::Check(set.Write(), "the merged set is written");
+  const std::string said = fuzzing::TakeCapture();
+
+  // What the run must give: the blocks read, then the new ids in the order given.
+  const fuzzing::ReadModel read = fuzzing::ModelRead(platform::DecodeTextMode(bytes));
+  std::vector<fuzzing::Block> blocks = fuzzing::FirstOfEachId(read.blocks);
+  std::set<std::string> known;
+  for (const fuzzing::Block& block : blocks) known.insert(fuzzing::Folded(block.id));
+  std::string expected;
+  if (!hasFile)
+    expected = "AnimParams file does not exist!!! <" + heldName + ">\nCreating a new one.\n";
+  const bool symmetric = type >= animparams::AS && type <= animparams::DS;
+  for (const std::string& id : ids) {
+    if (!known.insert(fuzzing::Folded(id)).second) continue;
+    expected += "AnimId <" + id + "> \tadded.\n";
+    blocks.push_back({id, symmetric ? "//new anim\nsymmetric=true\n" : "//new anim\n"});
+  }
+  fuzzing::Check(said == expected, "each new id is announced once, in the order given");
+  fuzzing::CheckWritten(written, type, read.comments, blocks);
+
+  if (type != animparams::Idl) {
+    fuzzing::WriteFile(name, platform::EncodeTextMode(written));
+    AnimParamsFile again;
+    std::string rewritten;
+    again.SetWriter(Keep, &rewritten);
+    fuzzing::Check(again.Init(type) && again.Write(), "the merged file is read and written");
+    fuzzing::Check(rewritten == written, "a merged file reads and writes back unchanged");
+  }
+  return 0;
+}

@@ -1,0 +1,249 @@
+// Hostile input through the real binary: each case gets its message or its documented behaviour,
+// its exit status, and changes no file but the ones it names.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/test_support.h"
+
+namespace {
+
+using testing_support::ScopedTempDir;
+using namespace std::string_literals;
+
+const char* const kParamFiles[] = {"a_Anims.ini",  "b_Anims.ini",  "c_Anims.ini",
+                                   "d_Anims.ini",  "as_Anims.ini", "bs_Anims.ini",
+                                   "cs_Anims.ini", "ds_Anims.ini", "IdlAnims.ini"};
+
+const std::string kStart = "Adding standard anims\n";
+const std::string kRunAdded = "AnimId <a_80_run> \tadded.\n";
+const std::string kIdleAndEnd = "\n\nAdding idle anims\nAnimId <i1_look> \tadded.\n\nEnd.\n";
+const std::string kIdleWritten = "\r\n[i1_look]\r\n//new anim\r\n\r\n";
+const std::string kRunBlock = "[a_80_run]\r\n//new anim\r\n\r\n";
+const std::string kInitError = "Error during initialization\n";
+
+// Nine parameter files of one empty line each (what a run writes back unchanged), one new anim of
+// type 1 and one idle anim.
+void MakeTree(const ScopedTempDir& dir) {
+  for (const char* name : kParamFiles) testing_support::WriteFileBytes(dir / name, "\r\n");
+  testing_support::Touch(dir / "actors/no_sym/a_80/a_80_run.anm");
+  testing_support::Touch(dir / "actors/sub_anim/i1_look.anm");
+}
+
+// Bytes of every value but those that would begin a header or a comment line, end the text
+// (Ctrl-Z) or pair into a line end: all of it is stray text that the reader drops.
+std::string Garbage(size_t size) {
+  std::string bytes;
+  uint32_t state = 12345;
+  while (bytes.size() < size) {
+    state = state * 1103515245u + 12345u;
+    char c = static_cast<char>(state >> 16);
+    if (c == '\x1a' || c == '\r') continue;
+    if ((bytes.empty() || bytes.back() == '\n') && (c == '[' || c == '/')) continue;
+    bytes += c;
+  }
+  return bytes;
+}
+
+std::string Repeat(const std::string& text, size_t times) {
+  std::string out;
+  out.reserve(text.size() * times);
+  for (size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+struct HostileCase {
+  const char* name;
+  std::function<void(const ScopedTempDir&)> setup;  // on top of MakeTree
+  std::string out;
+  int status;
+  std::map<std::string, std::string> changed;  // every file the run changes, with its new bytes
+};
+
+std::string Config(const std::string& aValue) { return "[a_Anims.ini file]\r\n" + aValue + "\r\n"; }
+
+std::vector<HostileCase> Cases() {
+  const std::string wideLine(10 * 1024 * 1024, 'X');
+  const std::string wideId = "a_80_" + std::string(100000 - 7, 'L');
+  const std::string bracketLines = Repeat("[\r\n", 1000);
+  const std::string full = kStart + kRunAdded + kIdleAndEnd;
+  return {
+      {"binary garbage is stray text",
+       [](const ScopedTempDir& d) {
+         testing_support::WriteFileBytes(d / "a_Anims.ini", Garbage(64 * 1024));
+       },
+       full,
+       0,
+       {{"a_Anims.ini", "\r\n" + kRunBlock}, {"IdlAnims.ini", kIdleWritten}}},
+      {"a 10 MB parameter line is kept whole",
+       [=](const ScopedTempDir& d) {
+         testing_support::WriteFileBytes(d / "a_Anims.ini",
+                                         "[a_80_walk]\r\n" + wideLine + "\r\n\r\n");
+       },
+       full,
+       0,
+       {{"a_Anims.ini",
+         "\r\n" + kRunBlock + "[a_80_walk]\r\n" + std::string(wideLine.size(), 'x') + "\r\n\r\n"},
+        {"IdlAnims.ini", kIdleWritten}}},
+      {"a file of only \"[\" lines is one block of the empty id",
+       [=](const ScopedTempDir& d) {
+         testing_support::WriteFileBytes(d / "a_Anims.ini", bracketLines);
+       },
+       full,
+       0,
+       {{"a_Anims.ini", "\r\n[]\r\n" + Repeat("[\r\n", 999) + "\r\n" + kRunBlock},
+        {"IdlAnims.ini", kIdleWritten}}},
+      {"NUL bytes are bytes of their line",
+       [](const ScopedTempDir& d) {
+         testing_support::WriteFileBytes(d / "a_Anims.ini",
+                                         "//a\0b\r\n[a_80_w\0lk]\r\nsp\0Eed=2\r\n\r\n"s);
+       },
+       full,
+       0,
+       {{"a_Anims.ini", "//a\0b\r\n\r\n"s + kRunBlock + "[a_80_w\0lk]\r\nsp\0eed=2\r\n\r\n"s},
+        {"IdlAnims.ini", kIdleWritten}}},
+      {"a header of 100,000 characters keeps its whole id",
+       [=](const ScopedTempDir& d) {
+         testing_support::WriteFileBytes(d / "a_Anims.ini", "[" + wideId + "]\r\nk=1\r\n\r\n");
+       },
+       full,
+       0,
+       {{"a_Anims.ini", "\r\n[" + wideId + "]\r\nk=1\r\n\r\n" + kRunBlock},
+        {"IdlAnims.ini", kIdleWritten}}},
+      {"Ctrl-Z ends the text",
+       [](const ScopedTempDir& d) {
+         testing_support::WriteFileBytes(
+             d / "a_Anims.ini", "[a_80_walk]\r\nspeed=2\r\n\x1a\r\n[a_80_gone]\r\nx=1\r\n\r\n");
+       },
+       full,
+       0,
+       {{"a_Anims.ini", "\r\n" + kRunBlock + "[a_80_walk]\r\nspeed=2\r\n\r\n"},
+        {"IdlAnims.ini", kIdleWritten}}},
+      {"a configured directory is missing and cannot be written",
+       [](const ScopedTempDir& d) {
+         testing_support::MakeDirs(d / "subdir");
+         testing_support::WriteFileBytes(d / "AddAnims.cfg", Config("subdir"));
+       },
+       kStart + "AnimParams file does not exist!!! <subdir>\nCreating a new one.\n" + kRunAdded +
+           "Error during opening file <subdir>!!!\nCheck out file please." + kIdleAndEnd,
+       0,
+       {{"IdlAnims.ini", kIdleWritten}}},
+      {"a configured file in a missing directory is missing and cannot be written",
+       [](const ScopedTempDir& d) {
+         testing_support::WriteFileBytes(d / "AddAnims.cfg", Config("nowhere\\a.ini"));
+       },
+       kStart + "AnimParams file does not exist!!! <nowhere\\a.ini>\nCreating a new one.\n" +
+           kRunAdded + "Error during opening file <nowhere\\a.ini>!!!\nCheck out file please." +
+           kIdleAndEnd,
+       0,
+       {{"IdlAnims.ini", kIdleWritten}}},
+#ifndef _WIN32  // FIFOs, symlinks and /dev exist on Linux only
+      {"a configured device is not read",
+       [](const ScopedTempDir& d) {
+         testing_support::WriteFileBytes(d / "AddAnims.cfg", Config("/dev/full"));
+       },
+       kStart + "AnimParams file can not be read!!! </dev/full>\n" + kInitError,
+       255,
+       {}},
+      {"a configured FIFO is not read and does not hang the run",
+       [](const ScopedTempDir& d) {
+         ASSERT_EQ(mkfifo((d / "pipe.ini").c_str(), 0644), 0);
+         testing_support::WriteFileBytes(d / "AddAnims.cfg", Config(".\\pipe.ini"));
+       },
+       kStart + "AnimParams file can not be read!!! <.\\pipe.ini>\n" + kInitError,
+       255,
+       {}},
+      {"a dangling symlink and the file it points at are one file",
+       [](const ScopedTempDir& d) {
+         ASSERT_EQ(symlink("target.ini", (d / "link.ini").c_str()), 0);
+         testing_support::WriteFileBytes(
+             d / "AddAnims.cfg", Config("link.ini") + "[b_Anims.ini file]\r\ntarget.ini\r\n");
+       },
+       kStart + "Two anim types share the file <link.ini> in <AddAnims.cfg>\n" +
+           "AnimParams file does not exist!!! <link.ini>\nCreating a new one.\n" + kInitError,
+       255,
+       {}},
+#endif
+      {"a configured name with a NUL byte names no file",
+       [](const ScopedTempDir& d) {
+         testing_support::WriteFileBytes(d / "AddAnims.cfg", Config("other.ini\0x"s));
+       },
+       kStart + "AnimParams file does not exist!!! <other.ini\0x>\nCreating a new one.\n"s +
+           kRunAdded + "Error during opening file <other.ini\0x>!!!\nCheck out file please."s +
+           kIdleAndEnd,
+       0,
+       {{"IdlAnims.ini", kIdleWritten}}},
+#ifndef _WIN32
+      {"a configuration file that is a FIFO is not read",
+       [](const ScopedTempDir& d) { ASSERT_EQ(mkfifo((d / "AddAnims.cfg").c_str(), 0644), 0); },
+       kStart + "Configuration file can not be read!!! <AddAnims.cfg>\n" + kInitError,
+       255,
+       {}},
+#endif
+      {"a configuration file that is a directory is not there",
+       [](const ScopedTempDir& d) { testing_support::MakeDirs(d / "AddAnims.cfg"); },
+       full,
+       0,
+       {{"a_Anims.ini", "\r\n" + kRunBlock}, {"IdlAnims.ini", kIdleWritten}}},
+  };
+}
+
+TEST(HostileInputTest, EachGetsItsMessageAndChangesOnlyItsFiles) {
+  for (const HostileCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    ScopedTempDir dir;
+    MakeTree(dir);
+    c.setup(dir);
+    std::map<std::string, std::string> expected = testing_support::SnapshotFiles(dir.path());
+    for (const auto& [name, bytes] : c.changed) expected[name] = bytes;
+
+    const testing_support::ToolResult result = testing_support::RunTool(dir.path());
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, c.status);
+    const std::map<std::string, std::string> after = testing_support::SnapshotFiles(dir.path());
+    EXPECT_EQ(after.size(), expected.size());
+    for (const auto& [name, bytes] : expected) {
+      const auto found = after.find(name);
+      ASSERT_NE(found, after.end()) << name << " is gone";
+      // Compared as a bool: a failure must not print 10 MB.
+      EXPECT_TRUE(found->second == bytes)
+          << name << " has other bytes (" << found->second.size() << " for " << bytes.size()
+          << "): " << found->second.substr(0, 200);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+#ifndef _WIN32
+// A parameter file that is a symlink to a file not there yet: the file is made where the link
+// points, and the link stays (replacing it would remove the artist's link).
+TEST(HostileInputTest, DanglingSymlinkGetsItsTargetMade) {
+  ScopedTempDir dir;
+  MakeTree(dir);
+  std::remove((dir / "a_Anims.ini").c_str());
+  testing_support::MakeDirs(dir / "shared");
+  ASSERT_EQ(symlink("shared/a.ini", (dir / "a_Anims.ini").c_str()), 0);
+
+  const testing_support::ToolResult result = testing_support::RunTool(dir.path());
+  EXPECT_EQ(result.out,
+            kStart + "AnimParams file does not exist!!! <.\\a_Anims.ini>\nCreating a new one.\n" +
+                kRunAdded + kIdleAndEnd);
+  EXPECT_EQ(result.status, 0);
+  struct stat link;
+  ASSERT_EQ(lstat((dir / "a_Anims.ini").c_str(), &link), 0);
+  EXPECT_TRUE(S_ISLNK(link.st_mode));
+  EXPECT_EQ(testing_support::ReadFileBytes(dir / "shared/a.ini"), "\r\n" + kRunBlock);
+}
+#endif
+
+}  // namespace
