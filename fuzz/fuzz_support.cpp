@@ -13,6 +13,12 @@
 #include "animparams/anim_text.h"
 
 namespace fuzzing {
+
+animparams::WriteOutcome KeepWrittenText(void* context, const std::string&, std::string_view text) {
+  static_cast<std::string*>(context)->assign(text);
+  return animparams::WriteOutcome::kWritten;
+}
+
 namespace {
 
 char* captureBuffer = nullptr;

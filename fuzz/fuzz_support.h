@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "animparams/anim_params_file.h"
+
 namespace fuzzing {
 
 // The working directory while one input runs: a temporary directory of the process's own, made
@@ -24,6 +26,11 @@ class PrivateWorkDir {
 // Writes bytes to the file name (relative to the working directory), replacing it.
 void WriteFile(const std::string& name, std::string_view bytes);
 void RemoveFile(const std::string& name);
+
+// A writer for AnimParamsFile::SetWriter: the text goes into the std::string that context
+// points at, and no file is touched.
+animparams::WriteOutcome KeepWrittenText(void* context, const std::string& heldName,
+                                         std::string_view text);
 
 // Ends the process with a message when a property does not hold, so libFuzzer keeps the input.
 void Check(bool holds, const char* property);

@@ -19,11 +19,6 @@ namespace {
 using animparams::AnimParamsFile;
 using animparams::WriteOutcome;
 
-WriteOutcome Keep(void* context, const std::string&, std::string_view text) {
-  static_cast<std::string*>(context)->assign(text);
-  return WriteOutcome::kWritten;
-}
-
 // Names with control bytes never reach a set; the symmetric types skip names ending in "s".
 bool DriverHandsOver(std::string_view id, int type) {
   for (char c : id) {
@@ -62,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   AnimParamsFile set;
   std::string written;
-  set.SetWriter(Keep, &written);
+  set.SetWriter(fuzzing::KeepWrittenText, &written);
   fuzzing::StartCapture();
   fuzzing::Check(set.Init(type), "the set is prepared");
   for (const std::string& id : ids) {
@@ -93,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::WriteFile(name, platform::EncodeTextMode(written));
     AnimParamsFile again;
     std::string rewritten;
-    again.SetWriter(Keep, &rewritten);
+    again.SetWriter(fuzzing::KeepWrittenText, &rewritten);
     fuzzing::Check(again.Init(type) && again.Write(), "the merged file is read and written");
     fuzzing::Check(rewritten == written, "a merged file reads and writes back unchanged");
   }

@@ -15,17 +15,12 @@ namespace {
 using animparams::AnimParamsFile;
 using animparams::WriteOutcome;
 
-WriteOutcome Keep(void* context, const std::string&, std::string_view text) {
-  static_cast<std::string*>(context)->assign(text);
-  return WriteOutcome::kWritten;
-}
-
 // The text that one Init and Write of the type's set give. On disk, the file then holds that text
 // in text mode; otherwise Write hands it over without touching the disk.
 std::string ReadAndWrite(int type, bool onDisk) {
   AnimParamsFile set;
   std::string written;
-  if (!onDisk) set.SetWriter(Keep, &written);
+  if (!onDisk) set.SetWriter(fuzzing::KeepWrittenText, &written);
   fuzzing::Check(set.Init(type), "an existing regular file is read");
   fuzzing::Check(set.Write(), "a prepared set is written");
   if (onDisk) {

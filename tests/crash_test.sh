@@ -14,8 +14,6 @@ source "$here/reliability_tree.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/addanims-crash-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-files=(a_Anims.ini b_Anims.ini c_Anims.ini d_Anims.ini as_Anims.ini bs_Anims.ini cs_Anims.ini
-       ds_Anims.ini anims/IdlAnims.ini)
 temp_pattern='(^|/)\.AddAnims-[A-Za-z0-9]{6}\.tmp$'
 
 fail() {

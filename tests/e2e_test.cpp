@@ -15,6 +15,7 @@
 
 namespace {
 
+using testing_support::Missing;
 using testing_support::ReadFileBytes;
 using testing_support::RunTool;
 using testing_support::ScopedTempDir;
@@ -25,9 +26,6 @@ using Files = std::map<std::string, std::string>;
 
 std::string Crlf(const std::string& text) { return platform::EncodeTextMode(text); }
 
-std::string Missing(const std::string& name) {
-  return "AnimParams file does not exist!!! <.\\" + name + ">\nCreating a new one.\n";
-}
 std::string Added(const std::string& id) { return "AnimId <" + id + "> \tadded.\n"; }
 
 const char* const kStandardFiles[8] = {"a_Anims.ini",  "b_Anims.ini",  "c_Anims.ini",

@@ -11,15 +11,12 @@
 
 namespace {
 
+using testing_support::Missing;
 using testing_support::ReadFileBytes;
 using testing_support::RunTool;
 using testing_support::ScopedTempDir;
 using testing_support::Touch;
 using testing_support::WriteFileBytes;
-
-std::string Missing(const std::string& name) {
-  return "AnimParams file does not exist!!! <.\\" + name + ">\nCreating a new one.\n";
-}
 
 // Another program's open handle on a file, with the sharing it allows others.
 class HeldOpen {

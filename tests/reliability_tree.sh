@@ -1,12 +1,17 @@
 # Builds a game tree for the reliability scripts: make_tree DIR BLOCKS ANIMS gives nine parameter
 # files of BLOCKS blocks each (hand edits, comments, capitals), ANIMS new animation files per
 # anim type, and an AddAnims.cfg that moves the idle file into anims/.
+
+# The tree's nine parameter files in type order, as paths and as the tool names them.
+files=(a_Anims.ini b_Anims.ini c_Anims.ini d_Anims.ini as_Anims.ini bs_Anims.ini cs_Anims.ini
+       ds_Anims.ini anims/IdlAnims.ini)
+held=('.\a_Anims.ini' '.\b_Anims.ini' '.\c_Anims.ini' '.\d_Anims.ini' '.\as_Anims.ini'
+      '.\bs_Anims.ini' '.\cs_Anims.ini' '.\ds_Anims.ini' '.\anims\IdlAnims.ini')
+
 make_tree() {
   local dir=$1 blocks=$2 anims=$3
   local -a dirs=(no_sym/a_80 no_sym/b_50 no_sym/c_lie no_sym/d_stand
                  symmetry/a_80 symmetry/b_50 symmetry/c_lie symmetry/d_stand sub_anim)
-  local -a files=(a_Anims.ini b_Anims.ini c_Anims.ini d_Anims.ini as_Anims.ini bs_Anims.ini
-                  cs_Anims.ini ds_Anims.ini anims/IdlAnims.ini)
   mkdir -p "$dir/anims"
   printf '[IdlAnims.ini file]\r\n.\\anims\\IdlAnims.ini\r\n' >"$dir/AddAnims.cfg"
   local t

@@ -39,6 +39,10 @@ ScopedTempDir::~ScopedTempDir() {
   fs::remove_all(path_, ec);
 }
 
+std::string Missing(const std::string& name) {
+  return "AnimParams file does not exist!!! <.\\" + name + ">\nCreating a new one.\n";
+}
+
 void MakeDirs(const std::string& path) {
   std::error_code ec;
   fs::create_directories(path, ec);

@@ -33,6 +33,9 @@ void MakeDirs(const std::string& path);
 // Every regular file below root, by its path relative to root ("/" separates), with its bytes.
 std::map<std::string, std::string> SnapshotFiles(const std::string& root);
 
+// The notice for a parameter file in the working directory that is not there yet.
+std::string Missing(const std::string& name);
+
 struct ToolResult {
   std::string out;  // standard output, with CR LF taken as LF
   std::string err;  // standard error, with CR LF taken as LF
