@@ -9,6 +9,7 @@
 #include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -158,7 +159,19 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
                    const RunOptions& options) {
   const char* exeName = ToolPath();
   // The child changes its directory before it starts the binary.
-  const std::string exePath = std::filesystem::absolute(exeName).string();
+  std::string exePath = std::filesystem::absolute(exeName).string();
+  // The unprivileged user may not reach the build tree (a checkout under /root): it runs a copy.
+  std::string copyDir;
+  if (options.unprivileged && geteuid() == 0) {
+    char dirName[] = "/tmp/addanims-exe-XXXXXX";
+    if (mkdtemp(dirName) == nullptr) throw std::runtime_error("cannot make a directory in /tmp");
+    copyDir = dirName;
+    const std::string copy = copyDir + "/AddAnims";
+    std::filesystem::copy_file(exePath, copy);
+    if (chmod(dirName, 0755) != 0 || chmod(copy.c_str(), 0755) != 0)
+      throw std::runtime_error("cannot hand the binary to the unprivileged user");
+    exePath = copy;
+  }
   const char* exe = exePath.c_str();
   // Both pipes are read after the child ends: the files hold its output in the meantime.
   char outName[] = "/tmp/addanims-out-XXXXXX";
@@ -200,6 +213,10 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
   close(outFd);
   close(errFd);
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  if (!copyDir.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(copyDir, ec);
+  }
   return result;
 }
 
