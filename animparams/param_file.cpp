@@ -59,7 +59,7 @@ void AppendLine(std::string& out, std::string_view line) {
 }  // namespace
 
 bool AnimParamsFile::ReadExisting() {
-  const std::string& name = fileNames[static_cast<size_t>(Slot())];
+  const std::string& name = OwnFileName();
   std::string text;
   switch (platform::ReadTextFile(platform::ResolvePath(name), &text)) {
     case platform::ReadStatus::kMissing:
@@ -119,7 +119,7 @@ std::string AnimParamsFile::Render() const {
 }
 
 bool AnimParamsFile::Write() {
-  const std::string& name = fileNames[static_cast<size_t>(Slot())];
+  const std::string& name = OwnFileName();
   if (!initialized) {
     Say(kNotInitialized);
     return false;

@@ -61,7 +61,7 @@ bool AnimParamsFile::LoadConfig(const std::string& configName) {
     }
   }
   // A second type writing the same file would throw away the first one's additions.
-  const std::string& own = fileNames[static_cast<size_t>(Slot())];
+  const std::string& own = OwnFileName();
   for (int slot = 0; slot < kSlotCount; ++slot) {
     const std::string& other = fileNames[static_cast<size_t>(slot)];
     if (slot == Slot() || own.empty() || other.empty()) continue;
