@@ -122,9 +122,11 @@ class AnimParamsFile {
   std::string_view IdOf(uint32_t record) const { return records_[record].Id(); }
   void ClearEntries();
   // Find where an id goes; true when the set already holds it ignoring case.
-  bool PlaceBySuffix(std::string_view id, OrderIndex::Position* at) const;
-  bool PlaceByIdleKey(std::string& animId, OrderIndex::Position* at);
-  void Store(OrderIndex::Position at, std::string_view id, std::string_view lines);
+  // *key is the index key of the id, for Store.
+  bool PlaceBySuffix(std::string_view id, OrderIndex::Position* at, OrderIndex::Key* key) const;
+  bool PlaceByIdleKey(std::string& animId, OrderIndex::Position* at, OrderIndex::Key* key);
+  void Store(OrderIndex::Position at, const OrderIndex::Key& key, std::string_view id,
+             std::string_view lines);
 
   std::array<std::string, kSlotCount> fileNames;
   bool initialized = false;

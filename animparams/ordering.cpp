@@ -33,20 +33,24 @@ void AnimParamsFile::AddAnim(std::string& animId, const AnimEntry* entry) {
   // Taken before any lower-casing: a new anim is stored and announced as the caller gave it.
   const std::string newId = entry == nullptr ? animId : std::string();
   OrderIndex::Position at;
-  const bool duplicate = animType == Idl ? PlaceByIdleKey(animId, &at) : PlaceBySuffix(animId, &at);
+  OrderIndex::Key key;
+  const bool duplicate =
+      animType == Idl ? PlaceByIdleKey(animId, &at, &key) : PlaceBySuffix(animId, &at, &key);
   if (duplicate) return;
   if (entry == nullptr) {
-    Store(at, newId, IsSymmetric(animType) ? kNewSymmetricAnimLines : kNewAnimLines);
+    Store(at, key, newId, IsSymmetric(animType) ? kNewSymmetricAnimLines : kNewAnimLines);
     Say(kAnimAdded, newId);
     ++addedCount_;
   } else {
     // The reader hands over its block's own id, so under the idle ordering it is stored lowered.
-    Store(at, entry->animId, entry->lines);
+    Store(at, key, entry->animId, entry->lines);
   }
 }
 
-bool AnimParamsFile::PlaceBySuffix(std::string_view id, OrderIndex::Position* at) const {
+bool AnimParamsFile::PlaceBySuffix(std::string_view id, OrderIndex::Position* at,
+                                   OrderIndex::Key* keyOut) const {
   const OrderIndex::Key key = IndexKey(SuffixOrderPrefix(id));
+  *keyOut = key;
   *at = order_.LowerBound([&](const OrderIndex::Slot& slot) {
     if (slot.key != key) return slot.key < key;
     return CompareSuffixOrder(records_[slot.record].Id(), id) < 0;
@@ -57,12 +61,15 @@ bool AnimParamsFile::PlaceBySuffix(std::string_view id, OrderIndex::Position* at
          CompareIgnoringCase(records_[order_.At(*at)].Id(), id) == 0;
 }
 
-bool AnimParamsFile::PlaceByIdleKey(std::string& animId, OrderIndex::Position* at) {
+bool AnimParamsFile::PlaceByIdleKey(std::string& animId, OrderIndex::Position* at,
+                                    OrderIndex::Key* keyOut) {
+  // The prefix folds case, so it is the same before and after the lower-casing below.
+  const IdleKey key = ReadIdleKey(animId);
+  const OrderIndex::Key prefix = IndexKey(IdleOrderPrefix(key));
+  *keyOut = prefix;
   *at = order_.End();
   if (order_.empty()) return false;  // nothing is visited, so nothing is lower-cased
   LowerInPlace(animId);
-  const IdleKey key = ReadIdleKey(animId);
-  const OrderIndex::Key prefix = IndexKey(IdleOrderPrefix(key));
   *at = order_.LowerBound([&](const OrderIndex::Slot& slot) {
     if (slot.key != prefix) return slot.key < prefix;
     return CompareIdleKeys(ReadIdleKey(records_[slot.record].Id()), key) < 0;
@@ -79,7 +86,8 @@ bool AnimParamsFile::PlaceByIdleKey(std::string& animId, OrderIndex::Position* a
   return idleIds_.Contains(animId, [&](uint32_t record) { return IdOf(record); });
 }
 
-void AnimParamsFile::Store(OrderIndex::Position at, std::string_view id, std::string_view lines) {
+void AnimParamsFile::Store(OrderIndex::Position at, const OrderIndex::Key& key, std::string_view id,
+                           std::string_view lines) {
   Record record;
   record.idSize = id.size();
   // Most blocks hold one of the two new-anim texts; those need no copy of their own.
@@ -95,9 +103,7 @@ void AnimParamsFile::Store(OrderIndex::Position at, std::string_view id, std::st
   }
   const uint32_t number = static_cast<uint32_t>(records_.size());
   records_.push_back(record);
-  order_.Insert(
-      at, {IndexKey(animType == Idl ? IdleOrderPrefix(ReadIdleKey(id)) : SuffixOrderPrefix(id)),
-           number});
+  order_.Insert(at, {key, number});
   if (animType == Idl) {
     idleIds_.Insert(number, id);
     if (HasCapitals(id)) idleCapitals_.insert(number);
