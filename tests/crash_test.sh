@@ -6,7 +6,9 @@
 # run over the crashed tree still writes exactly the files that an uninterrupted run writes.
 #
 # Usage: tests/crash_test.sh AddAnims [kills]   (kills defaults to 200)
-set -euo pipefail
+set -Eeuo pipefail
+# A command that fails without a message of its own still says where the script stopped.
+trap 'echo "crash_test.sh: line $LINENO: \"$BASH_COMMAND\" failed with status $?" >&2' ERR
 exe=$(realpath "$1")
 kills_wanted=${2:-200}
 here=$(dirname "$(realpath "$0")")
@@ -120,8 +122,8 @@ for ((round = 1; kills < kills_wanted && round <= 4 * kills_wanted; round++)); d
   fi
   if ((round % 50 == 0)); then
     # Keep the disk use bounded: only files of the tool's pattern ever go.
-    (cd "$work/run" && find . -type f | grep -E "$temp_pattern" | grep -v Stale1 |
-      xargs -r -d '\n' rm -f)
+    (cd "$work/run" && find . -type f -name '.AddAnims-??????.tmp' ! -name '.AddAnims-Stale1.tmp' \
+      -delete)
   fi
 done
 

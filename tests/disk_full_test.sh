@@ -7,7 +7,9 @@
 # (root with the right to mount), the same holds on a really full disk at many amounts of space.
 #
 # Usage: tests/disk_full_test.sh AddAnims
-set -euo pipefail
+set -Eeuo pipefail
+# A command that fails without a message of its own still says where the script stopped.
+trap 'echo "disk_full_test.sh: line $LINENO: \"$BASH_COMMAND\" failed with status $?" >&2' ERR
 exe=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 source "$here/reliability_tree.sh"
