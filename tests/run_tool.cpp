@@ -14,6 +14,7 @@
 #include <unistd.h>
 #endif
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -111,9 +112,22 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
   startup.hStdOutput = out;
   startup.hStdError = err;
   PROCESS_INFORMATION child{};
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, dir.c_str(),
-                      &startup, &child))
-    throw std::runtime_error("cannot start " + line);
+  // Under wine a start fails now and then on a loaded machine, before the child runs a line of
+  // its own; such a start is tried again, and the error of the last try is reported.
+  DWORD start_error = 0;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, dir.c_str(),
+                       &startup, &child)) {
+      start_error = 0;
+      break;
+    }
+    start_error = GetLastError();
+    std::fprintf(stderr, "RunTool: starting %s failed with error %lu\n", line.c_str(),
+                 static_cast<unsigned long>(start_error));
+    Sleep(500);
+  }
+  if (start_error != 0)
+    throw std::runtime_error("cannot start " + line + ": error " + std::to_string(start_error));
   WaitForSingleObject(child.hProcess, INFINITE);
   DWORD code = 0;
   GetExitCodeProcess(child.hProcess, &code);
