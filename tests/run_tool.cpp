@@ -112,8 +112,8 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
   startup.hStdOutput = out;
   startup.hStdError = err;
   PROCESS_INFORMATION child{};
-  // Under wine a start fails now and then on a loaded machine, before the child runs a line of
-  // its own; such a start is tried again, and the error of the last try is reported.
+  // Under wine a start fails now and then, before the child runs a line of its own; such a start
+  // is tried again, and the error of the last try is reported.
   DWORD start_error = 0;
   for (int attempt = 0; attempt < 5; ++attempt) {
     if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, dir.c_str(),
