@@ -9,7 +9,8 @@ const std::array<const char*, kSlotCount> kDefaultFileNames = {
     ".\\bs_Anims.ini", ".\\cs_Anims.ini", ".\\ds_Anims.ini", ".\\IdlAnims.ini",
 };
 
-AnimParamsFile::AnimParamsFile() {
+AnimParamsFile::AnimParamsFile(platform::FileSystem& onDisk, Console& sayOn)
+    : disk(onDisk), console(sayOn) {
   // Slots that a configuration file leaves unnamed keep these, so no set opens an unset name.
   for (int slot = 0; slot < kSlotCount; ++slot)
     fileNames[static_cast<size_t>(slot)] = kDefaultFileNames[static_cast<size_t>(slot)];
@@ -17,7 +18,7 @@ AnimParamsFile::AnimParamsFile() {
 
 bool AnimParamsFile::Init(int32_t type) {
   if (type == 0) {
-    Say(kInvalidType);
+    console.Say(kInvalidType);
     return false;
   }
   animType = type;

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "animparams/folded_id_set.h"
+#include "animparams/messages.h"
 #include "animparams/order_index.h"
 #include "animparams/text_arena.h"
+#include "platform/file_system.h"
 
 namespace animparams {
 
@@ -32,12 +34,10 @@ struct AnimEntry {
 // One comment line of a parameter file, with its line feed (the last line of a file may lack it).
 using CommentLine = std::string;
 
-// How Write delivers the finished text; the driver's dry run swaps in its own.
-enum class WriteOutcome { kWritten, kCannotOpen, kCannotWrite };
-
 class AnimParamsFile {
  public:
-  AnimParamsFile();
+  // The set reads and writes through onDisk and says its messages on sayOn; both must outlive it.
+  AnimParamsFile(platform::FileSystem& onDisk, Console& sayOn);
   // The index holds pointers back into the set, so a set stays where it was made.
   AnimParamsFile(const AnimParamsFile&) = delete;
   AnimParamsFile& operator=(const AnimParamsFile&) = delete;
@@ -75,15 +75,6 @@ class AnimParamsFile {
   size_t Size() const { return order_.size(); }
   // How many new anims AddAnim has announced since Init.
   size_t AddedCount() const { return addedCount_; }
-
-  // Replaces the file writer, for runs that must not touch the disk. The writer gets the name as
-  // held and the text, and tells what became of it.
-  using Writer = WriteOutcome (*)(void* context, const std::string& heldName,
-                                  std::string_view text);
-  void SetWriter(Writer writer, void* context) {
-    writer_ = writer;
-    writerContext_ = context;
-  }
 
  private:
   // The lines of a new anim's block; most blocks hold one of them.
@@ -128,6 +119,8 @@ class AnimParamsFile {
   void Store(OrderIndex::Position at, const OrderIndex::Key& key, std::string_view id,
              std::string_view lines);
 
+  platform::FileSystem& disk;
+  Console& console;
   std::array<std::string, kSlotCount> fileNames;
   bool initialized = false;
   int32_t animType = 0;
@@ -141,8 +134,6 @@ class AnimParamsFile {
   FoldedIdSet idleIds_;
   size_t addedCount_ = 0;
 
-  Writer writer_ = nullptr;
-  void* writerContext_ = nullptr;
 };
 
 }  // namespace animparams

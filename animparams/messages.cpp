@@ -1,33 +1,32 @@
 #include "animparams/messages.h"
 
-#include <cstdio>
-
 namespace animparams {
 namespace {
 
-void SayTo(std::FILE* stream, std::string_view format, std::string_view first,
-           std::string_view second) {
+// The message in one piece, so that each one reaches its output in a single write.
+std::string Format(std::string_view format, std::string_view first, std::string_view second) {
   const std::string_view texts[2] = {first, second};
-  int next = 0;
-  for (;;) {
+  std::string message;
+  message.reserve(format.size() + first.size() + second.size());
+  for (int next = 0; next < 2; ++next) {
     const size_t at = format.find("%s");
-    if (at == std::string_view::npos || next == 2) break;
-    std::fwrite(format.data(), 1, at, stream);
-    std::fwrite(texts[next].data(), 1, texts[next].size(), stream);
-    ++next;
+    if (at == std::string_view::npos) break;
+    message.append(format.substr(0, at));
+    message.append(texts[next]);
     format.remove_prefix(at + 2);
   }
-  std::fwrite(format.data(), 1, format.size(), stream);
+  message.append(format);
+  return message;
 }
 
 }  // namespace
 
-void Say(std::string_view format, std::string_view first, std::string_view second) {
-  SayTo(stdout, format, first, second);
+void Console::Say(std::string_view format, std::string_view first, std::string_view second) {
+  out.Write(Format(format, first, second));
 }
 
-void SayError(std::string_view format, std::string_view first, std::string_view second) {
-  SayTo(stderr, format, first, second);
+void Console::SayError(std::string_view format, std::string_view first, std::string_view second) {
+  err.Write(Format(format, first, second));
 }
 
 }  // namespace animparams

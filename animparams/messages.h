@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "platform/output.h"
+
 namespace animparams {
 
 inline constexpr char kAddingStandardAnims[] = "Adding standard anims\n";
@@ -86,10 +88,19 @@ inline constexpr char kUsage[] =
     "9     actors/sub_anim          IdlAnims.ini\n"
     "In the symmetry directories a name ending in \"s\" is skipped.\n";
 
-// Prints format on standard output with each "%s" replaced, in turn, by the next text, byte for
-// byte (a NUL byte in a text is printed too).
-void Say(std::string_view format, std::string_view first = {}, std::string_view second = {});
-// The same on standard error, for the command line's usage errors.
-void SayError(std::string_view format, std::string_view first = {}, std::string_view second = {});
+// Says the tool's messages: Say on the run's standard output, SayError on its standard error (the
+// command line's usage errors). Each "%s" of format is replaced, in turn, by the next text, byte
+// for byte (a NUL byte in a text is written too).
+class Console {
+ public:
+  Console(platform::Output& toOut, platform::Output& toErr) : out(toOut), err(toErr) {}
+  void Say(std::string_view format, std::string_view first = {}, std::string_view second = {});
+  void SayError(std::string_view format, std::string_view first = {},
+                std::string_view second = {});
+
+ private:
+  platform::Output& out;
+  platform::Output& err;
+};
 
 }  // namespace animparams

@@ -27,7 +27,7 @@ bool AnimParamsFile::IdleOrder::operator()(uint32_t a, uint32_t b) const {
 
 void AnimParamsFile::AddAnim(std::string& animId, const AnimEntry* entry) {
   if (!initialized) {
-    Say(kNotInitialized);
+    console.Say(kNotInitialized);
     return;
   }
   // Taken before any lower-casing: a new anim is stored and announced as the caller gave it.
@@ -39,7 +39,7 @@ void AnimParamsFile::AddAnim(std::string& animId, const AnimEntry* entry) {
   if (duplicate) return;
   if (entry == nullptr) {
     Store(at, key, newId, IsSymmetric(animType) ? kNewSymmetricAnimLines : kNewAnimLines);
-    Say(kAnimAdded, newId);
+    console.Say(kAnimAdded, newId);
     ++addedCount_;
   } else {
     // The reader hands over its block's own id, so under the idle ordering it is stored lowered.

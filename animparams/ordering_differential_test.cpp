@@ -14,12 +14,50 @@
 #include "animparams/anim_params_file.h"
 #include "animparams/messages.h"
 #include "animparams/reference_add_anim.h"
+#include "platform/real_file_system.h"
+#include "platform/text_file.h"
 #include "tests/test_support.h"
 
 namespace {
 
 using animparams::AnimEntry;
 using animparams::AnimParamsFile;
+
+// The real disk, but a replacement of a file only keeps the bytes, so that the sequences of a
+// test all start from the same empty directory.
+class KeepingDisk final : public platform::FileSystem {
+ public:
+  std::vector<std::string> FindEntries(const std::string& pattern) override {
+    return real.FindEntries(pattern);
+  }
+  std::string ResolvePath(const std::string& name) override { return real.ResolvePath(name); }
+  bool SameFile(const std::string& a, const std::string& b) override { return real.SameFile(a, b); }
+  platform::ReadStatus ReadFileBytes(const std::string& path, std::string* bytes) override {
+    return real.ReadFileBytes(path, bytes);
+  }
+  platform::WriteStatus CheckWritable(const std::string& path) override {
+    return real.CheckWritable(path);
+  }
+  platform::WriteStatus ReplaceFileBytes(const std::string&, std::string_view bytes) override {
+    kept.assign(bytes);
+    return platform::WriteStatus::kOk;
+  }
+  platform::EnterStatus EnterDirectory(const std::string& path) override {
+    return real.EnterDirectory(path);
+  }
+  std::string kept;
+
+ private:
+  platform::RealFileSystem real;
+};
+
+// A set over a KeepingDisk, saying its messages into a string.
+struct KeptSet {
+  KeepingDisk disk;
+  platform::StringOutput said;
+  animparams::Console console{said, said};
+  AnimParamsFile set{disk, console};
+};
 
 uint64_t EnvNumber(const char* name, uint64_t fallback) {
   const char* value = std::getenv(name);
@@ -182,14 +220,15 @@ struct Sequence {
 
 // Runs one random sequence on set (re-initialized for it) and on a plain set side by side. A
 // length of 0 picks a short random one; the entries are compared after every checkEvery-th call.
-Sequence RunSequence(AnimParamsFile& set, int32_t type, uint32_t seed, size_t length = 0,
+Sequence RunSequence(KeptSet& kept, int32_t type, uint32_t seed, size_t length = 0,
                      size_t checkEvery = 1) {
+  AnimParamsFile& set = kept.set;
   Sequence result;
   IdMaker maker(seed);
   reference::PlainSet plain;
   std::string calls;
 
-  testing::internal::CaptureStdout();
+  kept.said.Take();
   set.Init(type);
   plain.initialized = true;
   plain.animType = type;
@@ -221,7 +260,7 @@ Sequence RunSequence(AnimParamsFile& set, int32_t type, uint32_t seed, size_t le
       calls += "\n  disk  " + Shown(id);
     }
     const std::string mark = "\x01 after call " + std::to_string(call) + "\n";
-    std::fputs(mark.c_str(), stdout);
+    kept.said.Write(mark);
     plain.printed += mark;
 
     if (mine == theirs && (call + 1) % checkEvery != 0 && call + 1 != count) continue;
@@ -239,26 +278,19 @@ Sequence RunSequence(AnimParamsFile& set, int32_t type, uint32_t seed, size_t le
     }
   }
   if (result.failure.empty() && writeAtEnd) {
-    std::string written;
-    set.SetWriter(
-        [](void* context, const std::string&, std::string_view text) {
-          static_cast<std::string*>(context)->assign(text);
-          return animparams::WriteOutcome::kWritten;
-        },
-        &written);
     set.Write();
-    set.SetWriter(nullptr, nullptr);
     plain.initialized = false;
-    if (written != plain.Render({})) {
-      result.failure = "after" + calls + "\nWrite gave " + Shown(written) + "\nplain gives " +
-                       Shown(plain.Render({}));
+    const std::string expected = platform::EncodeTextMode(plain.Render({}));
+    if (kept.disk.kept != expected) {
+      result.failure = "after" + calls + "\nWrite gave " + Shown(kept.disk.kept) +
+                       "\nplain gives " + Shown(expected);
     }
     // A written set refuses further ids.
     std::string late = "late";
     set.AddAnim(late);
     plain.AddAnim(late);
   }
-  result.printed = testing::internal::GetCapturedStdout();
+  result.printed = kept.said.Take();
   result.expected = plain.printed;
   if (result.failure.empty() && result.printed != result.expected) {
     size_t at = 0;
@@ -276,12 +308,12 @@ TEST(OrderingDifferential, IndexedAddAnimEqualsThePlainScan) {
   const uint64_t seed = EnvNumber("ADDANIMS_DIFF_SEED", 20261220);
   const uint64_t sequences = EnvNumber("ADDANIMS_DIFF_SEQUENCES", 12000);
   testing_support::ScopedWorkDir dir;  // no parameter files: every Init starts empty
-  AnimParamsFile set;                  // reused, so Init must clear what the last sequence left
+  KeptSet kept;  // one set reused, so Init must clear what the last sequence left
   const int32_t kTypes[] = {animparams::A, animparams::AS, animparams::Idl};
   for (uint64_t i = 0; i < sequences; ++i) {
     const int32_t type = kTypes[i % 3];
     const uint32_t sequenceSeed = static_cast<uint32_t>(seed * 1000003u + i);
-    const Sequence run = RunSequence(set, type, sequenceSeed);
+    const Sequence run = RunSequence(kept, type, sequenceSeed);
     if (!run.failure.empty()) {
       FAIL() << "ADDANIMS_DIFF_SEED=" << seed << ", sequence " << i << " (anim type " << type
              << ", sequence seed " << sequenceSeed << "):\n"
@@ -294,12 +326,12 @@ TEST(OrderingDifferential, IndexedAddAnimEqualsThePlainScan) {
 TEST(OrderingDifferential, LongSequencesAcrossManyChunks) {
   const uint64_t seed = EnvNumber("ADDANIMS_DIFF_SEED", 20261220);
   testing_support::ScopedWorkDir dir;
-  AnimParamsFile set;
+  KeptSet kept;
   const int32_t kTypes[] = {animparams::A, animparams::AS, animparams::Idl};
   for (uint64_t i = 0; i < 3; ++i) {
     const uint32_t sequenceSeed = static_cast<uint32_t>(seed * 7919u + i);
-    const Sequence run = RunSequence(set, kTypes[i], sequenceSeed, 6000, 97);
-    EXPECT_GT(set.Size(), 1500u) << "too few distinct ids to fill several chunks";
+    const Sequence run = RunSequence(kept, kTypes[i], sequenceSeed, 6000, 97);
+    EXPECT_GT(kept.set.Size(), 1500u) << "too few distinct ids to fill several chunks";
     if (!run.failure.empty()) {
       FAIL() << "ADDANIMS_DIFF_SEED=" << seed << ", long sequence " << i << " (anim type "
              << kTypes[i] << ", sequence seed " << sequenceSeed << "):\n"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "animparams/anim_params_file.h"
+#include "tests/set_test_support.h"
 #include "tests/test_support.h"
 
 namespace animparams {
@@ -24,14 +25,13 @@ struct DiskRun {
 };
 DiskRun AddFromDisk(int32_t type, const std::vector<std::string>& found) {
   ScopedWorkDir dir;
-  AnimParamsFile set;
-  testing::internal::CaptureStdout();
+  testing_support::SetSurroundings io;
+  AnimParamsFile set(io.disk, io.console);
   set.Init(type);
-  testing::internal::GetCapturedStdout();
-  testing::internal::CaptureStdout();
+  io.Said();
   for (std::string id : found) set.AddAnim(id);
   DiskRun run;
-  run.printed = testing::internal::GetCapturedStdout();
+  run.printed = io.Said();
   run.ids = Ids(set);
   return run;
 }
@@ -120,12 +120,12 @@ TEST(AddAnimTest, NewBlocksGetTheDefaultLines) {
   };
   for (const Case& c : cases) {
     ScopedWorkDir dir;
-    AnimParamsFile set;
-    testing::internal::CaptureStdout();
+    testing_support::SetSurroundings io;
+    AnimParamsFile set(io.disk, io.console);
     set.Init(c.type);
     std::string id = "a_80_hop";
     set.AddAnim(id);
-    testing::internal::GetCapturedStdout();
+    io.Said();
     ASSERT_EQ(1u, set.Entries().size());
     EXPECT_EQ(c.lines, set.Entries()[0].lines) << "type " << c.type;
   }
@@ -133,33 +133,34 @@ TEST(AddAnimTest, NewBlocksGetTheDefaultLines) {
 
 TEST(AddAnimTest, IdleLowersTheCallersTextOnlyInANonEmptySet) {
   ScopedWorkDir dir;
-  AnimParamsFile set;
-  testing::internal::CaptureStdout();
+  testing_support::SetSurroundings io;
+  AnimParamsFile set(io.disk, io.console);
   set.Init(Idl);
   std::string first = "K2_Wave";
   set.AddAnim(first);
   std::string second = "J5_Nod";
   set.AddAnim(second);
-  testing::internal::GetCapturedStdout();
+  io.Said();
   EXPECT_EQ("K2_Wave", first);
   EXPECT_EQ("j5_nod", second);
 }
 
 TEST(AddAnimTest, RefusedWhileNotInitialized) {
   ScopedWorkDir dir;
-  AnimParamsFile set;
+  testing_support::SetSurroundings io;
+  AnimParamsFile set(io.disk, io.console);
   std::string id = "K1_Wave";
-  testing::internal::CaptureStdout();
+  io.Said();
   EXPECT_FALSE(set.Init(0));
   set.AddAnim(id);
   EXPECT_FALSE(set.Write());
   EXPECT_EQ("Please use a valid anim type\nNot well initialized!\nNot well initialized!\n",
-            testing::internal::GetCapturedStdout());
+            io.Said());
   EXPECT_EQ("K1_Wave", id);
   EXPECT_EQ(0u, set.Size());
 
   // After a successful Write the set is done until the next Init.
-  testing::internal::CaptureStdout();
+  io.Said();
   ASSERT_TRUE(set.Init(Idl));
   set.AddAnim(id);
   ASSERT_TRUE(set.Write());
@@ -171,14 +172,14 @@ TEST(AddAnimTest, RefusedWhileNotInitialized) {
       "AnimParams file does not exist!!! <.\\IdlAnims.ini>\nCreating a new one.\n"
       "AnimId <K1_Wave> \tadded.\n"
       "Not well initialized!\nNot well initialized!\nPlease use a valid anim type\n",
-      testing::internal::GetCapturedStdout());
+      io.Said());
   EXPECT_EQ("\r\n[K1_Wave]\r\n//new anim\r\n\r\n", testing_support::ReadFileBytes("IdlAnims.ini"));
 }
 
 TEST(AddAnimTest, InitStartsAfresh) {
   ScopedWorkDir dir;
-  AnimParamsFile set;
-  testing::internal::CaptureStdout();
+  testing_support::SetSurroundings io;
+  AnimParamsFile set(io.disk, io.console);
   set.Init(C);
   std::string id = "c_lie_x";
   set.AddAnim(id);
@@ -187,7 +188,7 @@ TEST(AddAnimTest, InitStartsAfresh) {
   EXPECT_EQ(0u, set.Size());
   set.AddAnim(id);
   EXPECT_TRUE(set.Write());
-  testing::internal::GetCapturedStdout();
+  io.Said();
   EXPECT_EQ("\r\n[c_lie_x]\r\n//new anim\r\nsymmetric=true\r\n\r\n",
             testing_support::ReadFileBytes("cs_Anims.ini"));
   EXPECT_EQ("<missing>", testing_support::ReadFileBytes("c_Anims.ini"));

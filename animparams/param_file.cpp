@@ -9,7 +9,6 @@
 #include "animparams/anim_params_file.h"
 #include "animparams/anim_text.h"
 #include "animparams/messages.h"
-#include "platform/paths.h"
 #include "platform/text_file.h"
 
 namespace animparams {
@@ -61,12 +60,12 @@ void AppendLine(std::string& out, std::string_view line) {
 bool AnimParamsFile::ReadExisting() {
   const std::string& name = OwnFileName();
   std::string text;
-  switch (platform::ReadTextFile(platform::ResolvePath(name), &text)) {
+  switch (platform::ReadTextFile(disk, disk.ResolvePath(name), &text)) {
     case platform::ReadStatus::kMissing:
-      Say(kFileMissing, name);
+      console.Say(kFileMissing, name);
       return true;
     case platform::ReadStatus::kUnreadable:
-      Say(kFileUnreadable, name);
+      console.Say(kFileUnreadable, name);
       return false;
     case platform::ReadStatus::kOk:
       break;
@@ -121,33 +120,18 @@ std::string AnimParamsFile::Render() const {
 bool AnimParamsFile::Write() {
   const std::string& name = OwnFileName();
   if (!initialized) {
-    Say(kNotInitialized);
+    console.Say(kNotInitialized);
     return false;
   }
-  const std::string text = Render();
-  WriteOutcome outcome;
-  if (writer_ != nullptr) {
-    outcome = writer_(writerContext_, name, text);
-  } else {
-    switch (platform::WriteTextFile(platform::ResolvePath(name), text)) {
-      case platform::WriteStatus::kOk:
-        outcome = WriteOutcome::kWritten;
-        break;
-      case platform::WriteStatus::kCannotOpen:
-        outcome = WriteOutcome::kCannotOpen;
-        break;
-      default:
-        outcome = WriteOutcome::kCannotWrite;
-        break;
-    }
-  }
-  if (outcome == WriteOutcome::kCannotOpen) {
-    Say(kCannotOpen, name);
-    return false;
-  }
-  if (outcome == WriteOutcome::kCannotWrite) {
-    Say(kCannotWrite, name);
-    return false;
+  switch (platform::WriteTextFile(disk, disk.ResolvePath(name), Render())) {
+    case platform::WriteStatus::kOk:
+      break;
+    case platform::WriteStatus::kCannotOpen:
+      console.Say(kCannotOpen, name);
+      return false;
+    case platform::WriteStatus::kCannotWrite:
+      console.Say(kCannotWrite, name);
+      return false;
   }
   initialized = false;
   return true;

@@ -6,6 +6,7 @@
 
 #include "animparams/anim_params_file.h"
 #include "platform/text_file.h"
+#include "tests/set_test_support.h"
 #include "tests/test_support.h"
 
 namespace animparams {
@@ -27,13 +28,13 @@ Pass ReadAndWrite(int32_t type, const std::string* input,
                            : type == AS ? "as_Anims.ini"
                                         : "a_Anims.ini";
   if (input != nullptr) WriteFileBytes(name, *input);
-  AnimParamsFile set;
-  testing::internal::CaptureStdout();
+  testing_support::SetSurroundings io;
+  AnimParamsFile set(io.disk, io.console);
   set.Init(type);
   for (std::string id : found) set.AddAnim(id);
   set.Write();
   Pass pass;
-  pass.printed = testing::internal::GetCapturedStdout();
+  pass.printed = io.Said();
   pass.written = ReadFileBytes(name);
   return pass;
 }
@@ -149,15 +150,15 @@ TEST(ParamFileTest, MissingFileIsCreated) {
 TEST(ParamFileTest, ADirectoryOfTheNameIsMissingAndCannotBeWritten) {
   ScopedWorkDir dir;
   testing_support::MakeDirs("a_Anims.ini");
-  AnimParamsFile set;
-  testing::internal::CaptureStdout();
+  testing_support::SetSurroundings io;
+  AnimParamsFile set(io.disk, io.console);
   EXPECT_TRUE(set.Init(A));
   EXPECT_FALSE(set.Write());
   EXPECT_TRUE(set.IsInitialized());
   EXPECT_EQ(
       "AnimParams file does not exist!!! <.\\a_Anims.ini>\nCreating a new one.\n"
       "Error during opening file <.\\a_Anims.ini>!!!\nCheck out file please.",
-      testing::internal::GetCapturedStdout());
+      io.Said());
 }
 
 // Lines of the kinds a hand-edited file holds, to build random files from.

@@ -8,7 +8,6 @@
 #include "animparams/anim_params_file.h"
 #include "animparams/anim_text.h"
 #include "animparams/messages.h"
-#include "platform/paths.h"
 #include "platform/text_file.h"
 
 namespace animparams {
@@ -35,13 +34,13 @@ bool NextLine(std::string_view text, size_t* pos, std::string_view* line) {
 
 bool AnimParamsFile::LoadConfig(const std::string& configName) {
   std::string text;
-  switch (platform::ReadTextFile(platform::ResolvePath(configName), &text)) {
+  switch (platform::ReadTextFile(disk, disk.ResolvePath(configName), &text)) {
     case platform::ReadStatus::kMissing:
       for (int slot = 0; slot < kSlotCount; ++slot)
         fileNames[static_cast<size_t>(slot)] = kDefaultFileNames[static_cast<size_t>(slot)];
       break;
     case platform::ReadStatus::kUnreadable:
-      Say(kConfigUnreadable, configName);
+      console.Say(kConfigUnreadable, configName);
       return false;
     case platform::ReadStatus::kOk: {
       size_t pos = 0;
@@ -51,7 +50,7 @@ bool AnimParamsFile::LoadConfig(const std::string& configName) {
         if (slot < 0) continue;
         std::string_view value;
         if (!NextLine(text, &pos, &value)) {
-          Say(kMissingValue[slot], configName);
+          console.Say(kMissingValue[slot], configName);
           return false;
         }
         if (value.back() == '\n') value.remove_suffix(1);
@@ -65,8 +64,8 @@ bool AnimParamsFile::LoadConfig(const std::string& configName) {
   for (int slot = 0; slot < kSlotCount; ++slot) {
     const std::string& other = fileNames[static_cast<size_t>(slot)];
     if (slot == Slot() || own.empty() || other.empty()) continue;
-    if (platform::SameFile(own, other)) {
-      Say(kSharedFile, own, configName);
+    if (disk.SameFile(own, other)) {
+      console.Say(kSharedFile, own, configName);
       return false;
     }
   }

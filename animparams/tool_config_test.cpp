@@ -7,6 +7,7 @@
 #include <string>
 
 #include "animparams/anim_params_file.h"
+#include "tests/set_test_support.h"
 #include "tests/test_support.h"
 
 namespace animparams {
@@ -108,23 +109,24 @@ TEST(ToolConfigTest, NamesTheFilesOfTheSlots) {
     SCOPED_TRACE(c.what);
     ScopedWorkDir dir;
     WriteFileBytes("AddAnims.cfg", c.config);
-    AnimParamsFile set;  // a new set is of no type and uses slot 0
-    testing::internal::CaptureStdout();
+    testing_support::SetSurroundings io;
+    AnimParamsFile set(io.disk, io.console);  // a new set is of no type and uses slot 0
     EXPECT_EQ(c.result, set.LoadConfig("AddAnims.cfg"));
-    EXPECT_EQ(c.printed, testing::internal::GetCapturedStdout());
+    EXPECT_EQ(c.printed, io.Said());
     EXPECT_EQ(c.slots, ChangedSlots(set));
   }
 }
 
 TEST(ToolConfigTest, KeepsUnnamedSlotsAndFindsTheFileIgnoringCase) {
   ScopedWorkDir dir;
-  AnimParamsFile set;
+  testing_support::SetSurroundings io;
+  AnimParamsFile set(io.disk, io.console);
   WriteFileBytes("first.cfg", "[a_Anims.ini file]\none.ini\n");
   WriteFileBytes("addanims.cfg", "[b_Anims.ini file]\ntwo.ini\n");
-  testing::internal::CaptureStdout();
+  io.Said();
   EXPECT_TRUE(set.LoadConfig("first.cfg"));
   EXPECT_TRUE(set.LoadConfig("AddAnims.cfg"));
-  EXPECT_EQ("", testing::internal::GetCapturedStdout());
+  EXPECT_EQ("", io.Said());
   EXPECT_EQ((std::map<int, std::string>{{0, "one.ini"}, {1, "two.ini"}}), ChangedSlots(set));
   // A missing file stores every default again.
   EXPECT_TRUE(set.LoadConfig("none.cfg"));
@@ -134,8 +136,8 @@ TEST(ToolConfigTest, KeepsUnnamedSlotsAndFindsTheFileIgnoringCase) {
 TEST(ToolConfigTest, ADirectoryIsMissingAFifoIsUnreadable) {
   ScopedWorkDir dir;
   testing_support::MakeDirs("AddAnims.cfg");
-  AnimParamsFile set;
-  testing::internal::CaptureStdout();
+  testing_support::SetSurroundings io;
+  AnimParamsFile set(io.disk, io.console);
   EXPECT_TRUE(set.LoadConfig("AddAnims.cfg"));
 #ifdef _WIN32
   // Windows has no FIFOs; a device name stands for one.
@@ -146,20 +148,20 @@ TEST(ToolConfigTest, ADirectoryIsMissingAFifoIsUnreadable) {
 #endif
   EXPECT_FALSE(set.LoadConfig(device));
   EXPECT_EQ("Configuration file can not be read!!! <" + device + ">\n",
-            testing::internal::GetCapturedStdout());
+            io.Said());
 }
 
 TEST(ToolConfigTest, AFailedConfigurationRefusesEveryBlockOfTheFile) {
   ScopedWorkDir dir;
   WriteFileBytes("AddAnims.cfg", "[a_Anims.ini file]\n");
   WriteFileBytes("a_Anims.ini", "//note\n[a_80_run]\n\n[a_80_hop]\n\n");
-  AnimParamsFile set;
-  testing::internal::CaptureStdout();
+  testing_support::SetSurroundings io;
+  AnimParamsFile set(io.disk, io.console);
   EXPECT_FALSE(set.Init(A));
   EXPECT_EQ(
       "Set a valid filename for [a_Anims.ini file] in <AddAnims.cfg>\n"
       "Not well initialized!\nNot well initialized!\n",
-      testing::internal::GetCapturedStdout());
+      io.Said());
   EXPECT_EQ(std::vector<CommentLine>{"//note\n"}, set.Comments());
 }
 

@@ -12,7 +12,8 @@ using animparams::AnimParamsFile;
 // Blocks as the reader hands them over (no announcement, so nothing is printed).
 void LoadBlocks(benchmark::State& state, int32_t type, const std::vector<std::string>& ids) {
   bench_support::EnterEmptyWorkDir();
-  AnimParamsFile set;
+  bench_support::Surroundings io;
+  AnimParamsFile set(io.disk, io.console);
   AnimEntry block;
   block.lines = "//new anim\nspeed=2\n";
   for (auto _ : state) {

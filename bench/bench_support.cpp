@@ -60,7 +60,8 @@ std::vector<std::string> IdleIds(size_t n) {
 }
 
 std::string ParamFileText(int32_t type, const std::vector<std::string>& ids) {
-  animparams::AnimParamsFile set;
+  Surroundings io;
+  animparams::AnimParamsFile set(io.disk, io.console);
   set.Init(type);
   animparams::AnimEntry block;
   for (const std::string& id : ids) {

@@ -3,9 +3,26 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "animparams/messages.h"
+#include "platform/output.h"
+#include "platform/real_file_system.h"
+
 namespace bench_support {
+
+// The real disk, and a console that drops what is said, for the sets of a benchmark.
+struct Surroundings {
+  class Dropped final : public platform::Output {
+   public:
+    void Write(std::string_view) override {}
+  };
+  platform::RealFileSystem disk;
+  Dropped dropped;
+  animparams::Console console{dropped, dropped};
+};
+
 
 // Makes a fresh temporary directory the working directory (once per process), with empty
 // parameter files, so that Init reads nothing and prints nothing.

@@ -28,7 +28,8 @@ void EmptyParamFile(int32_t type) {
 void BM_ReadExisting(benchmark::State& state) {
   const int32_t type = static_cast<int32_t>(state.range(1));
   const size_t bytes = WriteParamFile(type, static_cast<size_t>(state.range(0)));
-  AnimParamsFile set;
+  bench_support::Surroundings io;
+  AnimParamsFile set(io.disk, io.console);
   for (auto _ : state) {
     set.Init(type);
     benchmark::DoNotOptimize(set.Size());
@@ -42,7 +43,8 @@ void BM_ReadExisting(benchmark::State& state) {
 void BM_Write(benchmark::State& state) {
   const int32_t type = static_cast<int32_t>(state.range(1));
   const size_t bytes = WriteParamFile(type, static_cast<size_t>(state.range(0)));
-  AnimParamsFile set;
+  bench_support::Surroundings io;
+  AnimParamsFile set(io.disk, io.console);
   for (auto _ : state) {
     state.PauseTiming();
     set.Init(type);

@@ -1,42 +1,39 @@
-// A run that writes nothing: every Write is checked and compared with the file on disk instead.
+// A run that writes nothing: the sets write through a disk that keeps their files in memory, and
+// the report tells which files the real run would change.
 #pragma once
 
-#include <deque>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "animparams/anim_params_file.h"
+#include "animparams/messages.h"
+#include "platform/dry_run_file_system.h"
 
 namespace driver {
 
 class DryRun {
  public:
-  // From now on the set's Write makes the real write's checks and records whether its file would
-  // change, and writes nothing. The set must outlive its Write.
-  void Watch(animparams::AnimParamsFile& set);
+  explicit DryRun(platform::FileSystem& realDisk) : disk(realDisk) {}
+
+  // The disk that the dry run's sets must read and write through.
+  platform::FileSystem& Disk() { return disk; }
+
+  // Writes the set, in memory, and remembers it for the report.
+  void Write(animparams::AnimParamsFile& set);
 
   // Prints one line for each file that would change, in the order of the writes, then the
-  // closing line.
-  void Report() const;
-
-  bool AnyChange() const { return !changes_.empty(); }
+  // closing line. True when a file would change.
+  bool Report(animparams::Console& console);
 
  private:
-  struct Watched {
-    DryRun* run;
-    const animparams::AnimParamsFile* set;
-  };
-  struct Change {
+  struct Written {
     std::string heldName;
     size_t added;
+    size_t replacement;  // its number in disk
   };
 
-  static animparams::WriteOutcome Write(void* context, const std::string& heldName,
-                                        std::string_view text);
-
-  std::deque<Watched> watched_;  // a deque, so that each writer keeps its context's address
-  std::vector<Change> changes_;
+  platform::DryRunFileSystem disk;
+  std::vector<Written> writes;
 };
 
 }  // namespace driver

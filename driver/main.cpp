@@ -1,22 +1,29 @@
+#include <cstdio>
+
 #include "animparams/messages.h"
 #include "driver/options.h"
 #include "driver/run.h"
+#include "platform/output.h"
+#include "platform/real_file_system.h"
 
 int main(int argc, char** argv) {
+  platform::StreamOutput out(stdout), err(stderr);
+  animparams::Console console(out, err);
   const driver::CommandLine line = driver::ParseCommandLine(argc, argv);
   switch (line.action) {
     case driver::Action::kHelp:
-      animparams::Say(animparams::kUsage);
+      console.Say(animparams::kUsage);
       return 0;
     case driver::Action::kVersion:
-      animparams::Say(animparams::kVersion, ADDANIMS_NAME, ADDANIMS_VERSION);
+      console.Say(animparams::kVersion, ADDANIMS_NAME, ADDANIMS_VERSION);
       return 0;
     case driver::Action::kUsageError:
-      animparams::SayError(line.error, line.errorArgument);
-      animparams::SayError(animparams::kUsageHint);
+      console.SayError(line.error, line.errorArgument);
+      console.SayError(animparams::kUsageHint);
       return driver::kExitUsage;
     case driver::Action::kRun:
       break;
   }
-  return driver::Run(line.options);
+  platform::RealFileSystem disk;
+  return driver::Run(line.options, disk, console);
 }

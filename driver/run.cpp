@@ -7,14 +7,13 @@
 #include "animparams/anim_params_file.h"
 #include "animparams/messages.h"
 #include "driver/dry_run.h"
-#include "platform/dir_search.h"
-#include "platform/work_dir.h"
 
 namespace driver {
 namespace {
 
 using animparams::AnimParamsFile;
-using animparams::Say;
+using animparams::Console;
+using platform::FileSystem;
 
 constexpr int kStandardTypes = 8;
 
@@ -49,12 +48,12 @@ std::string_view PatternDirectory(std::string_view pattern) {
 }
 
 // Hands every entry found for the type's pattern to the set; false when the search found nothing.
-bool Scan(int type, AnimParamsFile& set) {
+bool Scan(int type, AnimParamsFile& set, FileSystem& disk, Console& console) {
   const char* pattern = kSourcePatterns[type - 1];
-  const std::vector<std::string> found = platform::FindEntries(pattern);
+  const std::vector<std::string> found = disk.FindEntries(pattern);
   for (const std::string& name : found) {
     if (HasControlByte(name)) {
-      Say(animparams::kUnusableName, PatternDirectory(pattern));
+      console.Say(animparams::kUnusableName, PatternDirectory(pattern));
       continue;
     }
     std::string animId = NamePart(name);
@@ -66,65 +65,73 @@ bool Scan(int type, AnimParamsFile& set) {
 }
 
 // Enters each directory in turn; false (with a message on standard error) at the first that fails.
-bool EnterDirectories(const std::vector<std::string>& directories) {
+bool EnterDirectories(const std::vector<std::string>& directories, FileSystem& disk,
+                      Console& console) {
   for (const std::string& dir : directories) {
-    switch (platform::EnterDirectory(dir)) {
+    switch (disk.EnterDirectory(dir)) {
       case platform::EnterStatus::kOk:
         continue;
       case platform::EnterStatus::kMissing:
-        animparams::SayError(animparams::kNoSuchDirectory, dir);
+        console.SayError(animparams::kNoSuchDirectory, dir);
         return false;
       case platform::EnterStatus::kNotDirectory:
-        animparams::SayError(animparams::kNotADirectory, dir);
+        console.SayError(animparams::kNotADirectory, dir);
         return false;
       case platform::EnterStatus::kCannotEnter:
-        animparams::SayError(animparams::kCannotEnterDirectory, dir);
+        console.SayError(animparams::kCannotEnterDirectory, dir);
         return false;
     }
   }
   return true;
 }
 
-// The run over the nine types; a dry run watches every set before its Write.
-int RunTypes(DryRun* dryRun) {
-  Say(animparams::kAddingStandardAnims);
-  AnimParamsFile standard[kStandardTypes];
+// The run over the nine types; a dry run writes every set through itself.
+int RunTypes(FileSystem& disk, Console& console, DryRun* dryRun) {
+  const auto write = [&](AnimParamsFile& set) {
+    if (dryRun != nullptr) {
+      dryRun->Write(set);
+    } else {
+      set.Write();
+    }
+  };
+  console.Say(animparams::kAddingStandardAnims);
+  AnimParamsFile standard[kStandardTypes] = {
+      {disk, console}, {disk, console}, {disk, console}, {disk, console},
+      {disk, console}, {disk, console}, {disk, console}, {disk, console},
+  };
   for (int type = 1; type <= kStandardTypes; ++type) {
     if (!standard[type - 1].Init(type)) {
-      Say(animparams::kInitError);
+      console.Say(animparams::kInitError);
       return -1;
     }
   }
-  for (int type = 1; type <= kStandardTypes; ++type) Scan(type, standard[type - 1]);
-  for (AnimParamsFile& set : standard) {
-    if (dryRun != nullptr) dryRun->Watch(set);
-    set.Write();
-  }
+  for (int type = 1; type <= kStandardTypes; ++type)
+    Scan(type, standard[type - 1], disk, console);
+  for (AnimParamsFile& set : standard) write(set);
 
-  Say(animparams::kBetweenRuns);
-  Say(animparams::kAddingIdleAnims);
-  AnimParamsFile idle;
+  console.Say(animparams::kBetweenRuns);
+  console.Say(animparams::kAddingIdleAnims);
+  AnimParamsFile idle(disk, console);
   if (!idle.Init(animparams::Idl)) {
-    Say(animparams::kInitError);
+    console.Say(animparams::kInitError);
     return -1;
   }
-  if (!Scan(animparams::Idl, idle)) return -1;
-  if (dryRun != nullptr) dryRun->Watch(idle);
-  idle.Write();
-  Say(animparams::kEnd);
+  if (!Scan(animparams::Idl, idle, disk, console)) return -1;
+  write(idle);
+  console.Say(animparams::kEnd);
   return 0;
 }
 
 }  // namespace
 
-int Run(const Options& options) {
-  if (!EnterDirectories(options.directories)) return kExitUsage;
-  if (!options.dryRun) return RunTypes(nullptr);
-  DryRun dryRun;
-  const int status = RunTypes(&dryRun);
+int Run(const Options& options, FileSystem& disk, Console& console) {
+  if (!EnterDirectories(options.directories, disk, console)) return kExitUsage;
+  if (!options.dryRun) return RunTypes(disk, console, nullptr);
+  DryRun dryRun(disk);
+  const int status = RunTypes(dryRun.Disk(), console, &dryRun);
   // Also after a failed run: the files written before the failure are listed.
-  dryRun.Report();
-  if (status == 0 && options.check && dryRun.AnyChange()) return kExitWouldChange;
+  const bool changes = dryRun.Report(console);
+  if (status == 0 && options.check && changes) return kExitWouldChange;
   return status;
 }
 

@@ -1,15 +1,17 @@
 // The fixed run over the nine anim types.
 #pragma once
 
+#include "animparams/messages.h"
 #include "driver/options.h"
+#include "platform/file_system.h"
 
 namespace driver {
 
 inline constexpr int kExitWouldChange = 1;  // --check: a parameter file is not up to date
 inline constexpr int kExitUsage = 2;        // a bad command line or directory: nothing was done
 
-// Runs the tool in the current directory, or in the options' directories; returns the exit
-// status: 0, or -1 on failure, or one of the above.
-int Run(const Options& options);
+// Runs the tool in the current directory, or in the options' directories, on disk, saying its
+// messages on console; returns the exit status: 0, or -1 on failure, or one of the above.
+int Run(const Options& options, platform::FileSystem& disk, animparams::Console& console);
 
 }  // namespace driver

@@ -10,6 +10,7 @@
 #include "animparams/anim_params_file.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/text_file.h"
+#include "tests/set_test_support.h"
 
 namespace {
 
@@ -60,10 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     slots[static_cast<size_t>(slot)] = std::string(value);
   }
 
-  animparams::AnimParamsFile set;
-  fuzzing::StartCapture();
+  testing_support::SetSurroundings io;
+  animparams::AnimParamsFile set(io.disk, io.console);
   const bool loaded = set.LoadConfig("AddAnims.cfg");
-  const std::string said = fuzzing::TakeCapture();
+  const std::string said = io.Said();
   for (int slot = 0; slot < 9; ++slot) {
     fuzzing::Check(set.FileName(slot).find('\n') == std::string::npos,
                    "no slot name holds a line feed");

@@ -11,18 +11,21 @@
 
 #include "animparams/anim_params_file.h"
 #include "animparams/anim_text.h"
+#include "platform/text_file.h"
 
 namespace fuzzing {
 
-animparams::WriteOutcome KeepWrittenText(void* context, const std::string&, std::string_view text) {
-  static_cast<std::string*>(context)->assign(text);
-  return animparams::WriteOutcome::kWritten;
+std::string WrittenText(platform::FileSystem& disk, const animparams::AnimParamsFile& set) {
+  std::string bytes;
+  Check(disk.ReadFileBytes(disk.ResolvePath(set.OwnFileName()), &bytes) ==
+            platform::ReadStatus::kOk,
+        "the written file is there");
+  std::string text = set.Render();
+  Check(bytes == platform::EncodeTextMode(text), "the file holds what Render gives");
+  return text;
 }
 
 namespace {
-
-char* captureBuffer = nullptr;
-size_t captureSize = 0;
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -89,20 +92,6 @@ void Check(bool holds, const char* property) {
   if (holds) return;
   fprintf(stderr, "property violated: %s\n", property);
   abort();
-}
-
-void StartCapture() {
-  // The tool prints through stdout; a memory stream in its place keeps each input's output.
-  fclose(stdout);
-  free(captureBuffer);
-  captureBuffer = nullptr;
-  stdout = open_memstream(&captureBuffer, &captureSize);
-  Check(stdout != nullptr, "standard output can be captured");
-}
-
-std::string TakeCapture() {
-  fflush(stdout);
-  return std::string(captureBuffer, captureSize);
 }
 
 std::string Folded(std::string_view text) {

@@ -1,4 +1,4 @@
-// What the fuzz harnesses share: a private working directory, the console output of one input,
+// What the fuzz harnesses share: a private working directory, the written text of one input,
 // and a plain model of the parameter-file format to hold the real reader and writer against.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "animparams/anim_params_file.h"
+#include "platform/file_system.h"
 
 namespace fuzzing {
 
@@ -27,17 +28,12 @@ class PrivateWorkDir {
 void WriteFile(const std::string& name, std::string_view bytes);
 void RemoveFile(const std::string& name);
 
-// A writer for AnimParamsFile::SetWriter: the text goes into the std::string that context
-// points at, and no file is touched.
-animparams::WriteOutcome KeepWrittenText(void* context, const std::string& heldName,
-                                         std::string_view text);
+// The text that the set's Write left in its file on disk; the file must hold it in text mode,
+// as Render gives it.
+std::string WrittenText(platform::FileSystem& disk, const animparams::AnimParamsFile& set);
 
 // Ends the process with a message when a property does not hold, so libFuzzer keeps the input.
 void Check(bool holds, const char* property);
-
-// Collects what the tool prints on standard output while one input runs.
-void StartCapture();
-std::string TakeCapture();
 
 std::string Folded(std::string_view text);  // A to Z taken as a to z
 

@@ -12,12 +12,13 @@
 
 #include "animparams/anim_params_file.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/dry_run_file_system.h"
 #include "platform/text_file.h"
+#include "tests/set_test_support.h"
 
 namespace {
 
 using animparams::AnimParamsFile;
-using animparams::WriteOutcome;
 
 // Names with control bytes never reach a set; the symmetric types skip names ending in "s".
 bool DriverHandsOver(std::string_view id, int type) {
@@ -55,17 +56,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::RemoveFile(name);
   }
 
-  AnimParamsFile set;
-  std::string written;
-  set.SetWriter(fuzzing::KeepWrittenText, &written);
-  fuzzing::StartCapture();
+  testing_support::SetSurroundings io;
+  platform::DryRunFileSystem dryRun(io.disk);
+  AnimParamsFile set(dryRun, io.console);
   fuzzing::Check(set.Init(type), "the set is prepared");
   for (const std::string& id : ids) {
     std::string animId = id;
     set.AddAnim(animId);
   }
   fuzzing::Check(set.Write(), "the merged set is written");
-  const std::string said = fuzzing::TakeCapture();
+  const std::string written = fuzzing::WrittenText(dryRun, set);
+  const std::string said = io.Said();
 
   // What the run must give: the blocks read, then the new ids in the order given.
   const fuzzing::ReadModel read = fuzzing::ModelRead(platform::DecodeTextMode(bytes));
@@ -86,11 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (type != animparams::Idl) {
     fuzzing::WriteFile(name, platform::EncodeTextMode(written));
-    AnimParamsFile again;
-    std::string rewritten;
-    again.SetWriter(fuzzing::KeepWrittenText, &rewritten);
+    platform::DryRunFileSystem againDisk(io.disk);
+    AnimParamsFile again(againDisk, io.console);
     fuzzing::Check(again.Init(type) && again.Write(), "the merged file is read and written");
-    fuzzing::Check(rewritten == written, "a merged file reads and writes back unchanged");
+    fuzzing::Check(fuzzing::WrittenText(againDisk, again) == written,
+                   "a merged file reads and writes back unchanged");
   }
   return 0;
 }

@@ -8,32 +8,23 @@
 
 #include "animparams/anim_params_file.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/dry_run_file_system.h"
 #include "platform/text_file.h"
+#include "tests/set_test_support.h"
 
 namespace {
 
 using animparams::AnimParamsFile;
-using animparams::WriteOutcome;
 
-// The text that one Init and Write of the type's set give. On disk, the file then holds that text
-// in text mode; otherwise Write hands it over without touching the disk.
-std::string ReadAndWrite(int type, bool onDisk) {
-  AnimParamsFile set;
-  std::string written;
-  if (!onDisk) set.SetWriter(fuzzing::KeepWrittenText, &written);
+// The text that one Init and Write of the type's set give: on disk, or through a dry run's disk,
+// which keeps the file in memory.
+std::string ReadAndWrite(int type, bool onDisk, testing_support::SetSurroundings& io) {
+  platform::DryRunFileSystem dryRun(io.disk);
+  platform::FileSystem& disk = onDisk ? static_cast<platform::FileSystem&>(io.disk) : dryRun;
+  AnimParamsFile set(disk, io.console);
   fuzzing::Check(set.Init(type), "an existing regular file is read");
   fuzzing::Check(set.Write(), "a prepared set is written");
-  if (onDisk) {
-    std::string bytes;
-    const std::string& name = set.OwnFileName();
-    fuzzing::Check(platform::ReadFileBytes(name.substr(2), &bytes) == platform::ReadStatus::kOk,
-                   "the written file is there");
-    written = set.Render();
-    fuzzing::Check(bytes == platform::EncodeTextMode(written), "the file holds what Render gives");
-  } else {
-    fuzzing::Check(written == set.Render(), "Write writes what Render gives");
-  }
-  return written;
+  return fuzzing::WrittenText(disk, set);
 }
 
 }  // namespace
@@ -46,14 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   fuzzing::WriteFile(name, bytes);
 
-  fuzzing::StartCapture();
-  const std::string written = ReadAndWrite(type, true);
-  fuzzing::Check(fuzzing::TakeCapture().empty(), "reading an existing file prints nothing");
+  testing_support::SetSurroundings io;
+  const std::string written = ReadAndWrite(type, true, io);
+  fuzzing::Check(io.Said().empty(), "reading an existing file prints nothing");
   const fuzzing::ReadModel read = fuzzing::ModelRead(platform::DecodeTextMode(bytes));
   fuzzing::CheckWritten(written, type, read.comments, fuzzing::FirstOfEachId(read.blocks));
 
   if (type != animparams::Idl) {
-    fuzzing::Check(ReadAndWrite(type, false) == written,
+    fuzzing::Check(ReadAndWrite(type, false, io) == written,
                    "a written file reads and writes back unchanged");
   }
   return 0;

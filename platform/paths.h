@@ -1,4 +1,4 @@
-// Names of files and directories: how they compare, match and resolve.
+// Names of files and directories: how they compare and match, the same on every system.
 #pragma once
 
 #include <string>
@@ -20,15 +20,5 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 // Matches a name against a wildcard mask ("*" any run, "?" any one byte), ASCII case ignored.
 // "." and ".." match nothing.
 bool MatchesWildcard(std::string_view name, std::string_view mask);
-
-// Turns a name as the tool holds it (components separated by "\\" or "/") into a path of this
-// system. A component that does not exist as written resolves to an entry of its directory that
-// is equal ignoring ASCII case (the first in NTFS order); one that matches nothing stays as
-// written.
-std::string ResolvePath(const std::string& heldName);
-
-// True when two held names lead to the same file: the same file on disk, or, when either does not
-// exist, the same resolved path.
-bool SameFile(const std::string& heldA, const std::string& heldB);
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/dir_search.h"
+#include "platform/real_file_system.h"
 #include "tests/test_support.h"
 
 namespace platform {
@@ -40,6 +40,7 @@ TEST(PathsTest, MatchesWildcards) {
 
 TEST(PathsTest, ResolvesComponentsIgnoringCase) {
   ScopedWorkDir dir;
+  RealFileSystem disk;
   Touch("Actors/No_Sym/A_80/x.anm");
   Touch("A_ANIMS.INI");
   Touch("sub/b.ini");
@@ -56,28 +57,30 @@ TEST(PathsTest, ResolvesComponentsIgnoringCase) {
   };
 #ifdef _WIN32
   // The file system itself ignores case and takes either separator: names stay as written.
-  for (const Case& c : cases) EXPECT_EQ(c.held, ResolvePath(c.held)) << c.held;
+  for (const Case& c : cases) EXPECT_EQ(c.held, disk.ResolvePath(c.held)) << c.held;
 #else
-  for (const Case& c : cases) EXPECT_EQ(c.resolved, ResolvePath(c.held)) << c.held;
+  for (const Case& c : cases) EXPECT_EQ(c.resolved, disk.ResolvePath(c.held)) << c.held;
 #endif
 }
 
 TEST(PathsTest, FindsEntriesOfOneDirectoryInOrder) {
   ScopedWorkDir dir;
+  RealFileSystem disk;
   for (const char* name : {"b.anm", "A.ANM", "c.anmx", "d.txt", ".anm", "sub/e.anm"})
     Touch(std::string("Actors/Sub_Anim/") + name);
   testing_support::MakeDirs("Actors/Sub_Anim/extra.anm");
   EXPECT_EQ((std::vector<std::string>{".anm", "A.ANM", "b.anm", "extra.anm"}),
-            FindEntries(".\\actors\\sub_anim\\*.anm"));
-  EXPECT_EQ(std::vector<std::string>{}, FindEntries(".\\actors\\missing\\*.anm"));
+            disk.FindEntries(".\\actors\\sub_anim\\*.anm"));
+  EXPECT_EQ(std::vector<std::string>{}, disk.FindEntries(".\\actors\\missing\\*.anm"));
 }
 
 TEST(PathsTest, SameFileThroughCaseAndLinks) {
   ScopedWorkDir dir;
+  RealFileSystem disk;
   Touch("a.ini");
-  EXPECT_TRUE(SameFile(".\\a.ini", "A.INI"));
-  EXPECT_TRUE(SameFile("new.ini", ".\\NEW.ini"));
-  EXPECT_FALSE(SameFile("a.ini", "b.ini"));
+  EXPECT_TRUE(disk.SameFile(".\\a.ini", "A.INI"));
+  EXPECT_TRUE(disk.SameFile("new.ini", ".\\NEW.ini"));
+  EXPECT_FALSE(disk.SameFile("a.ini", "b.ini"));
 }
 
 }  // namespace

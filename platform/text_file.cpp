@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/file_bytes.h"
-
 namespace platform {
 
 // Both conversions copy whole runs between the bytes they look for: a file of a million blocks
@@ -36,16 +34,16 @@ std::string EncodeTextMode(std::string_view text) {
   return bytes;
 }
 
-ReadStatus ReadTextFile(const std::string& path, std::string* text) {
+ReadStatus ReadTextFile(FileSystem& disk, const std::string& path, std::string* text) {
   std::string bytes;
-  const ReadStatus status = ReadFileBytes(path, &bytes);
+  const ReadStatus status = disk.ReadFileBytes(path, &bytes);
   text->clear();
   if (status == ReadStatus::kOk) *text = DecodeTextMode(bytes);
   return status;
 }
 
-WriteStatus WriteTextFile(const std::string& path, std::string_view text) {
-  return ReplaceFileBytes(path, EncodeTextMode(text));
+WriteStatus WriteTextFile(FileSystem& disk, const std::string& path, std::string_view text) {
+  return disk.ReplaceFileBytes(path, EncodeTextMode(text));
 }
 
 }  // namespace platform

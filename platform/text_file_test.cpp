@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "platform/real_file_system.h"
 #include "tests/test_support.h"
 
 namespace platform {
@@ -37,6 +38,7 @@ TEST(TextFileTest, TextModeConversions) {
 
 TEST(TextFileTest, TellsMissingFromUnreadable) {
   ScopedWorkDir dir;
+  RealFileSystem disk;
   WriteFileBytes("file", "x\r\n");
   testing_support::MakeDirs("dir");
 #ifndef _WIN32
@@ -62,10 +64,10 @@ TEST(TextFileTest, TellsMissingFromUnreadable) {
   };
   for (const Case& c : cases) {
     std::string text;
-    EXPECT_EQ(c.status, ReadTextFile(c.path, &text)) << c.path.substr(0, 20);
+    EXPECT_EQ(c.status, ReadTextFile(disk, c.path, &text)) << c.path.substr(0, 20);
   }
   std::string text;
-  ReadTextFile("file", &text);
+  ReadTextFile(disk, "file", &text);
   EXPECT_EQ("x\n", text);
 }
 
@@ -80,11 +82,12 @@ bool LeftoverTemporaryFiles(const std::string& dir) {
 #ifndef _WIN32
 TEST(TextFileTest, WritesAtomicallyKeepingModeAndLinks) {
   ScopedWorkDir dir;
+  RealFileSystem disk;
   WriteFileBytes("target.ini", "old");
   ASSERT_EQ(0, chmod("target.ini", 0640));
   ASSERT_EQ(0, symlink("target.ini", "link.ini"));
 
-  EXPECT_EQ(WriteStatus::kOk, WriteTextFile("link.ini", "new\n"));
+  EXPECT_EQ(WriteStatus::kOk, WriteTextFile(disk, "link.ini", "new\n"));
   EXPECT_EQ("new\r\n", ReadFileBytes("target.ini"));
   struct stat st;
   ASSERT_EQ(0, lstat("link.ini", &st));
@@ -93,7 +96,7 @@ TEST(TextFileTest, WritesAtomicallyKeepingModeAndLinks) {
   EXPECT_EQ(0640u, st.st_mode & 07777);
 
   const mode_t mask = umask(022);
-  EXPECT_EQ(WriteStatus::kOk, WriteTextFile("fresh.ini", ""));
+  EXPECT_EQ(WriteStatus::kOk, WriteTextFile(disk, "fresh.ini", ""));
   umask(mask);
   ASSERT_EQ(0, stat("fresh.ini", &st));
   EXPECT_EQ(0644u, st.st_mode & 07777);
@@ -103,6 +106,7 @@ TEST(TextFileTest, WritesAtomicallyKeepingModeAndLinks) {
 
 TEST(TextFileTest, RefusesBeforeTouchingAnything) {
   ScopedWorkDir dir;
+  RealFileSystem disk;
   testing_support::MakeDirs("dir.ini");
   WriteFileBytes("plain", "x");
 #ifdef _WIN32
@@ -112,11 +116,11 @@ TEST(TextFileTest, RefusesBeforeTouchingAnything) {
   const char* const device = "fifo.ini";
 #endif
   for (const char* path : {"", "dir.ini", device, "missing/a.ini", "plain/a.ini"}) {
-    EXPECT_EQ(WriteStatus::kCannotOpen, WriteTextFile(path, "x")) << path;
-    EXPECT_EQ(WriteStatus::kCannotOpen, CheckWritable(path)) << path;
+    EXPECT_EQ(WriteStatus::kCannotOpen, WriteTextFile(disk, path, "x")) << path;
+    EXPECT_EQ(WriteStatus::kCannotOpen, disk.CheckWritable(path)) << path;
   }
-  EXPECT_EQ(WriteStatus::kOk, CheckWritable("plain"));
-  EXPECT_EQ(WriteStatus::kOk, CheckWritable("new.ini"));
+  EXPECT_EQ(WriteStatus::kOk, disk.CheckWritable("plain"));
+  EXPECT_EQ(WriteStatus::kOk, disk.CheckWritable("new.ini"));
   EXPECT_EQ("<missing>", ReadFileBytes("new.ini"));
   EXPECT_FALSE(LeftoverTemporaryFiles(dir.path()));
 }

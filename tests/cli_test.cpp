@@ -305,6 +305,108 @@ TEST(CommandLine, DryRunAndCheckReportWithoutWriting) {
   }
 }
 
+// Trees where one write changes what a later step of the same run reads: the dry run sees its own
+// writes, so it takes the real run's road. Each tree runs for real, with -n and with --check, on
+// copies of it: the same messages but the report, the same exit status, and the report names the
+// files that the real run changed.
+TEST(CommandLine, DryRunFollowsTheRunsOwnWrites) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> makeGame;
+    std::string summary;
+    int status;       // of the real run, and so of -n
+    int checkStatus;  // of --check
+  };
+  const std::vector<Case> cases = {
+      {"a standard file is written where the idle scan then finds it",
+       [](const std::string& game) {
+         WriteFileBytes(game + "/AddAnims.cfg",
+                        "[a_Anims.ini file]\r\nactors\\sub_anim\\i1_made.anm\r\n");
+         MakeDirs(game + "/actors/sub_anim");
+       },
+       "Would change <actors\\sub_anim\\i1_made.anm>, new blocks: 0\n"
+       "Would change <.\\b_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\c_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\d_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\as_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\bs_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\cs_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\ds_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\IdlAnims.ini>, new blocks: 1\n",
+       0, 1},
+      {"the configuration is a parameter file, and its rewrite drops a later idle name",
+       [](const std::string& game) {
+         WriteFileBytes(game + "/AddAnims.cfg",
+                        "[a_Anims.ini file]\r\nAddAnims.cfg\r\n\r\n"
+                        "[IdlAnims.ini file]\r\nfirst.ini\r\n\r\n"
+                        "[IdlAnims.ini file]\r\nsecond.ini\r\n");
+         Touch(game + "/actors/sub_anim/k1_wave.anm");
+       },
+       "Would change <AddAnims.cfg>, new blocks: 0\n"
+       "Would change <.\\b_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\c_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\d_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\as_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\bs_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\cs_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\ds_Anims.ini>, new blocks: 0\n"
+       "Would change <first.ini>, new blocks: 1\n",
+       0, 1},
+#ifndef _WIN32
+      {"a new file behind a symlinked directory is then the idle file too",
+       [](const std::string& game) {
+         WriteFileBytes(game + "/AddAnims.cfg",
+                        "[a_Anims.ini file]\r\nlink\\x.ini\r\n"
+                        "[IdlAnims.ini file]\r\nreal\\x.ini\r\n");
+         MakeDirs(game + "/real");
+         std::filesystem::create_directory_symlink("real", game + "/link");
+         Touch(game + "/actors/sub_anim/k1_wave.anm");
+       },
+       "Would change <link\\x.ini>, new blocks: 0\n"
+       "Would change <.\\b_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\c_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\d_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\as_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\bs_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\cs_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\ds_Anims.ini>, new blocks: 0\n",
+       255, 255},
+#endif
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedTempDir real;
+    c.makeGame(real.path());
+    const Files before = SnapshotFiles(real.path());
+    const ToolResult reference = RunTool(real.path());
+    EXPECT_EQ(reference.status, c.status) << reference.out;
+    const Files after = SnapshotFiles(real.path());
+    for (const Args& args : {Args{"-n"}, Args{"--check"}}) {
+      SCOPED_TRACE(Show(args));
+      ScopedTempDir dry;
+      c.makeGame(dry.path());
+      const ToolResult result = RunTool(dry.path(), args);
+      EXPECT_EQ(result.out, reference.out + c.summary + kDone);
+      EXPECT_EQ(result.err, "");
+      EXPECT_EQ(result.status, args[0] == "--check" ? c.checkStatus : c.status);
+      EXPECT_EQ(SnapshotFiles(dry.path()), before);
+    }
+    // Every file that the report names, and no other, was changed by the real run.
+    std::vector<std::string> changed;
+    for (const auto& [name, bytes] : after) {
+      const auto old = before.find(name);
+      if (old == before.end() || old->second != bytes) changed.push_back(name);
+    }
+    for (const auto& [name, bytes] : before) {
+      if (after.count(name) == 0) changed.push_back(name);
+    }
+    size_t lines = 0;
+    for (size_t at = c.summary.find('\n'); at != std::string::npos; at = c.summary.find('\n', at + 1))
+      ++lines;
+    EXPECT_EQ(lines, changed.size());
+  }
+}
+
 TEST(CommandLine, DryRunPrintsTheMessageOfAWriteThatWouldFail) {
   Tree tree(MakeGame);
   MakeDirs(tree.game + "/c_Anims.ini");

@@ -1,4 +1,4 @@
-// The platform layer on POSIX systems: names resolve ignoring case, as they do on Windows.
+// The disk on POSIX systems: names resolve ignoring case, as they do on Windows.
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -11,10 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/dir_search.h"
-#include "platform/file_bytes.h"
 #include "platform/paths.h"
-#include "platform/text_file.h"
+#include "platform/real_file_system.h"
 
 namespace platform {
 namespace {
@@ -126,7 +124,7 @@ WriteStatus PrepareReplace(const std::string& path, std::string* target, bool* e
 
 }  // namespace
 
-std::string ResolvePath(const std::string& heldName) {
+std::string RealFileSystem::ResolvePath(const std::string& heldName) {
   std::string result;
   size_t start = 0;
   if (!heldName.empty() && IsSeparator(heldName[0])) {
@@ -148,7 +146,7 @@ std::string ResolvePath(const std::string& heldName) {
   return result;
 }
 
-bool SameFile(const std::string& heldA, const std::string& heldB) {
+bool RealFileSystem::SameFile(const std::string& heldA, const std::string& heldB) {
   const std::string a = ResolvePath(heldA), b = ResolvePath(heldB);
   if (HasNul(a) || HasNul(b)) return a == b;
   struct stat sa, sb;
@@ -162,7 +160,7 @@ bool SameFile(const std::string& heldA, const std::string& heldB) {
   return !ea && !eb && EqualIgnoringAsciiCase(pa.native(), pb.native());
 }
 
-std::vector<std::string> FindEntries(const std::string& heldPattern) {
+std::vector<std::string> RealFileSystem::FindEntries(const std::string& heldPattern) {
   const size_t sep = heldPattern.find_last_of("\\/");
   const std::string dir = sep == std::string::npos ? "." : heldPattern.substr(0, sep);
   const std::string mask = sep == std::string::npos ? heldPattern : heldPattern.substr(sep + 1);
@@ -174,7 +172,7 @@ std::vector<std::string> FindEntries(const std::string& heldPattern) {
   return names;
 }
 
-ReadStatus ReadFileBytes(const std::string& path, std::string* bytes) {
+ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* bytes) {
   bytes->clear();
   if (HasNul(path)) return ReadStatus::kMissing;
   // Non-blocking, so that a FIFO under the file's name cannot hang the run.
@@ -207,7 +205,7 @@ ReadStatus ReadFileBytes(const std::string& path, std::string* bytes) {
   return status;
 }
 
-WriteStatus CheckWritable(const std::string& path) {
+WriteStatus RealFileSystem::CheckWritable(const std::string& path) {
   std::string target;
   bool existing;
   struct stat old;
@@ -221,7 +219,7 @@ WriteStatus CheckWritable(const std::string& path) {
   return WriteStatus::kOk;
 }
 
-WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes) {
+WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::string_view bytes) {
   std::string target;
   bool existing;
   struct stat old;
@@ -241,8 +239,11 @@ WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes) {
     mode = 0666 & ~mask;
   }
   bool ok = fchmod(fd, mode) == 0;
-  // Keep the owner of a file that root rewrites; a user who may not do so keeps the new owner.
-  if (ok && existing && fchown(fd, old.st_uid, old.st_gid) != 0) {
+  // Keep the owner of a file that root rewrites. Anyone else may not give a file away, and then
+  // the new file keeps its writer as owner: no reason to fail the write.
+  if (ok && existing) {
+    const int ownerKept = fchown(fd, old.st_uid, old.st_gid);
+    static_cast<void>(ownerKept);
   }
   ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
   ok = (close(fd) == 0) && ok;
@@ -258,6 +259,14 @@ WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes) {
     close(dirFd);
   }
   return WriteStatus::kOk;
+}
+
+EnterStatus RealFileSystem::EnterDirectory(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? EnterStatus::kMissing : EnterStatus::kCannotEnter;
+  if (!S_ISDIR(st.st_mode)) return EnterStatus::kNotDirectory;
+  return chdir(path.c_str()) == 0 ? EnterStatus::kOk : EnterStatus::kCannotEnter;
 }
 
 }  // namespace platform

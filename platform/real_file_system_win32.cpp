@@ -1,4 +1,4 @@
-// The platform layer on Windows: the system's own directory search, and paths as written, since
+// The disk on Windows: the system's own directory search, and paths as written, since
 // the file system already ignores case and takes "\\" and "/" alike.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -10,10 +10,8 @@
 
 #include <algorithm>
 
-#include "platform/dir_search.h"
-#include "platform/file_bytes.h"
 #include "platform/paths.h"
-#include "platform/text_file.h"
+#include "platform/real_file_system.h"
 
 namespace platform {
 namespace {
@@ -149,9 +147,9 @@ HANDLE CreateTempFile(const std::string& prefix, DWORD attributes, std::string* 
 
 }  // namespace
 
-std::string ResolvePath(const std::string& heldName) { return heldName; }
+std::string RealFileSystem::ResolvePath(const std::string& heldName) { return heldName; }
 
-bool SameFile(const std::string& heldA, const std::string& heldB) {
+bool RealFileSystem::SameFile(const std::string& heldA, const std::string& heldB) {
   if (HasNul(heldA) || HasNul(heldB)) return heldA == heldB;
   const DWORD access = 0;
   Handle a(CreateFileA(heldA.c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
@@ -171,7 +169,7 @@ bool SameFile(const std::string& heldA, const std::string& heldB) {
          EqualIgnoringAsciiCase(std::string_view(fullA, na), std::string_view(fullB, nb));
 }
 
-std::vector<std::string> FindEntries(const std::string& heldPattern) {
+std::vector<std::string> RealFileSystem::FindEntries(const std::string& heldPattern) {
   const size_t sep = heldPattern.find_last_of("\\/");
   const std::string mask = sep == std::string::npos ? heldPattern : heldPattern.substr(sep + 1);
   std::vector<std::string> names;
@@ -190,7 +188,7 @@ std::vector<std::string> FindEntries(const std::string& heldPattern) {
   return names;
 }
 
-ReadStatus ReadFileBytes(const std::string& path, std::string* bytes) {
+ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* bytes) {
   bytes->clear();
   if (HasNul(path)) return ReadStatus::kMissing;
   Handle file(CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
@@ -219,7 +217,7 @@ ReadStatus ReadFileBytes(const std::string& path, std::string* bytes) {
   return ReadStatus::kOk;
 }
 
-WriteStatus CheckWritable(const std::string& path) {
+WriteStatus RealFileSystem::CheckWritable(const std::string& path) {
   std::string target;
   DWORD attributes;
   const WriteStatus status = PrepareReplace(path, &target, &attributes);
@@ -233,7 +231,7 @@ WriteStatus CheckWritable(const std::string& path) {
   return WriteStatus::kOk;
 }
 
-WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes) {
+WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::string_view bytes) {
   std::string target;
   DWORD attributes;
   const WriteStatus prepared = PrepareReplace(path, &target, &attributes);
@@ -251,6 +249,15 @@ WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes) {
     return WriteStatus::kCannotWrite;
   }
   return WriteStatus::kOk;
+}
+
+EnterStatus RealFileSystem::EnterDirectory(const std::string& path) {
+  if (HasNul(path)) return EnterStatus::kMissing;
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    return IsMissingError(GetLastError()) ? EnterStatus::kMissing : EnterStatus::kCannotEnter;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return EnterStatus::kNotDirectory;
+  return SetCurrentDirectoryA(path.c_str()) ? EnterStatus::kOk : EnterStatus::kCannotEnter;
 }
 
 }  // namespace platform

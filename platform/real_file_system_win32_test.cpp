@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/paths.h"
+#include "platform/real_file_system.h"
 #include "platform/text_file.h"
 #include "tests/test_support.h"
 
@@ -26,10 +26,11 @@ std::vector<std::string> Names(const std::string& dir) {
 
 TEST(Win32Test, AReadOnlyFileIsRefusedBeforeAnythingIsWritten) {
   ScopedWorkDir dir;
+  RealFileSystem disk;
   WriteFileBytes("a.ini", "old");
   ASSERT_TRUE(SetFileAttributesA("a.ini", FILE_ATTRIBUTE_READONLY));
-  EXPECT_EQ(WriteStatus::kCannotOpen, CheckWritable("a.ini"));
-  EXPECT_EQ(WriteStatus::kCannotOpen, WriteTextFile("a.ini", "new\n"));
+  EXPECT_EQ(WriteStatus::kCannotOpen, disk.CheckWritable("a.ini"));
+  EXPECT_EQ(WriteStatus::kCannotOpen, WriteTextFile(disk, "a.ini", "new\n"));
   EXPECT_EQ("old", testing_support::ReadFileBytes("a.ini"));
   EXPECT_EQ(std::vector<std::string>{"a.ini"}, Names(dir.path()));
   SetFileAttributesA("a.ini", FILE_ATTRIBUTE_NORMAL);
@@ -37,29 +38,31 @@ TEST(Win32Test, AReadOnlyFileIsRefusedBeforeAnythingIsWritten) {
 
 TEST(Win32Test, TheNewFileKeepsTheOldOnesAttributesAndName) {
   ScopedWorkDir dir;
+  RealFileSystem disk;
   WriteFileBytes("A_ANIMS.INI", "old");
   ASSERT_TRUE(SetFileAttributesA("A_ANIMS.INI", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
   if ((GetFileAttributesA("A_ANIMS.INI") & FILE_ATTRIBUTE_HIDDEN) == 0)
     GTEST_SKIP() << "this file system keeps no hidden attribute";
-  EXPECT_EQ(WriteStatus::kOk, WriteTextFile(".\\a_Anims.ini", "new\n"));
+  EXPECT_EQ(WriteStatus::kOk, WriteTextFile(disk, ".\\a_Anims.ini", "new\n"));
   EXPECT_EQ("new\r\n", testing_support::ReadFileBytes("A_ANIMS.INI"));
   EXPECT_NE(0u, GetFileAttributesA("A_ANIMS.INI") & FILE_ATTRIBUTE_HIDDEN);
   // The directory keeps the name it held, not the spelling of the write.
   EXPECT_EQ(std::vector<std::string>{"A_ANIMS.INI"}, Names(dir.path()));
   // A new file gets what a plain create gives.
-  EXPECT_EQ(WriteStatus::kOk, WriteTextFile("fresh.ini", ""));
+  EXPECT_EQ(WriteStatus::kOk, WriteTextFile(disk, "fresh.ini", ""));
   EXPECT_EQ(0u, GetFileAttributesA("fresh.ini") & FILE_ATTRIBUTE_HIDDEN);
 }
 
 TEST(Win32Test, ANameWithANulByteNamesNoFile) {
   ScopedWorkDir dir;
+  RealFileSystem disk;
   WriteFileBytes("a.ini", "old");
   const std::string name("a.ini\0x", 7);
   std::string bytes;
-  EXPECT_EQ(ReadStatus::kMissing, ReadFileBytes(name, &bytes));
-  EXPECT_EQ(WriteStatus::kCannotOpen, WriteTextFile(name, "new\n"));
-  EXPECT_EQ(WriteStatus::kCannotOpen, CheckWritable(name));
-  EXPECT_FALSE(SameFile(name, "a.ini"));
+  EXPECT_EQ(ReadStatus::kMissing, disk.ReadFileBytes(name, &bytes));
+  EXPECT_EQ(WriteStatus::kCannotOpen, WriteTextFile(disk, name, "new\n"));
+  EXPECT_EQ(WriteStatus::kCannotOpen, disk.CheckWritable(name));
+  EXPECT_FALSE(disk.SameFile(name, "a.ini"));
   EXPECT_EQ("old", testing_support::ReadFileBytes("a.ini"));
 }
 

@@ -1,0 +1,56 @@
+// The disk of a dry run: the real one for everything that is there, with the run's replacements
+// kept in memory. Every later read, search, resolution and same-file test of the run sees them,
+// so a dry run takes the same road as the real run would, and nothing is ever written.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace platform {
+
+class DryRunFileSystem final : public FileSystem {
+ public:
+  // Reads, searches and checks go to realDisk, which must outlive this.
+  explicit DryRunFileSystem(FileSystem& realDisk) : disk(realDisk) {}
+
+  std::vector<std::string> FindEntries(const std::string& heldPattern) override;
+  std::string ResolvePath(const std::string& heldName) override;
+  bool SameFile(const std::string& heldA, const std::string& heldB) override;
+  ReadStatus ReadFileBytes(const std::string& path, std::string* bytes) override;
+  WriteStatus CheckWritable(const std::string& path) override;
+  // Makes the real replacement's checks; when they pass, the bytes are kept in memory.
+  WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes) override;
+  EnterStatus EnterDirectory(const std::string& path) override;
+
+  // How many replacements were asked for so far, refused ones included.
+  size_t ReplacementCount() const { return replacements.size(); }
+  // Whether replacement number i changes its file: the bytes the file ends with (for a refused
+  // replacement, the bytes it was asked to write) against the bytes on the disk.
+  bool Changes(size_t i);
+
+ private:
+  struct Replacement {
+    std::string key;   // the file, see FileKey
+    std::string path;  // as asked for
+    std::string bytes;  // only when refused: what the file would have held
+    bool done;
+  };
+  // A file that the run has replaced: where it was written, and whether the disk holds it.
+  struct File {
+    std::string path;
+    std::string bytes;
+    bool onDisk;
+  };
+
+  // The file in memory that path names, or null.
+  const File* Find(const std::string& path) const;
+
+  FileSystem& disk;
+  std::vector<Replacement> replacements;
+  std::map<std::string, File> files;  // by FileKey
+};
+
+}  // namespace platform

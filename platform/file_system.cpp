@@ -1,0 +1,8 @@
+#include "platform/file_system.h"
+
+namespace platform {
+
+// Defined here, so that the interface's table of functions has one home.
+FileSystem::~FileSystem() = default;
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+// Everything the tool does on the disk, behind one interface: the run is handed the real one, and
+// a dry run one that keeps its replacements in memory.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class ReadStatus {
+  kOk,
+  kMissing,  // no such file, a path component that is no directory, a name too long, a directory,
+             // a name with a NUL byte (it names no file)
+  kUnreadable,  // there, but it cannot be read, or it is no regular file (device, FIFO, socket)
+};
+
+enum class WriteStatus {
+  kOk,
+  kCannotOpen,   // refused before any temporary file existed; the target is untouched
+  kCannotWrite,  // writing, syncing or renaming the temporary file failed; it was removed
+};
+
+enum class EnterStatus {
+  kOk,
+  kMissing,       // nothing of that name
+  kNotDirectory,  // there, but no directory
+  kCannotEnter,   // a directory that cannot be made the working directory (permissions)
+};
+
+// Held names are names as the tool holds them ("\\" and "/" both separate); paths are names of
+// this system, as ResolvePath gives them.
+class FileSystem {
+ public:
+  virtual ~FileSystem();
+
+  // Lists the entries of the pattern's directory whose names match its last component (see
+  // MatchesWildcard), files and directories alike, sorted by NtfsLess. Empty when the directory
+  // is missing, unreadable or holds no match.
+  virtual std::vector<std::string> FindEntries(const std::string& heldPattern) = 0;
+
+  // Turns a held name into a path of this system. Where the system's names keep case, a
+  // component that does not exist as written resolves to an entry of its directory that is equal
+  // ignoring ASCII case (the first in NTFS order); one that matches nothing stays as written.
+  virtual std::string ResolvePath(const std::string& heldName) = 0;
+
+  // True when two held names lead to the same file: the same file on disk, or, when either does
+  // not exist, the same resolved path.
+  virtual bool SameFile(const std::string& heldA, const std::string& heldB) = 0;
+
+  // Reads the whole file at path as raw bytes into *bytes (left empty unless kOk).
+  virtual ReadStatus ReadFileBytes(const std::string& path, std::string* bytes) = 0;
+
+  // Makes every check that ReplaceFileBytes makes before it creates its temporary file, and
+  // nothing else.
+  virtual WriteStatus CheckWritable(const std::string& path) = 0;
+
+  // Replaces the file at path with bytes, atomically: a temporary file of the form
+  // ".AddAnims-XXXXXX.tmp" beside the target (symlinks followed) gets the old file's permissions,
+  // is synced and renamed over the target. On any failure the target keeps its old bytes.
+  virtual WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes) = 0;
+
+  // Makes path (relative to the current working directory, or absolute) the working directory.
+  virtual EnterStatus EnterDirectory(const std::string& path) = 0;
+};
+
+}  // namespace platform

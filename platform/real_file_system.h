@@ -1,0 +1,19 @@
+// The disk of the system the tool runs on: POSIX or Windows, one source each.
+#pragma once
+
+#include "platform/file_system.h"
+
+namespace platform {
+
+class RealFileSystem final : public FileSystem {
+ public:
+  std::vector<std::string> FindEntries(const std::string& heldPattern) override;
+  std::string ResolvePath(const std::string& heldName) override;
+  bool SameFile(const std::string& heldA, const std::string& heldB) override;
+  ReadStatus ReadFileBytes(const std::string& path, std::string* bytes) override;
+  WriteStatus CheckWritable(const std::string& path) override;
+  WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes) override;
+  EnterStatus EnterDirectory(const std::string& path) override;
+};
+
+}  // namespace platform
