@@ -23,7 +23,8 @@ bool AnimParamsFile::Init(int32_t type) {
   }
   animType = type;
   initialized = true;
-  ClearEntries();
+  entries.Clear(type == Idl ? OrderedEntries::Ordering::kIdle : OrderedEntries::Ordering::kSuffix);
+  addedCount = 0;
   comments.clear();
   comments.shrink_to_fit();
   // The file is read even when the configuration failed: its blocks are then refused one by one.
@@ -34,23 +35,13 @@ bool AnimParamsFile::Init(int32_t type) {
   return initialized;
 }
 
-void AnimParamsFile::ClearEntries() {
-  order_.Clear();
-  idleCapitals_.clear();
-  idleIds_.Clear();
-  records_.clear();
-  records_.shrink_to_fit();
-  arena_.Clear();
-  addedCount_ = 0;
-}
-
 std::vector<AnimEntry> AnimParamsFile::Entries() const {
-  std::vector<AnimEntry> entries;
-  entries.reserve(order_.size());
-  order_.ForEach([&](uint32_t record) {
-    entries.push_back({std::string(records_[record].Id()), std::string(records_[record].Lines())});
+  std::vector<AnimEntry> copies;
+  copies.reserve(entries.Size());
+  entries.ForEach([&](std::string_view id, std::string_view lines) {
+    copies.push_back({std::string(id), std::string(lines)});
   });
-  return entries;
+  return copies;
 }
 
 }  // namespace animparams

@@ -3,15 +3,12 @@
 
 #include <array>
 #include <cstdint>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "animparams/folded_id_set.h"
 #include "animparams/messages.h"
-#include "animparams/order_index.h"
-#include "animparams/text_arena.h"
+#include "animparams/ordered_entries.h"
 #include "platform/file_system.h"
 
 namespace animparams {
@@ -38,7 +35,7 @@ class AnimParamsFile {
  public:
   // The set reads and writes through onDisk and says its messages on sayOn; both must outlive it.
   AnimParamsFile(platform::FileSystem& onDisk, Console& sayOn);
-  // The index holds pointers back into the set, so a set stays where it was made.
+  // The entries hold pointers back into themselves, so a set stays where it was made.
   AnimParamsFile(const AnimParamsFile&) = delete;
   AnimParamsFile& operator=(const AnimParamsFile&) = delete;
 
@@ -72,52 +69,12 @@ class AnimParamsFile {
   // The name of the file that this set reads and writes, as held.
   const std::string& OwnFileName() const { return fileNames[static_cast<size_t>(Slot())]; }
   bool IsInitialized() const { return initialized; }
-  size_t Size() const { return order_.size(); }
+  size_t Size() const { return entries.Size(); }
   // How many new anims AddAnim has announced since Init.
-  size_t AddedCount() const { return addedCount_; }
+  size_t AddedCount() const { return addedCount; }
 
  private:
-  // The lines of a new anim's block; most blocks hold one of them.
-  static constexpr std::string_view kNewAnimLines = "//new anim\n";
-  static constexpr std::string_view kNewSymmetricAnimLines = "//new anim\nsymmetric=true\n";
-
-  // A stored block in 24 bytes: its id in arena_, and its lines right after the id, or, when they
-  // are one of the new-anim texts, only the text's number in the top bits of lines.
-  struct Record {
-    static constexpr int kKindShift = 62;
-    static constexpr size_t kOwnLines = 0, kNewAnim = 1, kNewSymmetricAnim = 2;
-    char* id;
-    size_t idSize;
-    size_t lines;  // the kind above kKindShift, the size of own lines below it
-    std::string_view Id() const { return {id, idSize}; }
-    std::string_view Lines() const {
-      switch (lines >> kKindShift) {
-        case kNewAnim:
-          return kNewAnimLines;
-        case kNewSymmetricAnim:
-          return kNewSymmetricAnimLines;
-        default:
-          return {id + idSize, lines};
-      }
-    }
-  };
-
-  // Idle entries that still hold capital letters, in set order: the equal-key run puts the later
-  // record first.
-  struct IdleOrder {
-    const AnimParamsFile* set;
-    bool operator()(uint32_t a, uint32_t b) const;
-  };
-
   int Slot() const { return animType >= 1 && animType <= 9 ? animType - 1 : 0; }
-  std::string_view IdOf(uint32_t record) const { return records_[record].Id(); }
-  void ClearEntries();
-  // Find where an id goes; true when the set already holds it ignoring case.
-  // *key is the index key of the id, for Store.
-  bool PlaceBySuffix(std::string_view id, OrderIndex::Position* at, OrderIndex::Key* key) const;
-  bool PlaceByIdleKey(std::string& animId, OrderIndex::Position* at, OrderIndex::Key* key);
-  void Store(OrderIndex::Position at, const OrderIndex::Key& key, std::string_view id,
-             std::string_view lines);
 
   platform::FileSystem& disk;
   Console& console;
@@ -126,14 +83,8 @@ class AnimParamsFile {
   int32_t animType = 0;
   std::vector<CommentLine> comments;
 
-  // The entries: records in insertion order, their texts, and the set's order over them.
-  std::vector<Record> records_;
-  TextArena arena_;
-  OrderIndex order_;
-  std::set<uint32_t, IdleOrder> idleCapitals_{IdleOrder{this}};
-  FoldedIdSet idleIds_;
-  size_t addedCount_ = 0;
-
+  OrderedEntries entries;  // the blocks, in the order of animType
+  size_t addedCount = 0;
 };
 
 }  // namespace animparams

@@ -102,16 +102,18 @@ bool AnimParamsFile::ReadExisting() {
 std::string AnimParamsFile::Render() const {
   size_t size = 1;
   for (const CommentLine& comment : comments) size += comment.size() + 1;
-  order_.ForEach([&](uint32_t r) { size += records_[r].idSize + records_[r].Lines().size() + 5; });
+  entries.ForEach([&](std::string_view id, std::string_view lines) {
+    size += id.size() + lines.size() + 5;  // "[", "]\n", a line feed the last line may lack, "\n"
+  });
   std::string out;
   out.reserve(size);
   for (const CommentLine& comment : comments) AppendLine(out, comment);
   out += '\n';
-  order_.ForEach([&](uint32_t r) {
+  entries.ForEach([&](std::string_view id, std::string_view lines) {
     out += '[';
-    out += records_[r].Id();
+    out += id;
     out += "]\n";
-    AppendLine(out, records_[r].Lines());
+    AppendLine(out, lines);
     out += '\n';
   });
   return out;

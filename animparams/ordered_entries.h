@@ -1,0 +1,107 @@
+// The entries of a parameter set in the set's order: the blocks' records and texts, the index over
+// them, and what the idle ordering keeps besides (ids that still hold capitals, ids folded for the
+// duplicate test). Nothing else reaches into them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "animparams/folded_id_set.h"
+#include "animparams/order_index.h"
+#include "animparams/text_arena.h"
+
+namespace animparams {
+
+// The lines of a new anim's block; most blocks hold one of them, and those are kept without a copy.
+inline constexpr std::string_view kNewAnimLines = "//new anim\n";
+inline constexpr std::string_view kNewSymmetricAnimLines = "//new anim\nsymmetric=true\n";
+
+class OrderedEntries {
+ public:
+  // By suffix for the standard types, by idle key for the idle type.
+  enum class Ordering { kSuffix, kIdle };
+
+  // Where Place found an id to go. Store takes it while the entries are as Place saw them.
+  struct Placement {
+    bool duplicate = false;  // the entries hold the id already, ignoring case
+    OrderIndex::Position at;
+    OrderIndex::Key key;  // the id's index key, so that Store need not compute it again
+  };
+
+  OrderedEntries() = default;
+  // The idle order holds a pointer back to the entries, so they stay where they were made.
+  OrderedEntries(const OrderedEntries&) = delete;
+  OrderedEntries& operator=(const OrderedEntries&) = delete;
+
+  // Drops every entry and frees its memory; the entries stored from now on follow next.
+  void Clear(Ordering next);
+
+  // Finds where id goes and whether it is a duplicate. Under the idle ordering of a non-empty set
+  // this lower-cases id and every stored id placed before it, as a scan from the front does.
+  Placement Place(std::string& id);
+
+  // Stores a block at the place that Place found for id; id and lines are copied.
+  void Store(const Placement& place, std::string_view id, std::string_view lines);
+
+  // Calls f(id, lines) for every entry in order.
+  template <class F>
+  void ForEach(F f) const {
+    order.ForEach([&](uint32_t record) { f(records[record].Id(), records[record].Lines()); });
+  }
+
+  size_t Size() const { return order.size(); }
+
+ private:
+  // A stored block: its id in arena, and its lines right after the id, or, when they are one of
+  // the new-anim texts, only the text's kind in the top bits of lines.
+  struct Record {
+    static constexpr int kKindShift = 62;
+    static constexpr size_t kNewAnim = 1, kNewSymmetricAnim = 2;  // kind 0: the lines follow id
+    char* id;
+    size_t idSize;
+    size_t lines;  // the kind above kKindShift, the size of own lines below it
+    std::string_view Id() const { return {id, idSize}; }
+    std::string_view Lines() const {
+      switch (lines >> kKindShift) {
+        case kNewAnim:
+          return kNewAnimLines;
+        case kNewSymmetricAnim:
+          return kNewSymmetricAnimLines;
+        default:
+          return {id + idSize, lines};
+      }
+    }
+  };
+  // Records are most of a large set's memory: the kind rides in the two top bits of lines, so that
+  // a record stays three words.
+  static_assert(std::numeric_limits<size_t>::digits == Record::kKindShift + 2,
+                "the kinds take the top two bits of a 64-bit size");
+  static_assert(Record::kNewSymmetricAnim < (size_t{1} << 2), "every kind fits in two bits");
+  static_assert(sizeof(Record) == 24, "a record is a pointer and two sizes");
+
+  // Idle entries that still hold capital letters, in set order: the equal-key run puts the later
+  // record first.
+  struct IdleOrder {
+    const OrderedEntries* owner;
+    bool operator()(uint32_t a, uint32_t b) const;
+  };
+
+  std::string_view IdOf(uint32_t record) const { return records[record].Id(); }
+  Placement PlaceBySuffix(std::string_view id) const;
+  Placement PlaceByIdleKey(std::string& id);
+
+  Ordering ordering = Ordering::kSuffix;
+  // Records in insertion order, their texts, and the set's order over them.
+  std::vector<Record> records;
+  TextArena arena;
+  OrderIndex order;
+  std::set<uint32_t, IdleOrder> idleCapitals{IdleOrder{this}};
+  FoldedIdSet idleIds;
+};
+
+}  // namespace animparams
