@@ -16,12 +16,12 @@ class FoldedIdSet {
   // True when an id equal to id ignoring case was inserted; idOf(record) gives a record's id.
   template <class IdOf>
   bool Contains(std::string_view id, IdOf idOf) const {
-    if (slots_.empty()) return false;
+    if (slots.empty()) return false;
     const uint32_t hash = Hash(id);
-    const size_t mask = slots_.size() - 1;
-    for (size_t at = hash & mask; slots_[at] != 0; at = (at + 1) & mask) {
-      if (static_cast<uint32_t>(slots_[at] >> 32) == hash &&
-          CompareIgnoringCase(idOf(static_cast<uint32_t>(slots_[at]) - 1), id) == 0)
+    const size_t mask = slots.size() - 1;
+    for (size_t at = hash & mask; slots[at] != 0; at = (at + 1) & mask) {
+      if (static_cast<uint32_t>(slots[at] >> 32) == hash &&
+          CompareIgnoringCase(idOf(static_cast<uint32_t>(slots[at]) - 1), id) == 0)
         return true;
     }
     return false;
@@ -29,15 +29,15 @@ class FoldedIdSet {
 
   // record must be below UINT32_MAX.
   void Insert(uint32_t record, std::string_view id) {
-    if ((size_ + 1) * 2 > slots_.size()) Grow();
+    if ((count + 1) * 2 > slots.size()) Grow();
     Place((uint64_t{Hash(id)} << 32) | (uint64_t{record} + 1));
-    ++size_;
+    ++count;
   }
 
   void Clear() {
-    slots_.clear();
-    slots_.shrink_to_fit();
-    size_ = 0;
+    slots.clear();
+    slots.shrink_to_fit();
+    count = 0;
   }
 
  private:
@@ -52,22 +52,22 @@ class FoldedIdSet {
   }
 
   void Place(uint64_t slot) {
-    const size_t mask = slots_.size() - 1;
+    const size_t mask = slots.size() - 1;
     size_t at = static_cast<uint32_t>(slot >> 32) & mask;
-    while (slots_[at] != 0) at = (at + 1) & mask;
-    slots_[at] = slot;
+    while (slots[at] != 0) at = (at + 1) & mask;
+    slots[at] = slot;
   }
 
   void Grow() {
-    std::vector<uint64_t> old(slots_.empty() ? 16 : slots_.size() * 2, 0);
-    old.swap(slots_);
+    std::vector<uint64_t> old(slots.empty() ? 16 : slots.size() * 2, 0);
+    old.swap(slots);
     for (uint64_t slot : old) {
       if (slot != 0) Place(slot);
     }
   }
 
-  std::vector<uint64_t> slots_;  // 0 is empty; else the hash part, then the record number + 1
-  size_t size_ = 0;
+  std::vector<uint64_t> slots;  // 0 is empty; else the hash part, then the record number + 1
+  size_t count = 0;
 };
 
 }  // namespace animparams

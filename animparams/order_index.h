@@ -48,65 +48,65 @@ class OrderIndex {
   // The first position whose slot is not below; below(slot) must hold for a prefix only.
   template <class Below>
   Position LowerBound(Below below) const {
-    const auto last = std::partition_point(lasts_.begin(), lasts_.end(), below);
-    if (last == lasts_.end()) return End();
-    const size_t chunk = static_cast<size_t>(last - lasts_.begin());
-    const Chunk& slots = chunks_[chunk];
+    const auto last = std::partition_point(lasts.begin(), lasts.end(), below);
+    if (last == lasts.end()) return End();
+    const size_t chunk = static_cast<size_t>(last - lasts.begin());
+    const Chunk& slots = chunks[chunk];
     // The chunk's last slot is known not to be below.
     const auto at = std::partition_point(slots.begin(), slots.end() - 1, below);
     return {chunk, static_cast<size_t>(at - slots.begin())};
   }
 
   Position End() const {
-    return chunks_.empty() ? Position{} : Position{chunks_.size() - 1, chunks_.back().size()};
+    return chunks.empty() ? Position{} : Position{chunks.size() - 1, chunks.back().size()};
   }
   bool AtEnd(Position p) const {
-    return chunks_.empty() || (p.chunk == chunks_.size() - 1 && p.offset == chunks_.back().size());
+    return chunks.empty() || (p.chunk == chunks.size() - 1 && p.offset == chunks.back().size());
   }
-  uint32_t At(Position p) const { return chunks_[p.chunk][p.offset].record; }
-  const Key& KeyAt(Position p) const { return chunks_[p.chunk][p.offset].key; }
-  size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
+  uint32_t At(Position p) const { return chunks[p.chunk][p.offset].record; }
+  const Key& KeyAt(Position p) const { return chunks[p.chunk][p.offset].key; }
+  size_t size() const { return count; }
+  bool empty() const { return count == 0; }
 
   // Inserts the slot before the position (at the end for End()).
   void Insert(Position p, Slot slot) {
-    ++size_;
-    if (chunks_.empty()) {
-      chunks_.emplace_back(1, slot);
-      lasts_.push_back(slot);
+    ++count;
+    if (chunks.empty()) {
+      chunks.emplace_back(1, slot);
+      lasts.push_back(slot);
       return;
     }
-    if (AtEnd(p) && chunks_.back().size() >= kMaxChunk - 1) {
+    if (AtEnd(p) && chunks.back().size() >= kMaxChunk - 1) {
       // Appending, as a load in order does: a full last chunk stays full, a new one begins.
-      chunks_.emplace_back(1, slot);
-      lasts_.push_back(slot);
+      chunks.emplace_back(1, slot);
+      lasts.push_back(slot);
       return;
     }
-    Chunk& chunk = chunks_[p.chunk];
+    Chunk& chunk = chunks[p.chunk];
     chunk.insert(chunk.begin() + static_cast<std::ptrdiff_t>(p.offset), slot);
     if (chunk.size() >= kMaxChunk) {
       Chunk upper(chunk.begin() + kMaxChunk / 2, chunk.end());
       chunk.resize(kMaxChunk / 2);
       chunk.shrink_to_fit();  // it may take no further slot; it grows again when it does
       const auto after = static_cast<std::ptrdiff_t>(p.chunk) + 1;
-      lasts_.insert(lasts_.begin() + after, upper.back());
-      chunks_.insert(chunks_.begin() + after, std::move(upper));
+      lasts.insert(lasts.begin() + after, upper.back());
+      chunks.insert(chunks.begin() + after, std::move(upper));
     }
-    lasts_[p.chunk] = chunks_[p.chunk].back();
+    lasts[p.chunk] = chunks[p.chunk].back();
   }
 
   void Clear() {
-    chunks_.clear();
-    chunks_.shrink_to_fit();
-    lasts_.clear();
-    lasts_.shrink_to_fit();
-    size_ = 0;
+    chunks.clear();
+    chunks.shrink_to_fit();
+    lasts.clear();
+    lasts.shrink_to_fit();
+    count = 0;
   }
 
   // Calls f(record) for every record in order.
   template <class F>
   void ForEach(F f) const {
-    for (const Chunk& chunk : chunks_) {
+    for (const Chunk& chunk : chunks) {
       for (const Slot& slot : chunk) f(slot.record);
     }
   }
@@ -114,9 +114,9 @@ class OrderIndex {
  private:
   using Chunk = std::vector<Slot>;
   static constexpr size_t kMaxChunk = 1024;
-  std::vector<Chunk> chunks_;
-  std::vector<Slot> lasts_;  // the last slot of each chunk
-  size_t size_ = 0;
+  std::vector<Chunk> chunks;
+  std::vector<Slot> lasts;  // the last slot of each chunk
+  size_t count = 0;
 };
 
 }  // namespace animparams

@@ -17,18 +17,18 @@ namespace {
 // Hands out the lines of a text one by one, each with its line feed (the last may lack it).
 class LineReader {
  public:
-  explicit LineReader(std::string_view text) : text_(text) {}
+  explicit LineReader(std::string_view text) : rest(text) {}
   bool Next(std::string_view* line) {
-    if (text_.empty()) return false;
-    const size_t end = text_.find('\n');
-    const size_t size = end == std::string_view::npos ? text_.size() : end + 1;
-    *line = text_.substr(0, size);
-    text_.remove_prefix(size);
+    if (rest.empty()) return false;
+    const size_t end = rest.find('\n');
+    const size_t size = end == std::string_view::npos ? rest.size() : end + 1;
+    *line = rest.substr(0, size);
+    rest.remove_prefix(size);
     return true;
   }
 
  private:
-  std::string_view text_;
+  std::string_view rest;  // the lines not handed out yet
 };
 
 bool IsScanSpace(char c) {

@@ -16,30 +16,30 @@ class TextArena {
   char* Store(std::string_view text, std::string_view more = {}) {
     const size_t total = text.size() + more.size();
     if (total == 0) return nullptr;
-    if (total > capacity_ - used_) {
+    if (total > capacity - used) {
       const size_t size = total > kChunk ? total : kChunk;
-      chunks_.emplace_back(new char[size]);
-      used_ = 0;
-      capacity_ = size;
+      chunks.emplace_back(new char[size]);
+      used = 0;
+      capacity = size;
     }
-    char* at = chunks_.back().get() + used_;
+    char* at = chunks.back().get() + used;
     if (!text.empty()) std::memcpy(at, text.data(), text.size());
     if (!more.empty()) std::memcpy(at + text.size(), more.data(), more.size());
-    used_ += total;
+    used += total;
     return at;
   }
 
   void Clear() {
-    chunks_.clear();
-    chunks_.shrink_to_fit();
-    used_ = capacity_ = 0;
+    chunks.clear();
+    chunks.shrink_to_fit();
+    used = capacity = 0;
   }
 
  private:
   static constexpr size_t kChunk = 1 << 20;
-  std::vector<std::unique_ptr<char[]>> chunks_;
-  size_t used_ = 0;
-  size_t capacity_ = 0;
+  std::vector<std::unique_ptr<char[]>> chunks;
+  size_t used = 0;
+  size_t capacity = 0;
 };
 
 }  // namespace animparams
