@@ -4,6 +4,7 @@
 // the lines after it up to the first empty line are its parameter lines (lower-cased), and a line
 // beginning with "/" outside a block is a comment line, gathered in file order. Everything else
 // outside a block is dropped.
+#include <cassert>
 #include <string_view>
 
 #include "animparams/anim_params_file.h"
@@ -14,7 +15,8 @@
 namespace animparams {
 namespace {
 
-// Hands out the lines of a text one by one, each with its line feed (the last may lack it).
+// Hands out the lines of a text one by one, each with its line feed (the last may lack it); never
+// an empty one.
 class LineReader {
  public:
   explicit LineReader(std::string_view text) : rest(text) {}
@@ -77,11 +79,15 @@ bool AnimParamsFile::ReadExisting() {
   while (more) {
     // last: the line that ended the block, lower-cased when the block ran to the end of the file.
     std::string_view last = line;
+    // The reader never hands out an empty line, so its first byte is there to look at; last is
+    // such a line too, or a lowered copy of one.
+    assert(!line.empty());
     if (line[0] == '[') {
       block.animId.assign(HeaderId(line));
       block.lines.clear();
       std::string_view piece;
       while (reader.Next(&piece)) {
+        assert(!piece.empty());
         if (piece[0] == '\n') {
           last = piece;
           break;
