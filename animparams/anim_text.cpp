@@ -5,7 +5,9 @@
 namespace animparams {
 namespace {
 
-unsigned char Lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
+unsigned char Lower(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
 
 // White space as the C library's scanf sees it in the "C" locale.
 bool IsSpace(char c) {
