@@ -60,10 +60,11 @@ class AnimParamsFile {
   // idle ordering the caller's text may be lower-cased in place.
   void AddAnim(std::string& animId, const AnimEntry* entry = nullptr);
 
-  // Writes the set to the file of its slot; true when written, and the set is then done.
+  // Writes the set to the file of its slot; true when written, and the set is then done. Refused
+  // (with a message) when the file is no longer the one that ReadExisting read.
   bool Write();
 
-  // The exact text (line feeds, before text mode) that Write writes.
+  // The exact text (line feeds, before text mode) that Write writes, byte-order mark included.
   std::string Render() const;
 
   std::vector<AnimEntry> Entries() const;
@@ -125,6 +126,9 @@ class AnimParamsFile {
   bool initialized = false;
   int32_t animType = 0;
   std::vector<CommentLine> comments;
+  // The file as ReadExisting found it: Write replaces only that file, and puts its mark back.
+  platform::FileStamp readStamp_;
+  bool utf8Mark_ = false;
 
   // The entries: records in insertion order, their texts, and the set's order over them.
   std::vector<Record> records_;
@@ -133,7 +137,6 @@ class AnimParamsFile {
   std::set<uint32_t, IdleOrder> idleCapitals_{IdleOrder{this}};
   FoldedIdSet idleIds_;
   size_t addedCount_ = 0;
-
 };
 
 }  // namespace animparams

@@ -8,6 +8,7 @@
 
 #include "animparams/anim_params_file.h"
 #include "animparams/anim_text.h"
+#include "animparams/byte_order_mark.h"
 #include "animparams/messages.h"
 #include "platform/text_file.h"
 
@@ -60,7 +61,8 @@ void AppendLine(std::string& out, std::string_view line) {
 bool AnimParamsFile::ReadExisting() {
   const std::string& name = OwnFileName();
   std::string text;
-  switch (platform::ReadTextFile(disk, disk.ResolvePath(name), &text)) {
+  utf8Mark_ = false;
+  switch (platform::ReadTextFile(disk, disk.ResolvePath(name), &text, &readStamp_)) {
     case platform::ReadStatus::kMissing:
       console.Say(kFileMissing, name);
       return true;
@@ -70,7 +72,20 @@ bool AnimParamsFile::ReadExisting() {
     case platform::ReadStatus::kOk:
       break;
   }
-  LineReader reader(text);
+  std::string_view content = text;
+  switch (MarkOf(content)) {
+    case TextMark::kNone:
+      break;
+    case TextMark::kUtf8:
+      // Not part of the first line, which would otherwise not start a block.
+      content.remove_prefix(kUtf8Mark.size());
+      utf8Mark_ = true;
+      break;
+    case TextMark::kWide:
+      console.Say(kFileUnreadable, name);
+      return false;
+  }
+  LineReader reader(content);
   std::string_view line;
   AnimEntry block;  // reused from block to block, so its buffers are allocated once
   bool more = reader.Next(&line);
@@ -100,11 +115,12 @@ bool AnimParamsFile::ReadExisting() {
 }
 
 std::string AnimParamsFile::Render() const {
-  size_t size = 1;
+  size_t size = 1 + kUtf8Mark.size();
   for (const CommentLine& comment : comments) size += comment.size() + 1;
   order_.ForEach([&](uint32_t r) { size += records_[r].idSize + records_[r].Lines().size() + 5; });
   std::string out;
   out.reserve(size);
+  if (utf8Mark_) out += kUtf8Mark;
   for (const CommentLine& comment : comments) AppendLine(out, comment);
   out += '\n';
   order_.ForEach([&](uint32_t r) {
@@ -123,7 +139,7 @@ bool AnimParamsFile::Write() {
     console.Say(kNotInitialized);
     return false;
   }
-  switch (platform::WriteTextFile(disk, disk.ResolvePath(name), Render())) {
+  switch (platform::WriteTextFile(disk, disk.ResolvePath(name), Render(), &readStamp_)) {
     case platform::WriteStatus::kOk:
       break;
     case platform::WriteStatus::kCannotOpen:
@@ -131,6 +147,11 @@ bool AnimParamsFile::Write() {
       return false;
     case platform::WriteStatus::kCannotWrite:
       console.Say(kCannotWrite, name);
+      return false;
+    case platform::WriteStatus::kChanged:
+      // An artist saved the file since it was read: that save is kept, and the run's additions
+      // wait for the next run.
+      console.Say(kFileChanged, name);
       return false;
   }
   initialized = false;
