@@ -58,8 +58,13 @@ HeldRun RunHeld(const std::string& dir, const std::string& scratch,
   const std::string exe = fs::absolute(std::getenv("ADDANIMS_EXE")).string();
   const std::string traceFile = scratch + "/trace";
   const std::string outFile = scratch + "/out";
+  // LeakSanitizer cannot work under ptrace; a sanitized build leaves leaks to its other runs.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asanOptions =
+      (asan != nullptr ? asan + std::string(":") : "") + "detect_leaks=0";
   const pid_t strace = fork();
   if (strace == 0) {
+    setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
     const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(out, 1);
     dup2(out, 2);
