@@ -3,7 +3,8 @@
 // The reader takes whole lines (any length, NUL bytes included): a header line "[" opens a block,
 // the lines after it up to the first empty line are its parameter lines (lower-cased), and a line
 // beginning with "/" outside a block is a comment line, gathered in file order. Everything else
-// outside a block is dropped.
+// outside a block is dropped. A UTF-8 byte-order mark is set aside before the first line and
+// written back first; a UTF-16 or UTF-32 one makes the file unreadable.
 #include <string_view>
 
 #include "animparams/anim_params_file.h"
