@@ -57,10 +57,11 @@ class AnimParamsFile {
   // idle ordering the caller's text may be lower-cased in place.
   void AddAnim(std::string& animId, const AnimEntry* entry = nullptr);
 
-  // Writes the set to the file of its slot; true when written, and the set is then done.
+  // Writes the set to the file of its slot; true when written, and the set is then done. Refused
+  // (with a message) when the file is no longer the one that ReadExisting read.
   bool Write();
 
-  // The exact text (line feeds, before text mode) that Write writes.
+  // The exact text (line feeds, before text mode) that Write writes, byte-order mark included.
   std::string Render() const;
 
   std::vector<AnimEntry> Entries() const;
@@ -82,6 +83,9 @@ class AnimParamsFile {
   bool initialized = false;
   int32_t animType = 0;
   std::vector<CommentLine> comments;
+  // The file as ReadExisting found it: Write replaces only that file, and puts its mark back.
+  platform::FileStamp readStamp;
+  bool utf8Mark = false;
 
   OrderedEntries entries;  // the blocks, in the order of animType
   size_t addedCount = 0;

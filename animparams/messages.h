@@ -23,6 +23,8 @@ inline constexpr char kFileMissing[] =
 inline constexpr char kFileUnreadable[] = "AnimParams file can not be read!!! <%s>\n";
 inline constexpr char kCannotOpen[] = "Error during opening file <%s>!!!\nCheck out file please.";
 inline constexpr char kCannotWrite[] = "Error during writing file <%s>!!!\nCheck out file please.";
+inline constexpr char kFileChanged[] =
+    "AnimParams file changed during the run!!! <%s>\nIt was not written; run the tool again.\n";
 
 inline constexpr char kConfigUnreadable[] = "Configuration file can not be read!!! <%s>\n";
 inline constexpr char kSharedFile[] = "Two anim types share the file <%s> in <%s>\n";
@@ -95,8 +97,7 @@ class Console {
  public:
   Console(platform::Output& toOut, platform::Output& toErr) : out(toOut), err(toErr) {}
   void Say(std::string_view format, std::string_view first = {}, std::string_view second = {});
-  void SayError(std::string_view format, std::string_view first = {},
-                std::string_view second = {});
+  void SayError(std::string_view format, std::string_view first = {}, std::string_view second = {});
 
  private:
   platform::Output& out;

@@ -32,13 +32,15 @@ class KeepingDisk final : public platform::FileSystem {
   }
   std::string ResolvePath(const std::string& name) override { return real.ResolvePath(name); }
   bool SameFile(const std::string& a, const std::string& b) override { return real.SameFile(a, b); }
-  platform::ReadStatus ReadFileBytes(const std::string& path, std::string* bytes) override {
-    return real.ReadFileBytes(path, bytes);
+  platform::ReadStatus ReadFileBytes(const std::string& path, std::string* bytes,
+                                     platform::FileStamp* stamp = nullptr) override {
+    return real.ReadFileBytes(path, bytes, stamp);
   }
   platform::WriteStatus CheckWritable(const std::string& path) override {
     return real.CheckWritable(path);
   }
-  platform::WriteStatus ReplaceFileBytes(const std::string&, std::string_view bytes) override {
+  platform::WriteStatus ReplaceFileBytes(const std::string&, std::string_view bytes,
+                                         const platform::FileStamp* = nullptr) override {
     kept.assign(bytes);
     return platform::WriteStatus::kOk;
   }

@@ -3,12 +3,14 @@
 // The reader takes whole lines (any length, NUL bytes included): a header line "[" opens a block,
 // the lines after it up to the first empty line are its parameter lines (lower-cased), and a line
 // beginning with "/" outside a block is a comment line, gathered in file order. Everything else
-// outside a block is dropped.
+// outside a block is dropped. A UTF-8 byte-order mark is set aside before the first line and
+// written back first; a UTF-16 or UTF-32 one makes the file unreadable.
 #include <cassert>
 #include <string_view>
 
 #include "animparams/anim_params_file.h"
 #include "animparams/anim_text.h"
+#include "animparams/byte_order_mark.h"
 #include "animparams/messages.h"
 #include "platform/text_file.h"
 
@@ -62,7 +64,8 @@ void AppendLine(std::string& out, std::string_view line) {
 bool AnimParamsFile::ReadExisting() {
   const std::string& name = OwnFileName();
   std::string text;
-  switch (platform::ReadTextFile(disk, disk.ResolvePath(name), &text)) {
+  utf8Mark = false;
+  switch (platform::ReadTextFile(disk, disk.ResolvePath(name), &text, &readStamp)) {
     case platform::ReadStatus::kMissing:
       console.Say(kFileMissing, name);
       return true;
@@ -72,7 +75,20 @@ bool AnimParamsFile::ReadExisting() {
     case platform::ReadStatus::kOk:
       break;
   }
-  LineReader reader(text);
+  std::string_view content = text;
+  switch (MarkOf(content)) {
+    case TextMark::kNone:
+      break;
+    case TextMark::kUtf8:
+      // Not part of the first line, which would otherwise not start a block.
+      content.remove_prefix(kUtf8Mark.size());
+      utf8Mark = true;
+      break;
+    case TextMark::kWide:
+      console.Say(kFileUnreadable, name);
+      return false;
+  }
+  LineReader reader(content);
   std::string_view line;
   AnimEntry block;  // reused from block to block, so its buffers are allocated once
   bool more = reader.Next(&line);
@@ -106,13 +122,14 @@ bool AnimParamsFile::ReadExisting() {
 }
 
 std::string AnimParamsFile::Render() const {
-  size_t size = 1;
+  size_t size = 1 + kUtf8Mark.size();
   for (const CommentLine& comment : comments) size += comment.size() + 1;
   entries.ForEach([&](std::string_view id, std::string_view lines) {
     size += id.size() + lines.size() + 5;  // "[", "]\n", a line feed the last line may lack, "\n"
   });
   std::string out;
   out.reserve(size);
+  if (utf8Mark) out += kUtf8Mark;
   for (const CommentLine& comment : comments) AppendLine(out, comment);
   out += '\n';
   entries.ForEach([&](std::string_view id, std::string_view lines) {
@@ -131,7 +148,7 @@ bool AnimParamsFile::Write() {
     console.Say(kNotInitialized);
     return false;
   }
-  switch (platform::WriteTextFile(disk, disk.ResolvePath(name), Render())) {
+  switch (platform::WriteTextFile(disk, disk.ResolvePath(name), Render(), &readStamp)) {
     case platform::WriteStatus::kOk:
       break;
     case platform::WriteStatus::kCannotOpen:
@@ -139,6 +156,11 @@ bool AnimParamsFile::Write() {
       return false;
     case platform::WriteStatus::kCannotWrite:
       console.Say(kCannotWrite, name);
+      return false;
+    case platform::WriteStatus::kChanged:
+      // An artist saved the file since it was read: that save is kept, and the run's additions
+      // wait for the next run.
+      console.Say(kFileChanged, name);
       return false;
   }
   initialized = false;

@@ -7,6 +7,7 @@
 
 #include "animparams/anim_params_file.h"
 #include "animparams/anim_text.h"
+#include "animparams/byte_order_mark.h"
 #include "animparams/messages.h"
 #include "platform/text_file.h"
 
@@ -43,7 +44,13 @@ bool AnimParamsFile::LoadConfig(const std::string& configName) {
       console.Say(kConfigUnreadable, configName);
       return false;
     case platform::ReadStatus::kOk: {
-      size_t pos = 0;
+      const TextMark mark = MarkOf(text);
+      if (mark == TextMark::kWide) {
+        console.Say(kConfigUnreadable, configName);
+        return false;
+      }
+      // A mark is not part of the first line, which may be a section header.
+      size_t pos = mark == TextMark::kUtf8 ? kUtf8Mark.size() : 0;
       std::string_view line;
       while (NextLine(text, &pos, &line)) {
         const int slot = HeaderSlot(line);

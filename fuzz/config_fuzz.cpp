@@ -40,8 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::array<std::string, 9> slots;
   for (int slot = 0; slot < 9; ++slot) slots[static_cast<size_t>(slot)] = kDefaults[slot];
   std::vector<std::string_view> lines;
+  const fuzzing::Mark mark = fuzzing::MarkOf(bytes);
   const std::string text = platform::DecodeTextMode(bytes);
   std::string_view rest = text;
+  if (mark == fuzzing::Mark::kUtf8) rest.remove_prefix(3);
+  if (mark == fuzzing::Mark::kWide) rest = {};  // unread: every slot keeps its default
   while (!rest.empty()) {
     const size_t end = rest.find('\n');
     const size_t length = end == std::string_view::npos ? rest.size() : end + 1;
@@ -71,7 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::Check(set.FileName(slot) == slots[static_cast<size_t>(slot)],
                    "each slot holds the last value named for it, or its default");
   }
-  if (missingValue >= 0) {
+  if (mark == fuzzing::Mark::kWide) {
+    fuzzing::Check(!loaded && said == "Configuration file can not be read!!! <AddAnims.cfg>\n",
+                   "a UTF-16 or UTF-32 configuration is refused");
+  } else if (missingValue >= 0) {
     fuzzing::Check(!loaded, "a header without its value fails");
     fuzzing::Check(
         said == "Set a valid filename for " + Header(missingValue) + " in <AddAnims.cfg>\n",

@@ -17,9 +17,9 @@ namespace fuzzing {
 
 std::string WrittenText(platform::FileSystem& disk, const animparams::AnimParamsFile& set) {
   std::string bytes;
-  Check(disk.ReadFileBytes(disk.ResolvePath(set.OwnFileName()), &bytes) ==
-            platform::ReadStatus::kOk,
-        "the written file is there");
+  Check(
+      disk.ReadFileBytes(disk.ResolvePath(set.OwnFileName()), &bytes) == platform::ReadStatus::kOk,
+      "the written file is there");
   std::string text = set.Render();
   Check(bytes == platform::EncodeTextMode(text), "the file holds what Render gives");
   return text;
@@ -98,6 +98,17 @@ std::string Folded(std::string_view text) {
   std::string folded(text);
   animparams::LowerInPlace(folded);
   return folded;
+}
+
+Mark MarkOf(std::string_view bytes) {
+  const auto startsWith = [&](std::string_view mark) {
+    return bytes.substr(0, mark.size()) == mark;
+  };
+  using namespace std::string_view_literals;
+  if (startsWith(kUtf8Mark)) return Mark::kUtf8;
+  if (startsWith("\xFF\xFE"sv) || startsWith("\xFE\xFF"sv) || startsWith("\0\0\xFE\xFF"sv))
+    return Mark::kWide;
+  return Mark::kNone;
 }
 
 int TypeOf(unsigned char first) { return 1 + static_cast<unsigned char>(first - '1') % 9; }

@@ -37,6 +37,12 @@ void Check(bool holds, const char* property);
 
 std::string Folded(std::string_view text);  // A to Z taken as a to z
 
+// The byte-order mark that a file's bytes start with, as the readers take it: a UTF-8 one is no
+// part of the first line, a UTF-16 or UTF-32 one makes the file unreadable.
+enum class Mark { kNone, kUtf8, kWide };
+Mark MarkOf(std::string_view bytes);
+inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
 // The anim type an input's first byte selects: '1' to '9' give 1 to 9, every byte gives one.
 int TypeOf(unsigned char first);
 

@@ -59,6 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   testing_support::SetSurroundings io;
   platform::DryRunFileSystem dryRun(io.disk);
   AnimParamsFile set(dryRun, io.console);
+  const fuzzing::Mark mark = hasFile ? fuzzing::MarkOf(bytes) : fuzzing::Mark::kNone;
+  if (mark == fuzzing::Mark::kWide) {
+    fuzzing::Check(!set.Init(type), "a UTF-16 or UTF-32 file is refused");
+    fuzzing::Check(io.Said() == "AnimParams file can not be read!!! <" + heldName + ">\n",
+                   "a refused file is named");
+    return 0;
+  }
   fuzzing::Check(set.Init(type), "the set is prepared");
   for (const std::string& id : ids) {
     std::string animId = id;
@@ -69,7 +76,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string said = io.Said();
 
   // What the run must give: the blocks read, then the new ids in the order given.
-  const fuzzing::ReadModel read = fuzzing::ModelRead(platform::DecodeTextMode(bytes));
+  std::string decoded = platform::DecodeTextMode(bytes);
+  std::string_view merged = written;
+  if (mark == fuzzing::Mark::kUtf8) {
+    fuzzing::Check(merged.substr(0, 3) == fuzzing::kUtf8Mark, "a UTF-8 mark is written back");
+    merged.remove_prefix(3);
+    decoded.erase(0, 3);
+  }
+  const fuzzing::ReadModel read = fuzzing::ModelRead(decoded);
   std::vector<fuzzing::Block> blocks = fuzzing::FirstOfEachId(read.blocks);
   std::set<std::string> known;
   for (const fuzzing::Block& block : blocks) known.insert(fuzzing::Folded(block.id));
@@ -83,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     blocks.push_back({id, symmetric ? "//new anim\nsymmetric=true\n" : "//new anim\n"});
   }
   fuzzing::Check(said == expected, "each new id is announced once, in the order given");
-  fuzzing::CheckWritten(written, type, read.comments, blocks);
+  fuzzing::CheckWritten(merged, type, read.comments, blocks);
 
   if (type != animparams::Idl) {
     fuzzing::WriteFile(name, platform::EncodeTextMode(written));

@@ -38,10 +38,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::WriteFile(name, bytes);
 
   testing_support::SetSurroundings io;
+  const fuzzing::Mark mark = fuzzing::MarkOf(bytes);
+  if (mark == fuzzing::Mark::kWide) {
+    AnimParamsFile set(io.disk, io.console);
+    fuzzing::Check(!set.Init(type), "a UTF-16 or UTF-32 file is refused");
+    fuzzing::Check(io.Said() == "AnimParams file can not be read!!! <" +
+                                    std::string(animparams::kDefaultFileNames[type - 1]) + ">\n",
+                   "a refused file is named");
+    std::string kept;
+    io.disk.ReadFileBytes(name, &kept);
+    fuzzing::Check(kept == bytes, "a refused file keeps its bytes");
+    return 0;
+  }
   const std::string written = ReadAndWrite(type, true, io);
   fuzzing::Check(io.Said().empty(), "reading an existing file prints nothing");
-  const fuzzing::ReadModel read = fuzzing::ModelRead(platform::DecodeTextMode(bytes));
-  fuzzing::CheckWritten(written, type, read.comments, fuzzing::FirstOfEachId(read.blocks));
+  std::string_view text = written;
+  std::string decoded = platform::DecodeTextMode(bytes);
+  if (mark == fuzzing::Mark::kUtf8) {
+    fuzzing::Check(text.substr(0, 3) == fuzzing::kUtf8Mark, "a UTF-8 mark is written back");
+    text.remove_prefix(3);
+    decoded.erase(0, 3);
+  }
+  const fuzzing::ReadModel read = fuzzing::ModelRead(decoded);
+  fuzzing::CheckWritten(text, type, read.comments, fuzzing::FirstOfEachId(read.blocks));
 
   if (type != animparams::Idl) {
     fuzzing::Check(ReadAndWrite(type, false, io) == written,

@@ -103,21 +103,29 @@ bool DryRunFileSystem::SameFile(const std::string& heldA, const std::string& hel
   return disk.SameFile(heldA, heldB);
 }
 
-ReadStatus DryRunFileSystem::ReadFileBytes(const std::string& path, std::string* bytes) {
+ReadStatus DryRunFileSystem::ReadFileBytes(const std::string& path, std::string* bytes,
+                                           FileStamp* stamp) {
   if (const File* file = Find(path)) {
     *bytes = file->bytes;
+    // A file that the run wrote counts as read by it: its stamp only says that it is there.
+    if (stamp != nullptr) {
+      *stamp = FileStamp();
+      stamp->exists = true;
+    }
     return ReadStatus::kOk;
   }
-  return disk.ReadFileBytes(path, bytes);
+  return disk.ReadFileBytes(path, bytes, stamp);
 }
 
 WriteStatus DryRunFileSystem::CheckWritable(const std::string& path) {
   return disk.CheckWritable(path);
 }
 
-WriteStatus DryRunFileSystem::ReplaceFileBytes(const std::string& path, std::string_view bytes) {
+WriteStatus DryRunFileSystem::ReplaceFileBytes(const std::string& path, std::string_view bytes,
+                                               const FileStamp*) {
   // A file that only the run made is checked as its directory would take it, as the real
-  // replacement of a file just written would be.
+  // replacement of a file just written would be. The expected stamp is not looked at: an edit
+  // made while the real run would run cannot be foreseen, and none is made by the run itself.
   const WriteStatus status = disk.CheckWritable(path);
   const bool done = status == WriteStatus::kOk;
   const std::string key = FileKey(path);
@@ -140,8 +148,7 @@ EnterStatus DryRunFileSystem::EnterDirectory(const std::string& path) {
 
 bool DryRunFileSystem::Changes(size_t i) {
   const Replacement& replacement = replacements[i];
-  const std::string& bytes =
-      replacement.done ? files.at(replacement.key).bytes : replacement.bytes;
+  const std::string& bytes = replacement.done ? files.at(replacement.key).bytes : replacement.bytes;
   std::string onDisk;
   return disk.ReadFileBytes(replacement.path, &onDisk) != ReadStatus::kOk || onDisk != bytes;
 }

@@ -19,10 +19,12 @@ class DryRunFileSystem final : public FileSystem {
   std::vector<std::string> FindEntries(const std::string& heldPattern) override;
   std::string ResolvePath(const std::string& heldName) override;
   bool SameFile(const std::string& heldA, const std::string& heldB) override;
-  ReadStatus ReadFileBytes(const std::string& path, std::string* bytes) override;
+  ReadStatus ReadFileBytes(const std::string& path, std::string* bytes,
+                           FileStamp* stamp = nullptr) override;
   WriteStatus CheckWritable(const std::string& path) override;
   // Makes the real replacement's checks; when they pass, the bytes are kept in memory.
-  WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes) override;
+  WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes,
+                               const FileStamp* expected = nullptr) override;
   EnterStatus EnterDirectory(const std::string& path) override;
 
   // How many replacements were asked for so far, refused ones included.
@@ -33,8 +35,8 @@ class DryRunFileSystem final : public FileSystem {
 
  private:
   struct Replacement {
-    std::string key;   // the file, see FileKey
-    std::string path;  // as asked for
+    std::string key;    // the file, see FileKey
+    std::string path;   // as asked for
     std::string bytes;  // only when refused: what the file would have held
     bool done;
   };

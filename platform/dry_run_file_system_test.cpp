@@ -31,7 +31,8 @@ TEST(DryRunFileSystemTest, ASetsWriteIsSeenByTheRestOfTheRunOnly) {
   std::string id = "a_80_run";
   set.AddAnim(id);
   ASSERT_TRUE(set.Write());
-  const std::string written = "\r\n[a_80_run]\r\n//new anim\r\n\r\n[a_80_walk]\r\n//new anim\r\n\r\n";
+  const std::string written =
+      "\r\n[a_80_run]\r\n//new anim\r\n\r\n[a_80_walk]\r\n//new anim\r\n\r\n";
 
   EXPECT_EQ("\r\n[a_80_walk]\r\n//new anim\r\n\r\n", testing_support::ReadFileBytes("a_Anims.ini"));
   std::string bytes;
@@ -59,16 +60,19 @@ TEST(DryRunFileSystemTest, NewFilesAreFoundResolvedAndComparedLikeRealOnes) {
 
   EXPECT_EQ((std::vector<std::string>{"i1_made.anm", "k1_wave.anm"}),
             dryRun.FindEntries(".\\actors\\sub_anim\\*.anm"));
-  EXPECT_EQ(std::vector<std::string>{"k1_wave.anm"}, disk.FindEntries(".\\actors\\sub_anim\\*.anm"));
+  EXPECT_EQ(std::vector<std::string>{"k1_wave.anm"},
+            disk.FindEntries(".\\actors\\sub_anim\\*.anm"));
   EXPECT_TRUE(dryRun.SameFile("new.ini", ".\\NEW.INI"));
   EXPECT_TRUE(dryRun.SameFile("actors\\sub_anim\\i1_made.anm", "actors/sub_anim/i1_made.anm"));
   EXPECT_FALSE(dryRun.SameFile("new.ini", "actors\\sub_anim\\k1_wave.anm"));
   EXPECT_FALSE(std::filesystem::exists("new.ini"));
 #ifndef _WIN32
   EXPECT_EQ("./new.ini", dryRun.ResolvePath(".\\NEW.ini"));
-  // A file that only the run made, reached through a symlinked directory.
+  // A file that only the run made, reached through a symlinked directory: where the file would be
+  // made, the disk finds the two names the same too.
   std::filesystem::create_directory_symlink("actors", "link");
-  EXPECT_FALSE(disk.SameFile("link/sub_anim/i1_made.anm", "actors/sub_anim/i1_made.anm"));
+  EXPECT_TRUE(disk.SameFile("link/sub_anim/i1_made.anm", "actors/sub_anim/i1_made.anm"));
+  EXPECT_FALSE(disk.SameFile("link/sub_anim/i1_made.anm", "actors/i1_made.anm"));
   EXPECT_TRUE(dryRun.SameFile("link/sub_anim/i1_made.anm", "actors/sub_anim/i1_made.anm"));
 #endif
 }

@@ -2,6 +2,7 @@
 // a dry run one that keeps its replacements in memory.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,25 @@ enum class WriteStatus {
   kOk,
   kCannotOpen,   // refused before any temporary file existed; the target is untouched
   kCannotWrite,  // writing, syncing or renaming the temporary file failed; it was removed
+  kChanged,      // the target is no longer the file that was read; the temporary file was removed
+};
+
+// What tells a file from another one and one of its versions from the next: a file that is edited,
+// replaced by another, deleted or created gets another stamp.
+struct FileStamp {
+  bool exists = false;
+  uint64_t volume = 0;  // the device, or the volume's serial number
+  uint64_t file = 0;    // the inode, or the file index
+  uint64_t size = 0;
+  int64_t modifiedSeconds = 0;  // the last modification, as finely as the system keeps it
+  int64_t modifiedFraction = 0;
+
+  bool operator==(const FileStamp& other) const {
+    return exists == other.exists && volume == other.volume && file == other.file &&
+           size == other.size && modifiedSeconds == other.modifiedSeconds &&
+           modifiedFraction == other.modifiedFraction;
+  }
+  bool operator!=(const FileStamp& other) const { return !(*this == other); }
 };
 
 enum class EnterStatus {
@@ -48,8 +68,10 @@ class FileSystem {
   // not exist, the same resolved path.
   virtual bool SameFile(const std::string& heldA, const std::string& heldB) = 0;
 
-  // Reads the whole file at path as raw bytes into *bytes (left empty unless kOk).
-  virtual ReadStatus ReadFileBytes(const std::string& path, std::string* bytes) = 0;
+  // Reads the whole file at path as raw bytes into *bytes (left empty unless kOk). A stamp, when
+  // asked for, tells the file that was read (kOk) or that there was none (kMissing).
+  virtual ReadStatus ReadFileBytes(const std::string& path, std::string* bytes,
+                                   FileStamp* stamp = nullptr) = 0;
 
   // Makes every check that ReplaceFileBytes makes before it creates its temporary file, and
   // nothing else.
@@ -57,8 +79,11 @@ class FileSystem {
 
   // Replaces the file at path with bytes, atomically: a temporary file of the form
   // ".AddAnims-XXXXXX.tmp" beside the target (symlinks followed) gets the old file's permissions,
-  // is synced and renamed over the target. On any failure the target keeps its old bytes.
-  virtual WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes) = 0;
+  // is synced and renamed over the target. On any failure the target keeps its old bytes. With an
+  // expected stamp (from ReadFileBytes), the last step before the rename makes sure that the
+  // target still is that file (or still is not there), else kChanged.
+  virtual WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes,
+                                       const FileStamp* expected = nullptr) = 0;
 
   // Makes path (relative to the current working directory, or absolute) the working directory.
   virtual EnterStatus EnterDirectory(const std::string& path) = 0;

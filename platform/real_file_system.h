@@ -10,9 +10,11 @@ class RealFileSystem final : public FileSystem {
   std::vector<std::string> FindEntries(const std::string& heldPattern) override;
   std::string ResolvePath(const std::string& heldName) override;
   bool SameFile(const std::string& heldA, const std::string& heldB) override;
-  ReadStatus ReadFileBytes(const std::string& path, std::string* bytes) override;
+  ReadStatus ReadFileBytes(const std::string& path, std::string* bytes,
+                           FileStamp* stamp = nullptr) override;
   WriteStatus CheckWritable(const std::string& path) override;
-  WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes) override;
+  WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes,
+                               const FileStamp* expected = nullptr) override;
   EnterStatus EnterDirectory(const std::string& path) override;
 };
 

@@ -96,6 +96,46 @@ std::string FollowLinks(std::string path) {
   return path;
 }
 
+FileStamp StampOf(const struct stat& st) {
+  FileStamp stamp;
+  stamp.exists = true;
+  stamp.volume = static_cast<uint64_t>(st.st_dev);
+  stamp.file = static_cast<uint64_t>(st.st_ino);
+  stamp.size = static_cast<uint64_t>(st.st_size);
+  stamp.modifiedSeconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+  stamp.modifiedFraction = static_cast<int64_t>(st.st_mtim.tv_nsec);
+  return stamp;
+}
+
+// Whether target (symlinks followed, see PrepareReplace) is still the file of the stamp, or, for
+// a stamp of no file, still not there. lstat: a symlink put in the file's place is another file.
+bool StillTheFile(const std::string& target, const FileStamp& expected) {
+  struct stat st;
+  if (lstat(target.c_str(), &st) != 0) return !expected.exists && errno == ENOENT;
+  return expected.exists && StampOf(st) == expected;
+}
+
+// The path at which a file that is not there yet would be made: the symlinks of its deepest
+// existing directory resolved, the rest as written. Two names of one new file meet here even when
+// one of them leads through a symlinked directory.
+std::string PathToCreate(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path whole = std::filesystem::absolute(FollowLinks(path), ec);
+  if (ec) return {};
+  std::filesystem::path dir = whole, rest;
+  for (;;) {
+    if (char* real = realpath(dir.c_str(), nullptr)) {
+      std::filesystem::path resolved(real);
+      free(real);
+      if (!rest.empty()) resolved /= rest;
+      return resolved.lexically_normal().native();
+    }
+    if (!dir.has_relative_path()) return whole.lexically_normal().native();
+    rest = rest.empty() ? dir.filename() : dir.filename() / rest;
+    dir = dir.parent_path();
+  }
+}
+
 // The checks made before a temporary file exists. On success *target is the file to replace
 // (symlinks followed), *existing tells whether it exists and *old holds its status.
 WriteStatus PrepareReplace(const std::string& path, std::string* target, bool* existing,
@@ -154,10 +194,8 @@ bool RealFileSystem::SameFile(const std::string& heldA, const std::string& heldB
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
   // A file that is not there yet would be created under either name (or where a dangling link
   // points), and names that differ only in case must not end up as two files.
-  std::error_code ea, eb;
-  const auto pa = std::filesystem::absolute(FollowLinks(a), ea).lexically_normal();
-  const auto pb = std::filesystem::absolute(FollowLinks(b), eb).lexically_normal();
-  return !ea && !eb && EqualIgnoringAsciiCase(pa.native(), pb.native());
+  const std::string pa = PathToCreate(a), pb = PathToCreate(b);
+  return !pa.empty() && !pb.empty() && EqualIgnoringAsciiCase(pa, pb);
 }
 
 std::vector<std::string> RealFileSystem::FindEntries(const std::string& heldPattern) {
@@ -172,8 +210,12 @@ std::vector<std::string> RealFileSystem::FindEntries(const std::string& heldPatt
   return names;
 }
 
-ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* bytes) {
+ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* bytes,
+                                         FileStamp* stamp) {
   bytes->clear();
+  FileStamp none;
+  if (stamp == nullptr) stamp = &none;
+  *stamp = FileStamp();
   if (HasNul(path)) return ReadStatus::kMissing;
   // Non-blocking, so that a FIFO under the file's name cannot hang the run.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -187,6 +229,8 @@ ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* b
   } else if (!S_ISREG(st.st_mode)) {
     status = ReadStatus::kUnreadable;
   } else {
+    // Taken before the bytes: an edit made while they are read changes the time after this.
+    *stamp = StampOf(st);
     bytes->reserve(static_cast<size_t>(st.st_size));
     char buffer[1 << 16];
     for (;;) {
@@ -201,7 +245,10 @@ ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* b
     }
   }
   close(fd);
-  if (status != ReadStatus::kOk) bytes->clear();
+  if (status != ReadStatus::kOk) {
+    bytes->clear();
+    *stamp = FileStamp();
+  }
   return status;
 }
 
@@ -219,7 +266,8 @@ WriteStatus RealFileSystem::CheckWritable(const std::string& path) {
   return WriteStatus::kOk;
 }
 
-WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::string_view bytes) {
+WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::string_view bytes,
+                                             const FileStamp* expected) {
   std::string target;
   bool existing;
   struct stat old;
@@ -247,6 +295,12 @@ WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
   }
   ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
   ok = (close(fd) == 0) && ok;
+  // The last look before the rename. An edit saved between this lstat and the rename (a few
+  // system calls) is still lost: POSIX has no rename that fails when its target has changed.
+  if (ok && expected != nullptr && !StillTheFile(target, *expected)) {
+    unlink(temp.c_str());
+    return WriteStatus::kChanged;
+  }
   ok = ok && rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) {
     unlink(temp.c_str());

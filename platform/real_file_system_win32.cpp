@@ -84,6 +84,57 @@ bool FoundName(const std::string& path, std::string* found) {
   return true;
 }
 
+FileStamp StampOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  FileStamp stamp;
+  stamp.exists = true;
+  stamp.volume = info.dwVolumeSerialNumber;
+  stamp.file = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  stamp.size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  // In 100-nanosecond ticks; the split keeps the fields as on POSIX.
+  const uint64_t ticks = (static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                         info.ftLastWriteTime.dwLowDateTime;
+  stamp.modifiedSeconds = static_cast<int64_t>(ticks / 10000000u);
+  stamp.modifiedFraction = static_cast<int64_t>(ticks % 10000000u);
+  return stamp;
+}
+
+// Whether target (the file that PrepareReplace found) is still the file of the stamp, or, for a
+// stamp of no file, still not there.
+bool StillTheFile(const std::string& target, const FileStamp& expected) {
+  Handle file(CreateFileA(target.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!file.ok()) {
+    const DWORD error = GetLastError();
+    return !expected.exists && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND);
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  return expected.exists && GetFileInformationByHandle(file.get(), &info) &&
+         StampOf(info) == expected;
+}
+
+// The final path of a file that may not be there yet: the deepest existing directory as the
+// system finally names it (links and junctions followed), the rest as written.
+bool PathToCreate(const std::string& held, std::string* path) {
+  char full[MAX_PATH * 4];
+  const DWORD n = GetFullPathNameA(held.c_str(), sizeof full, full, nullptr);
+  if (n == 0 || n >= sizeof full) return false;
+  std::string dir(full, n), rest;
+  for (;;) {
+    std::string final;
+    if (FinalPath(dir, &final)) {
+      *path = rest.empty() ? final : final + "\\" + rest;
+      return true;
+    }
+    const size_t sep = dir.find_last_of("\\/");
+    if (sep == std::string::npos || sep + 1 == dir.size()) {
+      path->assign(full, n);
+      return true;
+    }
+    rest = rest.empty() ? dir.substr(sep + 1) : dir.substr(sep + 1) + "\\" + rest;
+    dir.resize(sep == 0 || dir[sep - 1] == ':' ? sep + 1 : sep);
+  }
+}
+
 // The checks made before a temporary file exists. On success *target is the file to replace and
 // *attributes those that the new file keeps from the old one (none for a new file).
 WriteStatus PrepareReplace(const std::string& path, std::string* target, DWORD* attributes) {
@@ -161,12 +212,11 @@ bool RealFileSystem::SameFile(const std::string& heldA, const std::string& heldB
       GetFileInformationByHandle(b.get(), &ib))
     return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
            ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
-  // A file that is not there yet would be created under either name.
-  char fullA[MAX_PATH * 4], fullB[MAX_PATH * 4];
-  const DWORD na = GetFullPathNameA(heldA.c_str(), sizeof fullA, fullA, nullptr);
-  const DWORD nb = GetFullPathNameA(heldB.c_str(), sizeof fullB, fullB, nullptr);
-  return na != 0 && na < sizeof fullA && nb != 0 && nb < sizeof fullB &&
-         EqualIgnoringAsciiCase(std::string_view(fullA, na), std::string_view(fullB, nb));
+  // A file that is not there yet would be created under either name, also when one of them leads
+  // through a linked directory.
+  std::string pathA, pathB;
+  return PathToCreate(heldA, &pathA) && PathToCreate(heldB, &pathB) &&
+         EqualIgnoringAsciiCase(pathA, pathB);
 }
 
 std::vector<std::string> RealFileSystem::FindEntries(const std::string& heldPattern) {
@@ -188,8 +238,12 @@ std::vector<std::string> RealFileSystem::FindEntries(const std::string& heldPatt
   return names;
 }
 
-ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* bytes) {
+ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* bytes,
+                                         FileStamp* stamp) {
   bytes->clear();
+  FileStamp none;
+  if (stamp == nullptr) stamp = &none;
+  *stamp = FileStamp();
   if (HasNul(path)) return ReadStatus::kMissing;
   Handle file(CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -201,6 +255,10 @@ ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* b
   }
   // A device such as CON or NUL is no file to read.
   if (GetFileType(file.get()) != FILE_TYPE_DISK) return ReadStatus::kUnreadable;
+  // Taken before the bytes: an edit made while they are read changes the time after this.
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(file.get(), &info)) return ReadStatus::kUnreadable;
+  const FileStamp read = StampOf(info);
   LARGE_INTEGER size;
   if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0)
     bytes->reserve(static_cast<size_t>(size.QuadPart));
@@ -214,6 +272,7 @@ ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* b
     if (n == 0) break;
     bytes->append(buffer, n);
   }
+  *stamp = read;
   return ReadStatus::kOk;
 }
 
@@ -231,7 +290,8 @@ WriteStatus RealFileSystem::CheckWritable(const std::string& path) {
   return WriteStatus::kOk;
 }
 
-WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::string_view bytes) {
+WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::string_view bytes,
+                                             const FileStamp* expected) {
   std::string target;
   DWORD attributes;
   const WriteStatus prepared = PrepareReplace(path, &target, &attributes);
@@ -242,6 +302,12 @@ WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
   if (!file.ok()) return WriteStatus::kCannotOpen;
   bool ok = WriteAll(file.get(), bytes) && FlushFileBuffers(file.get());
   ok = file.Close() && ok;
+  // The last look before the rename. An edit saved between this look and the move (a few system
+  // calls) is still lost: the move cannot be told to fail when its target has changed.
+  if (ok && expected != nullptr && !StillTheFile(target, *expected)) {
+    DeleteFileA(temp.c_str());
+    return WriteStatus::kChanged;
+  }
   ok = ok && MoveFileExA(temp.c_str(), target.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   if (!ok) {

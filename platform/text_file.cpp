@@ -34,16 +34,18 @@ std::string EncodeTextMode(std::string_view text) {
   return bytes;
 }
 
-ReadStatus ReadTextFile(FileSystem& disk, const std::string& path, std::string* text) {
+ReadStatus ReadTextFile(FileSystem& disk, const std::string& path, std::string* text,
+                        FileStamp* stamp) {
   std::string bytes;
-  const ReadStatus status = disk.ReadFileBytes(path, &bytes);
+  const ReadStatus status = disk.ReadFileBytes(path, &bytes, stamp);
   text->clear();
   if (status == ReadStatus::kOk) *text = DecodeTextMode(bytes);
   return status;
 }
 
-WriteStatus WriteTextFile(FileSystem& disk, const std::string& path, std::string_view text) {
-  return disk.ReplaceFileBytes(path, EncodeTextMode(text));
+WriteStatus WriteTextFile(FileSystem& disk, const std::string& path, std::string_view text,
+                          const FileStamp* expected) {
+  return disk.ReplaceFileBytes(path, EncodeTextMode(text), expected);
 }
 
 }  // namespace platform

@@ -14,10 +14,14 @@ std::string DecodeTextMode(std::string_view bytes);
 // Text mode on writing: every LF becomes CR LF.
 std::string EncodeTextMode(std::string_view text);
 
-// Reads the whole file at path (a system path, see ResolvePath) in text mode into *text.
-ReadStatus ReadTextFile(FileSystem& disk, const std::string& path, std::string* text);
+// Reads the whole file at path (a system path, see ResolvePath) in text mode into *text; the
+// stamp as ReadFileBytes gives it.
+ReadStatus ReadTextFile(FileSystem& disk, const std::string& path, std::string* text,
+                        FileStamp* stamp = nullptr);
 
-// Replaces the file at path with text in text mode, atomically (see ReplaceFileBytes).
-WriteStatus WriteTextFile(FileSystem& disk, const std::string& path, std::string_view text);
+// Replaces the file at path with text in text mode, atomically, if it still is the file of the
+// expected stamp (see ReplaceFileBytes).
+WriteStatus WriteTextFile(FileSystem& disk, const std::string& path, std::string_view text,
+                          const FileStamp* expected = nullptr);
 
 }  // namespace platform

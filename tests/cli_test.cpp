@@ -353,7 +353,8 @@ TEST(CommandLine, DryRunFollowsTheRunsOwnWrites) {
        "Would change <first.ini>, new blocks: 1\n",
        0, 1},
 #ifndef _WIN32
-      {"a new file behind a symlinked directory is then the idle file too",
+      // The file is not there yet; the first Init already sees that both names lead to it.
+      {"a new file behind a symlinked directory is the idle file too: nothing is written",
        [](const std::string& game) {
          WriteFileBytes(game + "/AddAnims.cfg",
                         "[a_Anims.ini file]\r\nlink\\x.ini\r\n"
@@ -362,15 +363,7 @@ TEST(CommandLine, DryRunFollowsTheRunsOwnWrites) {
          std::filesystem::create_directory_symlink("real", game + "/link");
          Touch(game + "/actors/sub_anim/k1_wave.anm");
        },
-       "Would change <link\\x.ini>, new blocks: 0\n"
-       "Would change <.\\b_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\c_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\d_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\as_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\bs_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\cs_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\ds_Anims.ini>, new blocks: 0\n",
-       255, 255},
+       "", 255, 255},
 #endif
   };
   for (const Case& c : cases) {
@@ -401,7 +394,8 @@ TEST(CommandLine, DryRunFollowsTheRunsOwnWrites) {
       if (after.count(name) == 0) changed.push_back(name);
     }
     size_t lines = 0;
-    for (size_t at = c.summary.find('\n'); at != std::string::npos; at = c.summary.find('\n', at + 1))
+    for (size_t at = c.summary.find('\n'); at != std::string::npos;
+         at = c.summary.find('\n', at + 1))
       ++lines;
     EXPECT_EQ(lines, changed.size());
   }

@@ -1,0 +1,118 @@
+// Byte-order marks at the start of a parameter file or of AddAnims.cfg, through the real binary:
+// a UTF-8 mark is no part of the first line and is written back; a UTF-16 or UTF-32 file is
+// refused before anything is written.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "tests/test_support.h"
+
+namespace {
+
+using testing_support::ScopedTempDir;
+using testing_support::SnapshotFiles;
+using testing_support::WriteFileBytes;
+using namespace std::string_literals;
+
+const char* const kParamFiles[] = {"a_Anims.ini",  "b_Anims.ini",  "c_Anims.ini",
+                                   "d_Anims.ini",  "as_Anims.ini", "bs_Anims.ini",
+                                   "cs_Anims.ini", "ds_Anims.ini", "IdlAnims.ini"};
+
+const std::string kUtf8 = "\xEF\xBB\xBF";
+const std::string kStart = "Adding standard anims\n";
+const std::string kRunAdded = "AnimId <a_80_run> \tadded.\n";
+const std::string kIdleAndEnd = "\n\nAdding idle anims\nAnimId <i1_look> \tadded.\n\nEnd.\n";
+const std::string kIdleWritten = "\r\n[i1_look]\r\n//new anim\r\n\r\n";
+const std::string kRunBlock = "[a_80_run]\r\n//new anim\r\n\r\n";
+const std::string kWalkBlock = "[a_80_walk]\r\nspeed=1.7\r\n\r\n";
+const std::string kInitError = "Error during initialization\n";
+
+// The text in UTF-16, little-endian or big-endian, as Windows tools write it.
+std::string Utf16(const std::string& ascii, bool bigEndian) {
+  std::string wide;
+  for (char c : ascii) wide += bigEndian ? "\0"s + c : c + "\0"s;
+  return wide;
+}
+
+TEST(ByteOrderMark, Utf8IsReadAndKeptWideIsRefused) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> files;  // on top of nine files of one empty line each
+    std::string out;
+    int status;
+    std::map<std::string, std::string> changed;  // every file the run changes, with its bytes
+  };
+  const std::string unreadableA =
+      kStart + "AnimParams file can not be read!!! <.\\a_Anims.ini>\n" + kInitError;
+  const std::string cfg = "[a_Anims.ini file]\r\nmine.ini\r\n";
+  const Case cases[] = {
+      {"UTF-8 parameter file: its first block is kept, the mark written back",
+       {{"a_Anims.ini", kUtf8 + kWalkBlock}},
+       kStart + kRunAdded + kIdleAndEnd,
+       0,
+       {{"a_Anims.ini", kUtf8 + "\r\n" + kRunBlock + kWalkBlock}, {"IdlAnims.ini", kIdleWritten}}},
+      {"UTF-8 parameter file that starts with a comment line",
+       {{"a_Anims.ini", kUtf8 + "//mine\r\n" + kWalkBlock}},
+       kStart + kRunAdded + kIdleAndEnd,
+       0,
+       {{"a_Anims.ini", kUtf8 + "//mine\r\n\r\n" + kRunBlock + kWalkBlock},
+        {"IdlAnims.ini", kIdleWritten}}},
+      {"UTF-8 configuration: its first section header counts, the new file gets no mark",
+       {{"AddAnims.cfg", kUtf8 + cfg}},
+       kStart + "AnimParams file does not exist!!! <mine.ini>\nCreating a new one.\n" + kRunAdded +
+           kIdleAndEnd,
+       0,
+       {{"mine.ini", "\r\n" + kRunBlock}, {"IdlAnims.ini", kIdleWritten}}},
+      {"UTF-16 LE parameter file",
+       {{"a_Anims.ini", "\xFF\xFE" + Utf16(kWalkBlock, false)}},
+       unreadableA,
+       255,
+       {}},
+      {"UTF-16 BE parameter file",
+       {{"a_Anims.ini", "\xFE\xFF" + Utf16(kWalkBlock, true)}},
+       unreadableA,
+       255,
+       {}},
+      {"UTF-32 LE parameter file",
+       {{"a_Anims.ini", "\xFF\xFE\0\0"s + "[\0\0\0"s}},
+       unreadableA,
+       255,
+       {}},
+      {"UTF-32 BE parameter file",
+       {{"a_Anims.ini", "\0\0\xFE\xFF"s + "\0\0\0["s}},
+       unreadableA,
+       255,
+       {}},
+      {"UTF-16 configuration",
+       {{"AddAnims.cfg", "\xFF\xFE" + Utf16(cfg, false)}},
+       kStart + "Configuration file can not be read!!! <AddAnims.cfg>\n" + kInitError,
+       255,
+       {}},
+      // The idle set is prepared after the standard files are written.
+      {"UTF-16 idle file",
+       {{"IdlAnims.ini", "\xFF\xFE" + Utf16("[i1_wait]\r\n\r\n", false)}},
+       kStart + kRunAdded + "\n\nAdding idle anims\n" +
+           "AnimParams file can not be read!!! <.\\IdlAnims.ini>\n" + kInitError,
+       255,
+       {{"a_Anims.ini", "\r\n" + kRunBlock}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedTempDir dir;
+    for (const char* name : kParamFiles) WriteFileBytes(dir / name, "\r\n");
+    testing_support::Touch(dir / "actors/no_sym/a_80/a_80_run.anm");
+    testing_support::Touch(dir / "actors/sub_anim/i1_look.anm");
+    for (const auto& [name, bytes] : c.files) WriteFileBytes(dir / name, bytes);
+    std::map<std::string, std::string> expected = SnapshotFiles(dir.path());
+    for (const auto& [name, bytes] : c.changed) expected[name] = bytes;
+
+    const testing_support::ToolResult result = testing_support::RunTool(dir.path());
+    EXPECT_EQ(c.out, result.out);
+    EXPECT_EQ("", result.err);
+    EXPECT_EQ(c.status, result.status);
+    EXPECT_EQ(expected, SnapshotFiles(dir.path()));
+  }
+}
+
+}  // namespace

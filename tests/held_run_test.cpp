@@ -1,0 +1,141 @@
+// An artist's save that lands while the real binary runs, on Linux: strace stops the tool at its
+// first directory listing (the scan of actors/, after every parameter file was read), the test
+// saves a_Anims.ini as an editor does, and lets the tool go on.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadFileBytes;
+using testing_support::ScopedTempDir;
+using testing_support::SnapshotFiles;
+using testing_support::Touch;
+using testing_support::WriteFileBytes;
+
+// The exit status of a run whose write was refused. Today a refused write does not change it;
+// once a failed Write ends the run with -1, this becomes 255.
+constexpr int kStatusAfterRefusedWrite = 0;
+
+const char* const kParameterFiles[] = {"a_Anims.ini",  "b_Anims.ini",  "c_Anims.ini",
+                                       "d_Anims.ini",  "as_Anims.ini", "bs_Anims.ini",
+                                       "cs_Anims.ini", "ds_Anims.ini", "IdlAnims.ini"};
+
+bool StraceWorks() { return std::system("strace -o /dev/null true >/dev/null 2>&1") == 0; }
+
+struct HeldRun {
+  std::string out;
+  int status = -1;
+};
+
+// The pid of the process that strace reports stopped by its injected SIGSTOP, or -1 while none is.
+pid_t StoppedPid(const std::string& traceFile) {
+  const std::string trace = ReadFileBytes(traceFile);
+  const size_t at = trace.find(" --- stopped by SIGSTOP ---");
+  if (at == std::string::npos) return -1;
+  const size_t start = trace.rfind('\n', at);
+  return static_cast<pid_t>(
+      std::atol(trace.c_str() + (start == std::string::npos ? 0 : start + 1)));
+}
+
+// Runs the tool in dir under strace, holds it at its first directory listing, calls whileHeld,
+// then lets it finish.
+HeldRun RunHeld(const std::string& dir, const std::string& scratch,
+                const std::function<void()>& whileHeld) {
+  const std::string exe = fs::absolute(std::getenv("ADDANIMS_EXE")).string();
+  const std::string traceFile = scratch + "/trace";
+  const std::string outFile = scratch + "/out";
+  // LeakSanitizer cannot work under ptrace; a sanitized build leaves leaks to its other runs.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asanOptions =
+      (asan != nullptr ? asan + std::string(":") : "") + "detect_leaks=0";
+  const pid_t strace = fork();
+  if (strace == 0) {
+    setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
+    const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(out, 1);
+    dup2(out, 2);
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    // The group stop is reported in the trace: only then is the tool sure to be held.
+    execlp("strace", "strace", "-f", "-o", traceFile.c_str(), "-e", "trace=getdents64", "-e",
+           "signal=SIGSTOP", "-e", "inject=getdents64:signal=SIGSTOP:when=1", exe.c_str(),
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  HeldRun run;
+  pid_t tool = -1;
+  // Not a timing: the loop only waits for the stop, and gives up on a tool that never stops.
+  for (int tries = 0; tries < 6000 && tool < 0; ++tries) {
+    tool = StoppedPid(traceFile);
+    if (tool < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    int wstatus;
+    if (tool < 0 && waitpid(strace, &wstatus, WNOHANG) == strace) {
+      ADD_FAILURE() << "the tool ended without being held: " << ReadFileBytes(outFile);
+      return run;
+    }
+  }
+  if (tool < 0) {
+    kill(strace, SIGKILL);
+    waitpid(strace, nullptr, 0);
+    ADD_FAILURE() << "the tool was never held";
+    return run;
+  }
+  const std::string stat = ReadFileBytes("/proc/" + std::to_string(tool) + "/stat");
+  const size_t state = stat.rfind(") ");
+  EXPECT_TRUE(state != std::string::npos && (stat[state + 2] == 't' || stat[state + 2] == 'T'))
+      << stat;
+  whileHeld();
+  kill(tool, SIGCONT);
+  int wstatus = 0;
+  waitpid(strace, &wstatus, 0);
+  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  run.out = ReadFileBytes(outFile);
+  return run;
+}
+
+TEST(HeldRun, AnEditSavedDuringTheRunIsKept) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
+  ScopedTempDir game, scratch;
+  // Every file there, so that no name is looked up in a listing before the scan.
+  for (const char* name : kParameterFiles) WriteFileBytes(game / name, "\r\n");
+  WriteFileBytes(game / "AddAnims.cfg", "");
+  WriteFileBytes(game / "a_Anims.ini", "\r\n[a_80_walk]\r\nspeed=1.7\r\n\r\n");
+  Touch(game / "actors/no_sym/a_80/a_80_walk.anm");
+  Touch(game / "actors/no_sym/a_80/a_80_run.anm");
+  Touch(game / "actors/sub_anim/i1_wait.anm");
+  const std::string saved = "\r\n[a_80_walk]\r\nspeed=2.5\r\n\r\n";
+
+  const HeldRun run = RunHeld(game.path(), scratch.path(), [&] {
+    WriteFileBytes(game / "a_Anims.ini.new", saved);
+    fs::rename(game / "a_Anims.ini.new", game / "a_Anims.ini");
+  });
+  EXPECT_EQ(
+      "Adding standard anims\n"
+      "AnimId <a_80_run> \tadded.\n"
+      "AnimParams file changed during the run!!! <.\\a_Anims.ini>\n"
+      "It was not written; run the tool again.\n"
+      "\n\nAdding idle anims\n"
+      "AnimId <i1_wait> \tadded.\n"
+      "\nEnd.\n",
+      run.out);
+  EXPECT_EQ(kStatusAfterRefusedWrite, run.status);
+  const auto files = SnapshotFiles(game.path());
+  EXPECT_EQ(saved, files.at("a_Anims.ini"));
+  EXPECT_EQ("\r\n[i1_wait]\r\n//new anim\r\n\r\n", files.at("IdlAnims.ini"));
+  EXPECT_EQ(9u + 4u, files.size());  // the nine, the configuration, three anims: no temporary file
+}
+
+}  // namespace
