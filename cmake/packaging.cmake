@@ -55,7 +55,9 @@ set(CPACK_DEBIAN_PACKAGE_NAME addanims)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The dependencies from the binary's shared libraries, through dpkg-shlibdeps (dpkg-dev).
+# The dependencies from the binary's shared libraries, through dpkg-shlibdeps (dpkg-dev);
+# cpack_checks.cmake stops a package without them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_checks.cmake)
 
 include(CPack)
