@@ -16,6 +16,7 @@ else()
   # gzipped (-n: the same text gives the same bytes).
   set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/addanims)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${doc_dir} RENAME copyright)
+  find_program(GZIP_COMMAND gzip REQUIRED)
   set(gzipped_docs "")
   foreach(pair "CHANGELOG.md;changelog" "README.md;README.md")
     list(GET pair 0 source)
