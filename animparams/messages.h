@@ -54,7 +54,13 @@ inline constexpr char kUsageHint[] = "Try 'AddAnims --help' for more information
 inline constexpr char kNoSuchDirectory[] = "AddAnims: no such directory '%s'\n";
 inline constexpr char kNotADirectory[] = "AddAnims: not a directory '%s'\n";
 inline constexpr char kCannotEnterDirectory[] = "AddAnims: cannot enter directory '%s'\n";
-inline constexpr char kVersion[] = "%s %s\n";
+// The name and version, then the copyright and the licence, as GNU tools print them.
+inline constexpr char kVersion[] =
+    "%s %s\n"
+    "Copyright (C) 2026 the AddAnims authors\n"
+    "License MIT: <https://opensource.org/license/mit>\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 inline constexpr char kWouldChange[] = "Would change <%s>, new blocks: %s\n";
 inline constexpr char kDryRunDone[] = "Dry run: no file was written.\n";
 inline constexpr char kUsage[] =

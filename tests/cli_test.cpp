@@ -114,7 +114,12 @@ TEST(CommandLine, UsageErrorsTouchNothing) {
 }
 
 TEST(CommandLine, HelpAndVersionRunNothing) {
-  const std::string version = std::string("AddAnims ") + ADDANIMS_VERSION + "\n";
+  const std::string version = std::string("AddAnims ") + ADDANIMS_VERSION +
+                              "\n"
+                              "Copyright (C) 2026 the AddAnims authors\n"
+                              "License MIT: <https://opensource.org/license/mit>\n"
+                              "This is free software: you are free to change and redistribute it.\n"
+                              "There is NO WARRANTY, to the extent permitted by law.\n";
   const std::vector<std::pair<Args, std::string>> cases = {
       {{"-h"}, animparams::kUsage},
       {{"--help"}, animparams::kUsage},

@@ -1,0 +1,102 @@
+# Fails when the manual page and the tool disagree: the options that `AddAnims --help` lists
+# against those that the page's OPTIONS section describes, the version, and the copyright line
+# against LICENSE. Whoever adds an option to --help must document it here too.
+#   cmake -DTOOL=<AddAnims> -DPAGE=<AddAnims.1> -DLICENSE_FILE=<LICENSE> -P check_man_page.cmake
+
+cmake_minimum_required(VERSION 3.20)
+
+execute_process(COMMAND "${TOOL}" --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${TOOL} --help exited with ${status}")
+endif()
+execute_process(COMMAND "${TOOL}" --version OUTPUT_VARIABLE version RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${TOOL} --version exited with ${status}")
+endif()
+file(READ "${PAGE}" page)
+file(READ "${LICENSE_FILE}" license)
+
+# Every word that starts with "-" in the given text, once each, sorted.
+function(option_names text out)
+  string(REGEX MATCHALL "(^|[ ,\n])--?[A-Za-z0-9-]*" words "${text}")
+  set(names "")
+  foreach(word IN LISTS words)
+    string(REGEX REPLACE "^[ ,\n]" "" word "${word}")
+    list(APPEND names "${word}")
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  list(SORT names)
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+# --help: the option column of each line of its "Options:" block, up to the first blank line. The
+# column ends where two spaces start the description.
+string(REGEX MATCH "\nOptions:\n([^\n]+\n)+" help_block "${help}")
+if(help_block STREQUAL "")
+  message(FATAL_ERROR "--help has no \"Options:\" block")
+endif()
+string(REGEX MATCHALL "\n  [^\n]+" help_lines "${help_block}")
+set(help_columns "")
+foreach(line IN LISTS help_lines)
+  string(REGEX REPLACE "^\n +" "" line "${line}")
+  string(REGEX REPLACE "   *[^ ].*$" "" line "${line}")
+  string(APPEND help_columns " ${line}")
+endforeach()
+option_names("${help_columns}" help_options)
+
+# The page: the tag line after each .TP of its OPTIONS section, with the font changes, quotes and
+# escaped hyphens of roff taken out.
+string(REGEX MATCH "\n\\.SH OPTIONS\n.*" page_section "${page}")
+string(REGEX REPLACE "^\n\\.SH OPTIONS\n" "" page_section "${page_section}")
+string(REGEX REPLACE "\n\\.SH .*$" "" page_section "${page_section}")
+string(REGEX MATCHALL "\\.TP\n[^\n]+" page_tags "${page_section}")
+set(page_columns "")
+foreach(tag IN LISTS page_tags)
+  string(REGEX REPLACE "^\\.TP\n\\.[A-Z]+ " "" tag "${tag}")
+  string(REPLACE "\\-" "-" tag "${tag}")
+  string(REGEX REPLACE "\\\\f[BIRP]" "" tag "${tag}")
+  string(REPLACE "\"" " " tag "${tag}")
+  string(APPEND page_columns " ${tag}")
+endforeach()
+option_names("${page_columns}" page_options)
+
+set(faults "")
+if(help_options STREQUAL "")
+  string(APPEND faults "no options found in --help\n")
+endif()
+foreach(name IN LISTS help_options)
+  if(NOT name IN_LIST page_options)
+    string(APPEND faults "${name}: listed by --help, missing from the OPTIONS of ${PAGE}\n")
+  endif()
+endforeach()
+foreach(name IN LISTS page_options)
+  if(NOT name IN_LIST help_options)
+    string(APPEND faults "${name}: in the OPTIONS of ${PAGE}, not listed by --help\n")
+  endif()
+endforeach()
+
+# The first line of --version is "AddAnims <version>", the page's footer names the same.
+string(REGEX MATCH "^[^\r\n]+" name_version "${version}")
+if(NOT page MATCHES "\n\\.TH [^\n]*\"${name_version}\"")
+  string(APPEND faults "the .TH line of ${PAGE} does not name \"${name_version}\"\n")
+endif()
+# "Copyright (C) <year> <holder>" in --version; LICENSE and the page must say the same.
+string(REGEX MATCH "Copyright \\(C\\) ([^\r\n]+)" copyright "${version}")
+set(holder "${CMAKE_MATCH_1}")
+if(holder STREQUAL "")
+  string(APPEND faults "--version prints no copyright line\n")
+else()
+  string(FIND "${license}" "Copyright (c) ${holder}\n" at)
+  if(at EQUAL -1)
+    string(APPEND faults "LICENSE lacks the line \"Copyright (c) ${holder}\" of --version\n")
+  endif()
+  string(FIND "${page}" "Copyright \\(co ${holder}." at)
+  if(at EQUAL -1)
+    string(APPEND faults "${PAGE} lacks \"Copyright \\(co ${holder}.\" of --version\n")
+  endif()
+endif()
+
+if(NOT faults STREQUAL "")
+  message(FATAL_ERROR "The manual page is out of step with the tool:\n${faults}")
+endif()
+message(STATUS "Manual page and --help agree on: ${help_options}")
