@@ -62,7 +62,8 @@ uint64_t FoldedBytes(std::string_view text, size_t at, size_t count, bool inTrai
   if (platform::HasLeadBytes()) {
     Folder folder(text, inTrail);
     for (size_t i = 0; i < at && i < text.size(); ++i) folder.Next();
-    for (size_t i = at; i < at + count; ++i) bytes = (bytes << 8) | (i < text.size() ? folder.Next() : 0u);
+    for (size_t i = at; i < at + count; ++i)
+      bytes = (bytes << 8) | (i < text.size() ? folder.Next() : 0u);
     return bytes;
   }
   for (size_t i = at; i < at + count; ++i)
@@ -173,8 +174,8 @@ KeyPrefix IdleOrderPrefix(const IdleKey& key) {
   // compare unsigned. Where bytes 0 to 9 agree, a word that ends within them is a beginning of one
   // that goes on, so it sorts first, and two that end within them are equal.
   KeyPrefix prefix;
-  prefix.high =
-      (uint64_t{static_cast<uint8_t>(key.first) ^ 0x80u} << 56) | FoldedBytes(key.word, 0, 7, key.wordInTrail);
+  prefix.high = (uint64_t{static_cast<uint8_t>(key.first) ^ 0x80u} << 56) |
+                FoldedBytes(key.word, 0, 7, key.wordInTrail);
   prefix.low = FoldedBytes(key.word, 7, 3, key.wordInTrail) << 40;
   if (key.word.size() > 10 || key.word.find('\0') != std::string_view::npos) {
     prefix.low |= uint64_t{1} << 32;

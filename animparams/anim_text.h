@@ -31,8 +31,8 @@ int CompareSuffixOrder(std::string_view a, std::string_view b);
 // digits without "_" right after them give the empty word; the number saturates at the int32
 // limits; the empty id has first character 0.
 struct IdleKey {
-  signed char first = 0;  // lower-cased, compared as a signed byte
-  std::string_view word;  // compared ignoring case
+  signed char first = 0;     // lower-cased, compared as a signed byte
+  std::string_view word;     // compared ignoring case
   bool wordInTrail = false;  // the word begins with the second byte of a two-byte character
   int32_t number = 0;
 };

@@ -115,8 +115,7 @@ int RunTypes(FileSystem& disk, Console& console, DryRun* dryRun) {
       return -1;
     }
   }
-  for (int type = 1; type <= kStandardTypes; ++type)
-    Scan(type, standard[type - 1], disk, console);
+  for (int type = 1; type <= kStandardTypes; ++type) Scan(type, standard[type - 1], disk, console);
   for (AnimParamsFile& set : standard) write(set);
 
   console.Say(animparams::kBetweenRuns);

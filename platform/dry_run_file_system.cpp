@@ -141,8 +141,7 @@ EnterStatus DryRunFileSystem::EnterDirectory(const std::string& path) {
 
 bool DryRunFileSystem::Changes(size_t i) {
   const Replacement& replacement = replacements[i];
-  const std::string& bytes =
-      replacement.done ? files.at(replacement.key).bytes : replacement.bytes;
+  const std::string& bytes = replacement.done ? files.at(replacement.key).bytes : replacement.bytes;
   std::string onDisk;
   return disk.ReadFileBytes(replacement.path, &onDisk) != ReadStatus::kOk || onDisk != bytes;
 }

@@ -6,7 +6,9 @@ Output::~Output() = default;
 
 void Output::Flush() {}
 
-void StreamOutput::Write(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stream); }
+void StreamOutput::Write(std::string_view bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stream);
+}
 
 void BufferedOutput::Write(std::string_view bytes) {
   held.append(bytes);

@@ -34,7 +34,8 @@ std::string UpperName(std::string_view name) {
 bool SameChar(std::string_view a, size_t i, size_t aSize, std::string_view b, size_t j,
               size_t bSize) {
   if (aSize != bSize) return false;
-  if (aSize == 1) return Upper(static_cast<unsigned char>(a[i])) == Upper(static_cast<unsigned char>(b[j]));
+  if (aSize == 1)
+    return Upper(static_cast<unsigned char>(a[i])) == Upper(static_cast<unsigned char>(b[j]));
   return a.substr(i, aSize) == b.substr(j, bSize);
 }
 
@@ -115,8 +116,7 @@ bool MatchesWildcard(std::string_view name, std::string_view mask) {
     if (m < mask.size() && mask[m] == '*') {
       starMask = m++;
       starName = n;
-    } else if (m < mask.size() &&
-               (mask[m] == '?' || SameChar(mask, m, mSize, name, n, nSize))) {
+    } else if (m < mask.size() && (mask[m] == '?' || SameChar(mask, m, mSize, name, n, nSize))) {
       m += mSize;
       n += nSize;
     } else if (starMask != std::string_view::npos) {

@@ -185,6 +185,9 @@ TEST(CommandLine, PlainRunIsUnchanged) {
       {{"-C", "outer/game"}, true},
       {{"--directory", "outer", "-C", "game", "--"}, true},
       {{"--directory=outer/game"}, true},
+      // Read as Windows reads them: "\\" separates, case is ignored, a trailing dot goes.
+      {{"-C", "OUTER\\Game"}, true},
+      {{"-C", "outer.\\GAME. "}, true},
   };
   for (const auto& [args, fromRoot] : cases) {
     SCOPED_TRACE(Show(args));
@@ -401,7 +404,8 @@ TEST(CommandLine, DryRunFollowsTheRunsOwnWrites) {
       if (after.count(name) == 0) changed.push_back(name);
     }
     size_t lines = 0;
-    for (size_t at = c.summary.find('\n'); at != std::string::npos; at = c.summary.find('\n', at + 1))
+    for (size_t at = c.summary.find('\n'); at != std::string::npos;
+         at = c.summary.find('\n', at + 1))
       ++lines;
     EXPECT_EQ(lines, changed.size());
   }
