@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "platform/code_page.h"
+
 namespace animparams {
 namespace {
 
@@ -22,18 +24,63 @@ std::string_view WordAt(std::string_view text, size_t from) {
   return text.substr(from, end - from);
 }
 
+// Walks a text byte by byte, lower-casing only the bytes that stand for themselves: in a
+// double-byte code page the second byte of a two-byte character is left as it is. A text cut out
+// of an id may begin with such a second byte (inTrail).
+class Folder {
+ public:
+  Folder(std::string_view text, bool inTrail) : text_(text), trail_(inTrail) {}
+  unsigned char Next() {
+    const unsigned char b = static_cast<unsigned char>(text_[at_]);
+    const bool trail = trail_;
+    trail_ = !trail && platform::IsLeadByte(text_[at_]) && at_ + 1 < text_.size();
+    ++at_;
+    return trail ? b : Lower(b);
+  }
+
+ private:
+  std::string_view text_;
+  size_t at_ = 0;
+  bool trail_;
+};
+
+// CompareIgnoringCase for texts that may begin with the second byte of a two-byte character.
+int CompareFolded(std::string_view a, bool aInTrail, std::string_view b, bool bInTrail) {
+  if (!platform::HasLeadBytes()) return CompareIgnoringCase(a, b);
+  Folder x(a, aInTrail), y(b, bInTrail);
+  const size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char p = x.Next(), q = y.Next();
+    if (p != q) return p < q ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
 // count bytes of text from at on, lower-cased, the first one highest; zero bytes past its end,
 // which sort before (or with) any byte that a longer text holds there.
-uint64_t FoldedBytes(std::string_view text, size_t at, size_t count) {
+uint64_t FoldedBytes(std::string_view text, size_t at, size_t count, bool inTrail) {
   uint64_t bytes = 0;
+  if (platform::HasLeadBytes()) {
+    Folder folder(text, inTrail);
+    for (size_t i = 0; i < at && i < text.size(); ++i) folder.Next();
+    for (size_t i = at; i < at + count; ++i)
+      bytes = (bytes << 8) | (i < text.size() ? folder.Next() : 0u);
+    return bytes;
+  }
   for (size_t i = at; i < at + count; ++i)
     bytes = (bytes << 8) | (i < text.size() ? Lower(static_cast<unsigned char>(text[i])) : 0u);
   return bytes;
 }
 
+constexpr size_t kSuffixStart = 5;
+
+bool SuffixInTrail(std::string_view id) { return platform::IsTrailByte(id, kSuffixStart); }
+
 }  // namespace
 
 int CompareIgnoringCase(std::string_view a, std::string_view b) {
+  if (platform::HasLeadBytes()) return CompareFolded(a, false, b, false);
   const size_t n = a.size() < b.size() ? a.size() : b.size();
   for (size_t i = 0; i < n; ++i) {
     const unsigned char x = Lower(static_cast<unsigned char>(a[i]));
@@ -45,12 +92,24 @@ int CompareIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 void LowerInPlace(char* text, size_t size) {
+  if (platform::HasLeadBytes()) {
+    const std::string_view view(text, size);
+    for (size_t i = 0; i < size; i += platform::CharSize(view, i))
+      text[i] = static_cast<char>(Lower(static_cast<unsigned char>(text[i])));
+    return;
+  }
   for (size_t i = 0; i < size; ++i) {
     if (text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] - 'A' + 'a');
   }
 }
 
 bool HasCapitals(std::string_view text) {
+  if (platform::HasLeadBytes()) {
+    for (size_t i = 0; i < text.size(); i += platform::CharSize(text, i)) {
+      if (text[i] >= 'A' && text[i] <= 'Z') return true;
+    }
+    return false;
+  }
   for (char c : text) {
     if (c >= 'A' && c <= 'Z') return true;
   }
@@ -58,11 +117,11 @@ bool HasCapitals(std::string_view text) {
 }
 
 std::string_view SuffixOf(std::string_view id) {
-  return id.size() > 5 ? id.substr(5) : std::string_view();
+  return id.size() > kSuffixStart ? id.substr(kSuffixStart) : std::string_view();
 }
 
 int CompareSuffixOrder(std::string_view a, std::string_view b) {
-  const int bySuffix = CompareIgnoringCase(SuffixOf(a), SuffixOf(b));
+  const int bySuffix = CompareFolded(SuffixOf(a), SuffixInTrail(a), SuffixOf(b), SuffixInTrail(b));
   return bySuffix != 0 ? bySuffix : CompareIgnoringCase(a, b);
 }
 
@@ -81,6 +140,7 @@ IdleKey ReadIdleKey(std::string_view id) {
   }
   if (i == digits) {
     key.word = WordAt(id, 1);
+    key.wordInTrail = platform::IsTrailByte(id, 1);
     return key;
   }
   if (negative) value = -value;
@@ -97,7 +157,7 @@ IdleKey ReadIdleKey(std::string_view id) {
 
 int CompareIdleKeys(const IdleKey& a, const IdleKey& b) {
   if (a.first != b.first) return a.first < b.first ? -1 : 1;
-  const int byWord = CompareIgnoringCase(a.word, b.word);
+  const int byWord = CompareFolded(a.word, a.wordInTrail, b.word, b.wordInTrail);
   if (byWord != 0) return byWord;
   if (a.number != b.number) return a.number < b.number ? -1 : 1;
   return 0;
@@ -105,7 +165,8 @@ int CompareIdleKeys(const IdleKey& a, const IdleKey& b) {
 
 KeyPrefix SuffixOrderPrefix(std::string_view id) {
   const std::string_view suffix = SuffixOf(id);
-  return {FoldedBytes(suffix, 0, 8), FoldedBytes(suffix, 8, 8)};
+  const bool inTrail = SuffixInTrail(id);
+  return {FoldedBytes(suffix, 0, 8, inTrail), FoldedBytes(suffix, 8, 8, inTrail)};
 }
 
 KeyPrefix IdleOrderPrefix(const IdleKey& key) {
@@ -115,9 +176,9 @@ KeyPrefix IdleOrderPrefix(const IdleKey& key) {
   // compare unsigned. Where bytes 0 to 9 agree, a word that ends within them is a beginning of one
   // that goes on, so it sorts first, and two that end within them are equal.
   KeyPrefix prefix;
-  prefix.high =
-      (uint64_t{static_cast<uint8_t>(key.first) ^ 0x80u} << 56) | FoldedBytes(key.word, 0, 7);
-  prefix.low = FoldedBytes(key.word, 7, 3) << 40;
+  prefix.high = (uint64_t{static_cast<uint8_t>(key.first) ^ 0x80u} << 56) |
+                FoldedBytes(key.word, 0, 7, key.wordInTrail);
+  prefix.low = FoldedBytes(key.word, 7, 3, key.wordInTrail) << 40;
   if (key.word.size() > 10 || key.word.find('\0') != std::string_view::npos) {
     prefix.low |= uint64_t{1} << 32;
   } else {

@@ -7,6 +7,9 @@
 
 namespace animparams {
 
+// In a double-byte code page every comparison and lower-casing here leaves the second byte of a
+// two-byte character as it is (see platform/code_page.h).
+
 // Compares byte by byte with A to Z taken as a to z, bytes unsigned; a text that ends where the
 // other goes on sorts first. Negative, zero or positive like strcmp.
 int CompareIgnoringCase(std::string_view a, std::string_view b);
@@ -28,8 +31,9 @@ int CompareSuffixOrder(std::string_view a, std::string_view b);
 // digits without "_" right after them give the empty word; the number saturates at the int32
 // limits; the empty id has first character 0.
 struct IdleKey {
-  signed char first = 0;  // lower-cased, compared as a signed byte
-  std::string_view word;  // compared ignoring case
+  signed char first = 0;     // lower-cased, compared as a signed byte
+  std::string_view word;     // compared ignoring case
+  bool wordInTrail = false;  // the word begins with the second byte of a two-byte character
   int32_t number = 0;
 };
 IdleKey ReadIdleKey(std::string_view id);

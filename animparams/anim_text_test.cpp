@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "platform/code_page.h"
+
 namespace animparams {
 namespace {
 
@@ -80,6 +82,26 @@ TEST(AnimTextTest, IdleKeysOrderByFirstWordNumber) {
   EXPECT_LT(CompareIdleKeys(ReadIdleKey("a9_a"), ReadIdleKey("a1_b")), 0);
   EXPECT_LT(CompareIdleKeys(ReadIdleKey("a-1_a"), ReadIdleKey("a0_a")), 0);
   EXPECT_EQ(0, CompareIdleKeys(ReadIdleKey("a01_a"), ReadIdleKey("A1_A")));
+}
+
+// Code page 932: 0x83 opens a two-byte character, and "\x83\x41" (ア) is no "A".
+TEST(AnimTextTest, DoubleByteTrailBytesKeepTheirCase) {
+  if (!platform::IsLeadByte('\x83')) GTEST_SKIP() << "needs a double-byte ANSI code page (932)";
+  std::string id = "K1_\x83\x41\x83\x43";
+  LowerInPlace(id);
+  EXPECT_EQ("k1_\x83\x41\x83\x43", id);
+  EXPECT_FALSE(HasCapitals("\x83\x41"));
+  EXPECT_EQ(-1, Sign(CompareIgnoringCase("\x83\x41", "\x83\x61")));
+  EXPECT_EQ(0, CompareIgnoringCase("A\x83\x41", "a\x83\x41"));
+  // The suffix begins at byte 5, here the second byte of a character; so does the idle word.
+  const std::string a = "a_80\x83\x41x", b = "a_80\x83\x61x";
+  EXPECT_EQ(-1, Sign(CompareSuffixOrder(a, b)));
+  const KeyPrefix pa = SuffixOrderPrefix(a), pb = SuffixOrderPrefix(b);
+  EXPECT_TRUE(pa.high < pb.high);
+  const IdleKey ka = ReadIdleKey("\x83\x41x"), kb = ReadIdleKey("\x83\x61x");
+  EXPECT_TRUE(ka.wordInTrail);
+  EXPECT_EQ(-1, Sign(CompareIdleKeys(ka, kb)));
+  EXPECT_TRUE(IdleOrderPrefix(ka).high < IdleOrderPrefix(kb).high);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ void Console::Say(std::string_view format, std::string_view first, std::string_v
 }
 
 void Console::SayError(std::string_view format, std::string_view first, std::string_view second) {
+  out.Flush();
   err.Write(Format(format, first, second));
 }
 

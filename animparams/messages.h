@@ -97,13 +97,15 @@ inline constexpr char kUsage[] =
     "In the symmetry directories a name ending in \"s\" is skipped.\n";
 
 // Says the tool's messages: Say on the run's standard output, SayError on its standard error (the
-// command line's usage errors). Each "%s" of format is replaced, in turn, by the next text, byte
-// for byte (a NUL byte in a text is written too).
+// command line's usage errors), after what Say holds back. Each "%s" of format is replaced, in
+// turn, by the next text, byte for byte (a NUL byte in a text is written too).
 class Console {
  public:
   Console(platform::Output& toOut, platform::Output& toErr) : out(toOut), err(toErr) {}
   void Say(std::string_view format, std::string_view first = {}, std::string_view second = {});
   void SayError(std::string_view format, std::string_view first = {}, std::string_view second = {});
+  // Hands on what Say holds back: before the disk changes, and at the end.
+  void Flush() { out.Flush(); }
 
  private:
   platform::Output& out;

@@ -7,7 +7,8 @@
 #include "platform/real_file_system.h"
 
 int main(int argc, char** argv) {
-  platform::StreamOutput out(stdout), err(stderr);
+  platform::BufferedOutput out(stdout);
+  platform::StreamOutput err(stderr);
   animparams::Console console(out, err);
   const driver::CommandLine line = driver::ParseCommandLine(argc, argv);
   switch (line.action) {

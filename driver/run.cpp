@@ -7,6 +7,7 @@
 #include "animparams/anim_params_file.h"
 #include "animparams/messages.h"
 #include "driver/dry_run.h"
+#include "platform/code_page.h"
 
 namespace driver {
 namespace {
@@ -30,8 +31,14 @@ bool IsSymmetric(int type) { return type >= animparams::AS && type <= animparams
 
 // The name before its last ".", or the whole name when it has none.
 std::string NamePart(const std::string& name) {
-  const size_t dot = name.rfind('.');
+  const size_t dot = platform::FindLastOf(name, ".");
   return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// The symmetry directories skip these; the second byte of a two-byte character is no "s".
+bool EndsInS(std::string_view animId) {
+  return !animId.empty() && (animId.back() == 's' || animId.back() == 'S') &&
+         !platform::IsTrailByte(animId, animId.size() - 1);
 }
 
 // A control byte would break the line format of the parameter file.
@@ -57,8 +64,7 @@ bool Scan(int type, AnimParamsFile& set, FileSystem& disk, Console& console) {
       continue;
     }
     std::string animId = NamePart(name);
-    if (IsSymmetric(type) && !animId.empty() && (animId.back() == 's' || animId.back() == 'S'))
-      continue;
+    if (IsSymmetric(type) && EndsInS(animId)) continue;
     set.AddAnim(animId);
   }
   return !found.empty();
@@ -68,7 +74,9 @@ bool Scan(int type, AnimParamsFile& set, FileSystem& disk, Console& console) {
 bool EnterDirectories(const std::vector<std::string>& directories, FileSystem& disk,
                       Console& console) {
   for (const std::string& dir : directories) {
-    switch (disk.EnterDirectory(dir)) {
+    // Held names, like the configured ones: "game\\sub" and "GAME/SUB" lead where they do on
+    // Windows.
+    switch (disk.EnterDirectory(disk.ResolvePath(dir))) {
       case platform::EnterStatus::kOk:
         continue;
       case platform::EnterStatus::kMissing:
@@ -91,6 +99,8 @@ int RunTypes(FileSystem& disk, Console& console, DryRun* dryRun) {
     if (dryRun != nullptr) {
       dryRun->Write(set);
     } else {
+      // The messages so far reach the terminal before the file changes, as they did unbuffered.
+      console.Flush();
       set.Write();
     }
   };
@@ -105,8 +115,7 @@ int RunTypes(FileSystem& disk, Console& console, DryRun* dryRun) {
       return -1;
     }
   }
-  for (int type = 1; type <= kStandardTypes; ++type)
-    Scan(type, standard[type - 1], disk, console);
+  for (int type = 1; type <= kStandardTypes; ++type) Scan(type, standard[type - 1], disk, console);
   for (AnimParamsFile& set : standard) write(set);
 
   console.Say(animparams::kBetweenRuns);

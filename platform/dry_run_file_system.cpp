@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/code_page.h"
 #include "platform/paths.h"
 
 namespace platform {
@@ -28,8 +29,8 @@ std::string FileKey(const std::string& path) {
   std::string key = fs::weakly_canonical(p, ec).lexically_normal().string();
   if (ec) key = p.lexically_normal().string();
 #ifdef _WIN32
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (size_t i = 0; i < key.size(); i += CharSize(key, i)) {
+    if (key[i] >= 'a' && key[i] <= 'z') key[i] = static_cast<char>(key[i] - 'a' + 'A');
   }
 #endif
   return key;
@@ -42,7 +43,7 @@ bool ExistsOnDisk(const std::string& path) {
 
 // The directory part of a pattern or path and its last component.
 void Split(const std::string& name, std::string* dir, std::string* last) {
-  const size_t sep = name.find_last_of("\\/");
+  const size_t sep = FindLastOf(name, "\\/");
   *dir = sep == std::string::npos ? "." : name.substr(0, sep);
   *last = sep == std::string::npos ? name : name.substr(sep + 1);
 }

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
+
+#include "platform/code_page.h"
 
 namespace platform {
 namespace {
@@ -17,9 +21,31 @@ uint64_t UpperBytes(std::string_view name, size_t at) {
   return bytes;
 }
 
+// name with a to z as A to Z where they stand for themselves, not as the second byte of a
+// two-byte character.
+std::string UpperName(std::string_view name) {
+  std::string upper(name);
+  for (size_t i = 0; i < upper.size(); i += CharSize(name, i))
+    upper[i] = static_cast<char>(Upper(static_cast<unsigned char>(upper[i])));
+  return upper;
+}
+
+// One character of each text equal, letters without regard to case.
+bool SameChar(std::string_view a, size_t i, size_t aSize, std::string_view b, size_t j,
+              size_t bSize) {
+  if (aSize != bSize) return false;
+  if (aSize == 1)
+    return Upper(static_cast<unsigned char>(a[i])) == Upper(static_cast<unsigned char>(b[j]));
+  return a.substr(i, aSize) == b.substr(j, bSize);
+}
+
 }  // namespace
 
 bool NtfsLess(std::string_view a, std::string_view b) {
+  if (HasLeadBytes()) {
+    const std::string x = UpperName(a), y = UpperName(b);
+    return x != y ? x < y : a < b;
+  }
   const size_t n = a.size() < b.size() ? a.size() : b.size();
   // Equal bytes are equal ignoring case: skip them eight at a time, since the names of one
   // directory tend to share long beginnings and sorting a large one compares them often.
@@ -39,6 +65,14 @@ bool NtfsLess(std::string_view a, std::string_view b) {
 }
 
 void SortNtfs(std::vector<std::string>& names) {
+  if (HasLeadBytes()) {
+    std::vector<std::pair<std::string, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (std::string& name : names) keyed.emplace_back(UpperName(name), std::move(name));
+    std::sort(keyed.begin(), keyed.end());
+    for (size_t i = 0; i < names.size(); ++i) names[i] = std::move(keyed[i].second);
+    return;
+  }
   // The first sixteen bytes of each name as two numbers decide most comparisons without touching
   // the names: where they differ, they order the names as NtfsLess does (a name that ends early
   // gives zero bytes, and a name holds no zero byte).
@@ -63,6 +97,7 @@ void SortNtfs(std::vector<std::string>& names) {
 
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  if (HasLeadBytes()) return UpperName(a) == UpperName(b);
   for (size_t i = 0; i < a.size(); ++i) {
     if (Upper(static_cast<unsigned char>(a[i])) != Upper(static_cast<unsigned char>(b[i])))
       return false;
@@ -72,20 +107,22 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 bool MatchesWildcard(std::string_view name, std::string_view mask) {
   if (name == "." || name == "..") return false;
-  // Greedy match with one backtrack point: the last "*" seen.
+  // Greedy match with one backtrack point: the last "*" seen. "?" takes one character, which in a
+  // double-byte code page may be two bytes.
   size_t n = 0, m = 0, starMask = std::string_view::npos, starName = 0;
   while (n < name.size()) {
+    const size_t nSize = CharSize(name, n);
+    const size_t mSize = m < mask.size() ? CharSize(mask, m) : 0;
     if (m < mask.size() && mask[m] == '*') {
       starMask = m++;
       starName = n;
-    } else if (m < mask.size() &&
-               (mask[m] == '?' || Upper(static_cast<unsigned char>(mask[m])) ==
-                                      Upper(static_cast<unsigned char>(name[n])))) {
-      ++m;
-      ++n;
+    } else if (m < mask.size() && (mask[m] == '?' || SameChar(mask, m, mSize, name, n, nSize))) {
+      m += mSize;
+      n += nSize;
     } else if (starMask != std::string_view::npos) {
       m = starMask + 1;
-      n = ++starName;
+      starName += CharSize(name, starName);
+      n = starName;
     } else {
       return false;
     }

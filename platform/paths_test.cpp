@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "platform/real_file_system.h"
 #include "tests/test_support.h"
 
@@ -36,6 +37,19 @@ TEST(PathsTest, MatchesWildcards) {
       {"a", "a?", false},          {"abc", "a*c", true},        {"abcd", "a*c", false},
   };
   for (const Case& c : cases) EXPECT_EQ(c.matches, MatchesWildcard(c.name, c.mask)) << c.name;
+}
+
+// Code page 932: "\x83\x53" (ゴ) is one character, and its second byte no "S".
+TEST(PathsTest, DoubleByteCharactersMatchWhole) {
+  if (!IsLeadByte('\x83')) GTEST_SKIP() << "needs a double-byte ANSI code page (932)";
+  EXPECT_TRUE(MatchesWildcard("a_80_\x83\x53.anm", "*.anm"));
+  EXPECT_TRUE(MatchesWildcard("\x83\x53", "?"));
+  EXPECT_FALSE(MatchesWildcard("\x83\x53", "??"));
+  EXPECT_FALSE(MatchesWildcard("\x83\x53", "*s"));
+  EXPECT_FALSE(EqualIgnoringAsciiCase("\x83\x41", "\x83\x61"));
+  EXPECT_TRUE(NtfsLess("\x83\x41", "\x83\x61"));
+  EXPECT_EQ(std::string::npos, FindLastOf("\x95\x5c.ini", "\\"));
+  EXPECT_TRUE(IsTrailByte("\x83\x53", 1));
 }
 
 TEST(PathsTest, ResolvesComponentsIgnoringCase) {

@@ -1,4 +1,5 @@
-// The disk on POSIX systems: names resolve ignoring case, as they do on Windows.
+// The disk on POSIX systems: names resolve as they do on Windows, ignoring case, with "\\" as a
+// separator and the trailing dots and blanks that Windows drops dropped.
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/code_page.h"
 #include "platform/paths.h"
 #include "platform/real_file_system.h"
 
@@ -18,6 +20,20 @@ namespace platform {
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// A component as Windows reads it: the last one of a name without its trailing dots and blanks,
+// any other without one trailing dot; "." and "..", and a component of nothing else, stay.
+std::string Trimmed(std::string part, bool last) {
+  if (part == "." || part == "..") return part;
+  size_t size = part.size();
+  if (last) {
+    while (size > 0 && (part[size - 1] == '.' || part[size - 1] == ' ')) --size;
+  } else if (size > 0 && part[size - 1] == '.') {
+    --size;
+  }
+  if (size > 0) part.resize(size);
+  return part;
+}
 
 // The names in dir but "." and "..", in the order the system gives; none when it cannot be read.
 // readdir, not std::filesystem: a path object per entry costs more than listing a large directory.
@@ -174,7 +190,7 @@ std::string RealFileSystem::ResolvePath(const std::string& heldName) {
   while (start < heldName.size()) {
     size_t end = start;
     while (end < heldName.size() && !IsSeparator(heldName[end])) ++end;
-    std::string part = heldName.substr(start, end - start);
+    std::string part = Trimmed(heldName.substr(start, end - start), end == heldName.size());
     if (!part.empty()) {
       if (part != "." && part != ".." && !Exists(Join(result, part)))
         part = FindIgnoringCase(result, part);
@@ -199,7 +215,7 @@ bool RealFileSystem::SameFile(const std::string& heldA, const std::string& heldB
 }
 
 std::vector<std::string> RealFileSystem::FindEntries(const std::string& heldPattern) {
-  const size_t sep = heldPattern.find_last_of("\\/");
+  const size_t sep = FindLastOf(heldPattern, "\\/");
   const std::string dir = sep == std::string::npos ? "." : heldPattern.substr(0, sep);
   const std::string mask = sep == std::string::npos ? heldPattern : heldPattern.substr(sep + 1);
   std::vector<std::string> names;

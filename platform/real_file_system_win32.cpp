@@ -1,5 +1,7 @@
-// The disk on Windows: the system's own directory search, and paths as written, since
-// the file system already ignores case and takes "\\" and "/" alike.
+// The disk on Windows: the system's own directory search, and paths as written, since the file
+// system already ignores case and takes "\\" and "/" alike. Names are held in the ANSI code page
+// and handed to the wide-character API as "\\?\" absolute paths, so that a path may be as long as
+// the system allows (32,767 characters) and a name that fits also fits its temporary name.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -9,7 +11,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
+#include <string>
 
+#include "platform/code_page.h"
 #include "platform/paths.h"
 #include "platform/real_file_system.h"
 
@@ -49,35 +54,102 @@ bool IsMissingError(DWORD error) {
 // The system cuts a name at its first NUL byte, which would lead to a file that nobody named.
 bool HasNul(const std::string& path) { return path.find('\0') != std::string::npos; }
 
-bool IsDirectory(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+// A held name in UTF-16, as the "A" functions read it: the ANSI code page.
+std::wstring Wide(const std::string& text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<size_t>(n), L'\0');
+  if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), n);
+  return wide;
+}
+
+// A name of the system in the ANSI code page, as the "A" functions give it (a character that the
+// code page lacks becomes its best fit or "?").
+std::string Narrow(const wchar_t* text) {
+  const int n = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 1) return {};
+  std::string narrow(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_ACP, 0, text, -1, narrow.data(), n, nullptr, nullptr);
+  narrow.resize(static_cast<size_t>(n - 1));
+  return narrow;
+}
+
+bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
+  return text.compare(0, std::wcslen(prefix), prefix) == 0;
+}
+
+// The "\\?\" form of a path: absolute from the current directory, with the normalisation that the
+// system applies to other paths ("/" as "\\", "." and "..", trailing dots and blanks) done first,
+// since "\\?\" turns it off. Device names ("\\.\NUL") and paths already in that form stay.
+std::wstring LongPath(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  if (wide.empty() || StartsWith(wide, L"\\\\?\\")) return wide;
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n =
+        GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n == 0) return wide;
+    if (n < full.size()) {
+      full.resize(n);
+      break;
+    }
+    full.resize(n);
+  }
+  if (StartsWith(full, L"\\\\?\\") || StartsWith(full, L"\\\\.\\")) return full;
+  if (StartsWith(full, L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
+bool IsDirectory(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 // Everything up to and including the last "\\", "/" or drive colon: the directory of a path,
 // ready to have a name appended.
-std::string DirectoryPrefix(const std::string& path) {
-  const size_t end = path.find_last_of("\\/:");
-  return end == std::string::npos ? std::string() : path.substr(0, end + 1);
+std::wstring DirectoryPrefix(const std::wstring& path) {
+  const size_t end = path.find_last_of(L"\\/:");
+  return end == std::wstring::npos ? std::wstring() : path.substr(0, end + 1);
+}
+
+// The directory of a path as a name of its own: a root keeps its "\\".
+std::wstring DirectoryOf(const std::wstring& path) {
+  std::wstring dir = DirectoryPrefix(path);
+  if (dir.size() > 1 && (dir.back() == L'\\' || dir.back() == L'/') && dir[dir.size() - 2] != L':')
+    dir.pop_back();
+  return dir.empty() ? L"." : dir;
+}
+
+// The path of an open file as the system holds it: links followed, long names, "\\?\" form.
+bool HandlePath(HANDLE file, std::wstring* path) {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n =
+        GetFinalPathNameByHandleW(file, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
+    if (n == 0) return false;
+    if (n < buffer.size()) {
+      buffer.resize(n);
+      break;
+    }
+    buffer.resize(n);
+  }
+  *path = buffer;
+  return true;
 }
 
 // The path of the file that a write of path replaces: a symbolic link leads to its target.
-bool FinalPath(const std::string& path, std::string* target) {
-  Handle file(CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+bool FinalPath(const std::wstring& path, std::wstring* target) {
+  Handle file(CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                           FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (!file.ok()) return false;
-  char buffer[MAX_PATH * 4];
-  const DWORD n = GetFinalPathNameByHandleA(file.get(), buffer, sizeof buffer, 0);
-  if (n == 0 || n >= sizeof buffer) return false;
-  target->assign(buffer, n);
-  return true;
+  return file.ok() && HandlePath(file.get(), target);
 }
 
 // The path of an existing file with its last component as the directory holds it: a rename onto
 // "a_anims.ini" would otherwise give "A_ANIMS.INI" the new spelling.
-bool FoundName(const std::string& path, std::string* found) {
-  WIN32_FIND_DATAA record;
-  const HANDLE search = FindFirstFileA(path.c_str(), &record);
+bool FoundName(const std::wstring& path, std::wstring* found) {
+  WIN32_FIND_DATAW record;
+  const HANDLE search = FindFirstFileW(path.c_str(), &record);
   if (search == INVALID_HANDLE_VALUE) return false;
   FindClose(search);
   *found = DirectoryPrefix(path) + record.cFileName;
@@ -100,8 +172,8 @@ FileStamp StampOf(const BY_HANDLE_FILE_INFORMATION& info) {
 
 // Whether target (the file that PrepareReplace found) is still the file of the stamp, or, for a
 // stamp of no file, still not there.
-bool StillTheFile(const std::string& target, const FileStamp& expected) {
-  Handle file(CreateFileA(target.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+bool StillTheFile(const std::wstring& target, const FileStamp& expected) {
+  Handle file(CreateFileW(target.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                           FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!file.ok()) {
     const DWORD error = GetLastError();
@@ -112,43 +184,36 @@ bool StillTheFile(const std::string& target, const FileStamp& expected) {
          StampOf(info) == expected;
 }
 
-// The final path of a file that may not be there yet: the deepest existing directory as the
-// system finally names it (links and junctions followed), the rest as written.
-bool PathToCreate(const std::string& held, std::string* path) {
-  char full[MAX_PATH * 4];
-  const DWORD n = GetFullPathNameA(held.c_str(), sizeof full, full, nullptr);
-  if (n == 0 || n >= sizeof full) return false;
-  std::string dir(full, n), rest;
-  for (;;) {
-    std::string final;
-    if (FinalPath(dir, &final)) {
-      *path = rest.empty() ? final : final + "\\" + rest;
-      return true;
-    }
-    const size_t sep = dir.find_last_of("\\/");
-    if (sep == std::string::npos || sep + 1 == dir.size()) {
-      path->assign(full, n);
-      return true;
-    }
-    rest = rest.empty() ? dir.substr(sep + 1) : dir.substr(sep + 1) + "\\" + rest;
-    dir.resize(sep == 0 || dir[sep - 1] == ':' ? sep + 1 : sep);
+// Where a name leads for the file system's own comparison: the final path of the deepest
+// directory on it that exists, and the rest as written.
+std::wstring FinalPathOfName(const std::string& heldName) {
+  const std::wstring path = LongPath(heldName);
+  std::wstring dir = path;
+  while (!dir.empty()) {
+    const size_t end = dir.find_last_of(L'\\');
+    if (end == std::wstring::npos || end < 4) break;  // "\\?\" itself holds no directory
+    dir.resize(end);
+    if (!IsDirectory(dir)) continue;
+    std::wstring final;
+    if (!FinalPath(dir, &final)) break;
+    return final + path.substr(end);
   }
+  return path;
 }
 
 // The checks made before a temporary file exists. On success *target is the file to replace and
 // *attributes those that the new file keeps from the old one (none for a new file).
-WriteStatus PrepareReplace(const std::string& path, std::string* target, DWORD* attributes) {
-  if (path.empty() || HasNul(path)) return WriteStatus::kCannotOpen;
+WriteStatus PrepareReplace(const std::wstring& path, std::wstring* target, DWORD* attributes) {
   *target = path;
   *attributes = FILE_ATTRIBUTE_NORMAL;
-  const DWORD old = GetFileAttributesA(path.c_str());
+  const DWORD old = GetFileAttributesW(path.c_str());
   if (old == INVALID_FILE_ATTRIBUTES)
     return GetLastError() == ERROR_FILE_NOT_FOUND ? WriteStatus::kOk : WriteStatus::kCannotOpen;
   if ((old & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
     return WriteStatus::kCannotOpen;
   // Open without truncating: a file that may not be written, or that another program holds open
   // so that it cannot be replaced, must be refused before anything is written.
-  Handle file(CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr, OPEN_EXISTING,
+  Handle file(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.ok() || GetFileType(file.get()) != FILE_TYPE_DISK) return WriteStatus::kCannotOpen;
   if ((old & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
@@ -174,21 +239,21 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 
 // Creates a new temporary file ".AddAnims-XXXXXX.tmp" in the directory of prefix; never one
 // that exists already.
-HANDLE CreateTempFile(const std::string& prefix, DWORD attributes, std::string* temp) {
-  static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+HANDLE CreateTempFile(const std::wstring& prefix, DWORD attributes, std::wstring* temp) {
+  static const wchar_t kDigits[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
   LARGE_INTEGER counter;
   QueryPerformanceCounter(&counter);
   unsigned long long state =
       static_cast<unsigned long long>(counter.QuadPart) ^ (GetCurrentProcessId() * 2654435761ull);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = ".AddAnims-";
+    std::wstring name = L".AddAnims-";
     for (int i = 0; i < 6; ++i) {
       state = state * 6364136223846793005ull + 1442695040888963407ull;
       name += kDigits[(state >> 33) % 36];
     }
-    *temp = prefix + name + ".tmp";
+    *temp = prefix + name + L".tmp";
     const HANDLE file =
-        CreateFileA(temp->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+        CreateFileW(temp->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
     if (file != INVALID_HANDLE_VALUE) return file;
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
@@ -203,35 +268,38 @@ std::string RealFileSystem::ResolvePath(const std::string& heldName) { return he
 bool RealFileSystem::SameFile(const std::string& heldA, const std::string& heldB) {
   if (HasNul(heldA) || HasNul(heldB)) return heldA == heldB;
   const DWORD access = 0;
-  Handle a(CreateFileA(heldA.c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
+  Handle a(CreateFileW(LongPath(heldA).c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  Handle b(CreateFileA(heldB.c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
+  Handle b(CreateFileW(LongPath(heldB).c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   BY_HANDLE_FILE_INFORMATION ia, ib;
   if (a.ok() && b.ok() && GetFileInformationByHandle(a.get(), &ia) &&
       GetFileInformationByHandle(b.get(), &ib))
     return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
            ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
-  // A file that is not there yet would be created under either name, also when one of them leads
-  // through a linked directory.
-  std::string pathA, pathB;
-  return PathToCreate(heldA, &pathA) && PathToCreate(heldB, &pathB) &&
-         EqualIgnoringAsciiCase(pathA, pathB);
+  // A file that is not there yet would be created under either name: compared as the file system
+  // compares names, which folds the case of "é" and "É" too.
+  const std::wstring fa = FinalPathOfName(heldA), fb = FinalPathOfName(heldB);
+  return !fa.empty() && !fb.empty() &&
+         CompareStringOrdinal(fa.c_str(), static_cast<int>(fa.size()), fb.c_str(),
+                              static_cast<int>(fb.size()), TRUE) == CSTR_EQUAL;
 }
 
 std::vector<std::string> RealFileSystem::FindEntries(const std::string& heldPattern) {
-  const size_t sep = heldPattern.find_last_of("\\/");
+  const size_t sep = FindLastOf(heldPattern, "\\/");
   const std::string mask = sep == std::string::npos ? heldPattern : heldPattern.substr(sep + 1);
   std::vector<std::string> names;
-  WIN32_FIND_DATAA record;
+  if (HasNul(heldPattern)) return names;
+  WIN32_FIND_DATAW record;
   ZeroMemory(&record, sizeof record);
-  const HANDLE search = FindFirstFileA(heldPattern.c_str(), &record);
+  const HANDLE search = FindFirstFileW(LongPath(heldPattern).c_str(), &record);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
     // The system also matches the short 8.3 name, so "x.anmx" would come back for "*.anm": the
     // long name is tested again.
-    if (MatchesWildcard(record.cFileName, mask)) names.emplace_back(record.cFileName);
-  } while (FindNextFileA(search, &record));
+    std::string name = Narrow(record.cFileName);
+    if (MatchesWildcard(name, mask)) names.push_back(std::move(name));
+  } while (FindNextFileW(search, &record));
   FindClose(search);
   // The system's own order depends on the file system; this is the one of every platform.
   SortNtfs(names);
@@ -245,12 +313,13 @@ ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* b
   if (stamp == nullptr) stamp = &none;
   *stamp = FileStamp();
   if (HasNul(path)) return ReadStatus::kMissing;
-  Handle file(CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+  const std::wstring longPath = LongPath(path);
+  Handle file(CreateFileW(longPath.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.ok()) {
     const DWORD error = GetLastError();
     // A directory of that name cannot be opened as a file; it counts as no file.
-    if (IsMissingError(error) || IsDirectory(path)) return ReadStatus::kMissing;
+    if (IsMissingError(error) || IsDirectory(longPath)) return ReadStatus::kMissing;
     return ReadStatus::kUnreadable;
   }
   // A device such as CON or NUL is no file to read.
@@ -277,14 +346,14 @@ ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* b
 }
 
 WriteStatus RealFileSystem::CheckWritable(const std::string& path) {
-  std::string target;
+  if (path.empty() || HasNul(path)) return WriteStatus::kCannotOpen;
+  std::wstring target;
   DWORD attributes;
-  const WriteStatus status = PrepareReplace(path, &target, &attributes);
+  const WriteStatus status = PrepareReplace(LongPath(path), &target, &attributes);
   if (status != WriteStatus::kOk) return status;
-  const std::string prefix = DirectoryPrefix(target);
-  const std::string dir = prefix.empty() ? "." : prefix;
+  const std::wstring dir = DirectoryOf(target);
   // The right to add a file to the directory, which the temporary file needs.
-  Handle handle(CreateFileA(dir.c_str(), FILE_ADD_FILE, kShareAll, nullptr, OPEN_EXISTING,
+  Handle handle(CreateFileW(dir.c_str(), FILE_ADD_FILE, kShareAll, nullptr, OPEN_EXISTING,
                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!handle.ok() || !IsDirectory(dir)) return WriteStatus::kCannotOpen;
   return WriteStatus::kOk;
@@ -292,12 +361,13 @@ WriteStatus RealFileSystem::CheckWritable(const std::string& path) {
 
 WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                              const FileStamp* expected) {
-  std::string target;
+  if (path.empty() || HasNul(path)) return WriteStatus::kCannotOpen;
+  std::wstring target;
   DWORD attributes;
-  const WriteStatus prepared = PrepareReplace(path, &target, &attributes);
+  const WriteStatus prepared = PrepareReplace(LongPath(path), &target, &attributes);
   if (prepared != WriteStatus::kOk) return prepared;
 
-  std::string temp;
+  std::wstring temp;
   Handle file(CreateTempFile(DirectoryPrefix(target), attributes, &temp));
   if (!file.ok()) return WriteStatus::kCannotOpen;
   bool ok = WriteAll(file.get(), bytes) && FlushFileBuffers(file.get());
@@ -305,13 +375,13 @@ WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
   // The last look before the rename. An edit saved between this look and the move (a few system
   // calls) is still lost: the move cannot be told to fail when its target has changed.
   if (ok && expected != nullptr && !StillTheFile(target, *expected)) {
-    DeleteFileA(temp.c_str());
+    DeleteFileW(temp.c_str());
     return WriteStatus::kChanged;
   }
-  ok = ok && MoveFileExA(temp.c_str(), target.c_str(),
+  ok = ok && MoveFileExW(temp.c_str(), target.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   if (!ok) {
-    DeleteFileA(temp.c_str());
+    DeleteFileW(temp.c_str());
     return WriteStatus::kCannotWrite;
   }
   return WriteStatus::kOk;
@@ -319,11 +389,12 @@ WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
 
 EnterStatus RealFileSystem::EnterDirectory(const std::string& path) {
   if (HasNul(path)) return EnterStatus::kMissing;
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const DWORD attributes = GetFileAttributesW(LongPath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES)
     return IsMissingError(GetLastError()) ? EnterStatus::kMissing : EnterStatus::kCannotEnter;
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return EnterStatus::kNotDirectory;
-  return SetCurrentDirectoryA(path.c_str()) ? EnterStatus::kOk : EnterStatus::kCannotEnter;
+  // The current directory is held in the form the other paths are built from, never "\\?\".
+  return SetCurrentDirectoryW(Wide(path).c_str()) ? EnterStatus::kOk : EnterStatus::kCannotEnter;
 }
 
 }  // namespace platform

@@ -190,6 +190,9 @@ TEST(CommandLine, PlainRunIsUnchanged) {
       {{"-C", "outer/game"}, true},
       {{"--directory", "outer", "-C", "game", "--"}, true},
       {{"--directory=outer/game"}, true},
+      // Read as Windows reads them: "\\" separates, case is ignored, a trailing dot goes.
+      {{"-C", "OUTER\\Game"}, true},
+      {{"-C", "outer.\\GAME. "}, true},
   };
   for (const auto& [args, fromRoot] : cases) {
     SCOPED_TRACE(Show(args));

@@ -190,6 +190,25 @@ TEST(EndToEndTest, Runs) {
          files["anims/idle.ini"] = Crlf("\n[k1_wave]\n//new anim\n\n");
          return files;
        }()},
+      {"configured names lose trailing dots and blanks as Windows drops them",
+       {"actors/no_sym/a_80/a_80_x.anm", "actors/sub_anim/k1_wave.anm", "anims/"},
+       {{"AddAnims.cfg",
+         "[a_Anims.ini file]\r\n.\\Anims.\\walk.ini. \r\n[IdlAnims.ini file]\r\nidle.ini  \r\n"},
+        {"anims/walk.ini", "//kept\r\n"}},
+       "Adding standard anims\n" + AllStandardMissing().substr(Missing("a_Anims.ini").size()) +
+           Added("a_80_x") + idleHeader +
+           "AnimParams file does not exist!!! <idle.ini  >\nCreating a new one.\n" +
+           Added("k1_wave") + "\nEnd.\n",
+       0,
+       [] {
+         Files files = StandardFiles({});
+         files.erase("a_Anims.ini");
+         files["AddAnims.cfg"] =
+             "[a_Anims.ini file]\r\n.\\Anims.\\walk.ini. \r\n[IdlAnims.ini file]\r\nidle.ini  \r\n";
+         files["anims/walk.ini"] = Crlf("//kept\n\n[a_80_x]\n//new anim\n\n");
+         files["idle.ini"] = Crlf("\n[k1_wave]\n//new anim\n\n");
+         return files;
+       }()},
       {"two types sharing a file stop the run before anything is written",
        {"actors/sub_anim/k1_wave.anm"},
        {{"AddAnims.cfg", "[c_Anims.ini file]\nshared.ini\n[ds_Anims.ini file]\nshared.ini\n"}},

@@ -6,11 +6,13 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/test_support.h"
 
 namespace {
 
+using testing_support::MakeDirs;
 using testing_support::Missing;
 using testing_support::ReadFileBytes;
 using testing_support::RunTool;
@@ -100,6 +102,128 @@ TEST(WindowsEndToEndTest, ADeviceNameIsUnreadable) {
       "Error during initialization\n",
       result.out);
   EXPECT_EQ(255, result.status);
+}
+
+// Files and directories by wide "\\?\" paths, past the 260 characters that the test's own helpers
+// stop at.
+std::wstring Absolute(const std::wstring& path) {
+  wchar_t full[32768];
+  const DWORD n = GetFullPathNameW(path.c_str(), 32768, full, nullptr);
+  return L"\\\\?\\" + std::wstring(full, n);
+}
+
+std::wstring WidePath(const std::string& path) { return std::filesystem::path(path).wstring(); }
+
+void WriteWide(const std::wstring& path, const std::string& bytes) {
+  const HANDLE file = CreateFileW(Absolute(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, file);
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+std::string ReadWide(const std::wstring& path) {
+  const HANDLE file = CreateFileW(Absolute(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "<missing>";
+  std::string bytes;
+  char buffer[4096];
+  DWORD n = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &n, nullptr) && n > 0) bytes.append(buffer, n);
+  CloseHandle(file);
+  return bytes;
+}
+
+// The names in a directory, "." and ".." left out.
+std::vector<std::wstring> ListWide(const std::wstring& dir) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW record;
+  const HANDLE search = FindFirstFileW((Absolute(dir) + L"\\*").c_str(), &record);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = record.cFileName;
+    if (name != L"." && name != L"..") names.push_back(name);
+  } while (FindNextFileW(search, &record));
+  FindClose(search);
+  return names;
+}
+
+// A held name of size characters: directories of 100 characters, then the file name.
+std::string LongName(size_t size, const std::string& file) {
+  std::string name;
+  while (name.size() + file.size() + 101 <= size) name += std::string(100, 'd') + "\\";
+  const size_t last = size - name.size() - file.size();
+  if (last > 0) name += std::string(last - 1, 'e') + "\\";
+  return name + file;
+}
+
+// A configured name past 260 characters names a file that is there, and one of 246 names a new
+// file: both read and written where they lead, and no temporary file is left.
+TEST(WindowsEndToEndTest, LongConfiguredNamesAreReadAndWritten) {
+  ScopedTempDir dir;
+  Touch(dir / "actors/no_sym/a_80/a_80_x.anm");
+  Touch(dir / "actors/sub_anim/k1_x.anm");
+  const std::string merged = LongName(300, "a.ini"), written = LongName(246, "b.ini");
+  ASSERT_EQ(300u, merged.size());
+  ASSERT_EQ(246u, written.size());
+  WriteFileBytes(dir / "AddAnims.cfg", "[a_Anims.ini file]\r\n" + merged +
+                                           "\r\n[b_Anims.ini file]\r\n" + written + "\r\n");
+  std::vector<std::wstring> made;
+  for (const std::string& name : {merged, written}) {
+    for (size_t at = name.find('\\'); at != std::string::npos; at = name.find('\\', at + 1)) {
+      made.push_back(WidePath(dir / name.substr(0, at)));
+      CreateDirectoryW(Absolute(made.back()).c_str(), nullptr);
+    }
+  }
+  WriteWide(WidePath(dir / merged), "[a_80_old]\r\n\r\n");
+  const testing_support::ToolResult result = RunTool(dir.path());
+  EXPECT_EQ(0, result.status) << result.out;
+  EXPECT_EQ(std::string::npos, result.out.find("Error")) << result.out;
+  EXPECT_EQ("\r\n[a_80_old]\r\n\r\n[a_80_x]\r\n//new anim\r\n\r\n",
+            ReadWide(WidePath(dir / merged)));
+  EXPECT_EQ("\r\n", ReadWide(WidePath(dir / written)));
+  for (const std::string& name : {merged, written}) {
+    const std::wstring wide = WidePath(dir / name);
+    const std::wstring parent = wide.substr(0, wide.find_last_of(L"\\/"));
+    EXPECT_EQ(1u, ListWide(parent).size());
+    DeleteFileW(Absolute(wide).c_str());
+  }
+  for (auto it = made.rbegin(); it != made.rend(); ++it) RemoveDirectoryW(Absolute(*it).c_str());
+}
+
+// Under code page 932 the second byte of a two-byte character is "\\" in 表, "S" in ゴ and "A" in
+// ア: none of them splits a path, ends a name in "s" or is lower-cased.
+TEST(WindowsEndToEndTest, DoubleByteNamesKeepTheirBytes) {
+  if (GetACP() != 932) GTEST_SKIP() << "needs the ANSI code page 932 (a Japanese locale)";
+  ScopedTempDir dir;
+  const std::wstring root = WidePath(dir.path());
+  Touch(dir / "actors/no_sym/a_80/a_80_x.anm");
+  MakeDirs(dir / "actors/symmetry/a_80");
+  MakeDirs(dir / "actors/sub_anim");
+  MakeDirs(dir / "anims");
+  WriteWide(root + L"\\actors\\symmetry\\a_80\\a_80_\u30b4.anm", "");
+  WriteWide(root + L"\\actors\\sub_anim\\k1_\u30a2\u30a4.anm", "");
+  WriteFileBytes(dir / "AddAnims.cfg",
+                 "[a_Anims.ini file]\r\nanims\\\x88\xea\x97\x97\x95\x5c.ini\r\n");
+  WriteWide(root + L"\\anims\\\u4e00\u89a7\u8868.ini", "[a_80_y]\r\nname=\x83\x41\r\n\r\n");
+  WriteFileBytes(dir / "IdlAnims.ini", "[i1_look]\r\n\r\n");
+  const testing_support::ToolResult result = RunTool(dir.path());
+  std::string missing;
+  for (const char* name : {"b", "c", "d", "as", "bs", "cs", "ds"})
+    missing += testing_support::Missing(std::string(name) + "_Anims.ini");
+  EXPECT_EQ("Adding standard anims\n" + missing + "AnimId <a_80_x> \tadded.\n" +
+                "AnimId <a_80_\x83\x53> \tadded.\n\n\nAdding idle anims\n"
+                "AnimId <k1_\x83\x41\x83\x43> \tadded.\n\nEnd.\n",
+            result.out);
+  EXPECT_EQ(0, result.status);
+  EXPECT_EQ("\r\n[a_80_x]\r\n//new anim\r\n\r\n[a_80_y]\r\nname=\x83\x41\r\n\r\n",
+            ReadWide(root + L"\\anims\\\u4e00\u89a7\u8868.ini"));
+  EXPECT_EQ(std::vector<std::wstring>{L"\u4e00\u89a7\u8868.ini"}, ListWide(root + L"\\anims"));
+  EXPECT_EQ("\r\n[a_80_\x83\x53]\r\n//new anim\r\nsymmetric=true\r\n\r\n",
+            ReadFileBytes(dir / "as_Anims.ini"));
+  EXPECT_EQ("\r\n[i1_look]\r\n\r\n[k1_\x83\x41\x83\x43]\r\n//new anim\r\n\r\n",
+            ReadFileBytes(dir / "IdlAnims.ini"));
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+// The lead bytes of the ANSI code page, asked once: the byte tests ask for every byte of every
+// name.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <array>
+
+#include "platform/code_page.h"
+
+namespace platform {
+namespace {
+
+struct LeadBytes {
+  std::array<bool, 256> lead{};
+  bool any = false;
+  LeadBytes() {
+    for (int b = 0x80; b < 0x100; ++b) {
+      lead[static_cast<size_t>(b)] = IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(b)) != 0;
+      any = any || lead[static_cast<size_t>(b)];
+    }
+  }
+};
+
+const LeadBytes& Table() {
+  static const LeadBytes table;
+  return table;
+}
+
+}  // namespace
+
+bool IsLeadByte(char c) { return Table().lead[static_cast<unsigned char>(c)]; }
+
+bool HasLeadBytes() { return Table().any; }
+
+}  // namespace platform
