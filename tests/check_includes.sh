@@ -21,7 +21,7 @@ for layer in platform animparams; do
     case "${file##*/}" in *_test.*) continue ;; esac
     # Every include with its line number and its target as written. A quoted target is looked up
     # beside the file first, as the compiler does, so "../driver/x.h" counts as driver/x.h; a
-    # also takes "\\" as a separator.
+    # backslash separates too, as MinGW takes it.
     while IFS=$'\t' read -r line target; do
       resolved=${target//\\//}
       if [[ $resolved == .* ]] || [ -e "$(dirname "$file")/$resolved" ]; then
