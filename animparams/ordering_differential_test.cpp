@@ -13,7 +13,7 @@
 
 #include "animparams/anim_params_file.h"
 #include "animparams/messages.h"
-#include "animparams/reference_add_anim.h"
+#include "tests/reference_add_anim.h"
 #include "tests/test_support.h"
 
 namespace {
