@@ -13,9 +13,9 @@
 
 #include "animparams/anim_params_file.h"
 #include "animparams/messages.h"
-#include "animparams/reference_add_anim.h"
 #include "platform/real_file_system.h"
 #include "platform/text_file.h"
+#include "tests/reference_add_anim.h"
 #include "tests/test_support.h"
 
 namespace {
