@@ -2,12 +2,13 @@
 
 namespace driver {
 
-void DryRun::Write(animparams::AnimParamsFile& set) {
+bool DryRun::Write(animparams::AnimParamsFile& set) {
   const size_t before = disk.ReplacementCount();
-  set.Write();
+  const bool written = set.Write();
   // A write that is refused before it reaches the disk changes nothing.
   if (disk.ReplacementCount() > before)
     writes.push_back({set.OwnFileName(), set.AddedCount(), before});
+  return written;
 }
 
 bool DryRun::Report(animparams::Console& console) {

@@ -18,8 +18,9 @@ class DryRun {
   // The disk that the dry run's sets must read and write through.
   platform::FileSystem& Disk() { return disk; }
 
-  // Writes the set, in memory, and remembers it for the report.
-  void Write(animparams::AnimParamsFile& set);
+  // Writes the set, in memory, and remembers it for the report. False when the real write would
+  // fail.
+  bool Write(animparams::AnimParamsFile& set);
 
   // Prints one line for each file that would change, in the order of the writes, then the
   // closing line. True when a file would change.

@@ -85,14 +85,13 @@ bool EnterDirectories(const std::vector<std::string>& directories, FileSystem& d
   return true;
 }
 
-// The run over the nine types; a dry run writes every set through itself.
+// The run over the nine types; a dry run writes every set through itself. A write that fails
+// does not stop the run, but the run then fails at its end.
 int RunTypes(FileSystem& disk, Console& console, DryRun* dryRun) {
+  bool writeFailed = false;
   const auto write = [&](AnimParamsFile& set) {
-    if (dryRun != nullptr) {
-      dryRun->Write(set);
-    } else {
-      set.Write();
-    }
+    const bool written = dryRun != nullptr ? dryRun->Write(set) : set.Write();
+    writeFailed = writeFailed || !written;
   };
   console.Say(animparams::kAddingStandardAnims);
   AnimParamsFile standard[kStandardTypes] = {
@@ -105,8 +104,7 @@ int RunTypes(FileSystem& disk, Console& console, DryRun* dryRun) {
       return -1;
     }
   }
-  for (int type = 1; type <= kStandardTypes; ++type)
-    Scan(type, standard[type - 1], disk, console);
+  for (int type = 1; type <= kStandardTypes; ++type) Scan(type, standard[type - 1], disk, console);
   for (AnimParamsFile& set : standard) write(set);
 
   console.Say(animparams::kBetweenRuns);
@@ -119,7 +117,7 @@ int RunTypes(FileSystem& disk, Console& console, DryRun* dryRun) {
   if (!Scan(animparams::Idl, idle, disk, console)) return -1;
   write(idle);
   console.Say(animparams::kEnd);
-  return 0;
+  return writeFailed ? -1 : 0;
 }
 
 }  // namespace

@@ -271,7 +271,7 @@ TEST(CommandLine, DryRunAndCheckReportWithoutWriting) {
        },
        "Would change <.\\a_Anims.ini>, new blocks: 2\n"
        "Would change <.\\gone\\IdlAnims.ini>, new blocks: 2\n",
-       0, 1},
+       255, 255},
   };
   struct Mode {
     Args args;
@@ -416,7 +416,7 @@ TEST(CommandLine, DryRunPrintsTheMessageOfAWriteThatWouldFail) {
       result.out.find("Error during opening file <.\\c_Anims.ini>!!!\nCheck out file please."),
       std::string::npos)
       << result.out;
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 255);
   EXPECT_EQ(SnapshotFiles(tree.root.path()), before);
 }
 
