@@ -3,10 +3,12 @@
 #include "animparams/messages.h"
 #include "driver/options.h"
 #include "driver/run.h"
+#include "platform/broken_pipe.h"
 #include "platform/output.h"
 #include "platform/real_file_system.h"
 
 int main(int argc, char** argv) {
+  platform::IgnoreBrokenPipe();
   platform::StreamOutput out(stdout), err(stderr);
   animparams::Console console(out, err);
   const driver::CommandLine line = driver::ParseCommandLine(argc, argv);

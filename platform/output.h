@@ -14,7 +14,8 @@ class Output {
   virtual void Write(std::string_view bytes) = 0;
 };
 
-// One of the process's standard streams.
+// One of the process's standard streams. A write that fails or falls short (a closed pipe, a full
+// disk) is dropped: what the run says must never change what it does.
 class StreamOutput final : public Output {
  public:
   explicit StreamOutput(std::FILE* target) : stream(target) {}

@@ -45,6 +45,7 @@ struct ToolResult {
 struct RunOptions {
   long long fileSizeLimit = -1;  // bytes a file may grow to (SIGXFSZ ignored); -1: no limit
   bool unprivileged = false;     // when root, run as user and group 65534 (nobody)
+  bool closedOutput = false;     // standard output is a pipe whose reading end is already closed
 };
 
 // Runs the tool (the binary named by ADDANIMS_EXE) in dir with the arguments, and waits for it.
