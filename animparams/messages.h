@@ -54,6 +54,7 @@ inline constexpr char kNotADirectory[] = "AddAnims: not a directory '%s'\n";
 inline constexpr char kCannotEnterDirectory[] = "AddAnims: cannot enter directory '%s'\n";
 inline constexpr char kVersion[] = "%s %s\n";
 inline constexpr char kWouldChange[] = "Would change <%s>, new blocks: %s\n";
+inline constexpr char kWouldOnlyReorder[] = "Would only reorder or lower-case ids in <%s>\n";
 inline constexpr char kDryRunDone[] = "Dry run: no file was written.\n";
 inline constexpr char kUsage[] =
     "Usage: AddAnims [options]\n"
@@ -64,7 +65,13 @@ inline constexpr char kUsage[] =
     "\n"
     "Options:\n"
     "  -n, --dry-run          do all but write; list the files that would change\n"
-    "      --check            like --dry-run; exit 1 when a file would change\n"
+    "      --check            like --dry-run; exit 1 when a file would change (not for an\n"
+    "                         idle file that would only be reordered or lower-cased)\n"
+    "      --diff             like --dry-run; print a unified diff of every file that\n"
+    "                         would change (apply with patch -p1); messages to stderr\n"
+    "  -l, --list             print only the names of the files changed (with -n or\n"
+    "                         --check: that would change); messages to stderr\n"
+    "  -q, --quiet            leave out the added-anim and new-file notices\n"
     "  -C, --directory DIR    work in DIR as if started there\n"
     "  -h, --help             print this help and exit\n"
     "      --version          print the name and version and exit\n"
@@ -96,12 +103,15 @@ class Console {
  public:
   Console(platform::Output& toOut, platform::Output& toErr) : out(toOut), err(toErr) {}
   void Say(std::string_view format, std::string_view first = {}, std::string_view second = {});
-  void SayError(std::string_view format, std::string_view first = {},
-                std::string_view second = {});
+  void SayError(std::string_view format, std::string_view first = {}, std::string_view second = {});
+  // From now on Say leaves out the notices of added anims and of parameter files that are not
+  // there yet (kAnimAdded, kFileMissing), known by their address.
+  void LeaveOutNotices() { quiet = true; }
 
  private:
   platform::Output& out;
   platform::Output& err;
+  bool quiet = false;
 };
 
 }  // namespace animparams

@@ -10,8 +10,10 @@
 int main(int argc, char** argv) {
   platform::IgnoreBrokenPipe();
   platform::StreamOutput out(stdout), err(stderr);
-  animparams::Console console(out, err);
   const driver::CommandLine line = driver::ParseCommandLine(argc, argv);
+  // When standard output carries a diff or a list, every message goes to standard error.
+  const bool data = line.action == driver::Action::kRun && (line.options.diff || line.options.list);
+  animparams::Console console(data ? err : out, err);
   switch (line.action) {
     case driver::Action::kHelp:
       console.Say(animparams::kUsage);
@@ -27,5 +29,5 @@ int main(int argc, char** argv) {
       break;
   }
   platform::RealFileSystem disk;
-  return driver::Run(line.options, disk, console);
+  return driver::Run(line.options, disk, console, &out);
 }

@@ -6,7 +6,9 @@
 
 #include "animparams/anim_params_file.h"
 #include "animparams/messages.h"
+#include "driver/change_list.h"
 #include "driver/dry_run.h"
+#include "driver/shown_path.h"
 
 namespace driver {
 namespace {
@@ -89,8 +91,8 @@ bool EnterDirectories(const std::vector<std::string>& directories, FileSystem& d
 // does not stop the run, but the run then fails at its end.
 int RunTypes(FileSystem& disk, Console& console, DryRun* dryRun) {
   bool writeFailed = false;
-  const auto write = [&](AnimParamsFile& set) {
-    const bool written = dryRun != nullptr ? dryRun->Write(set) : set.Write();
+  const auto write = [&](AnimParamsFile& set, bool idle) {
+    const bool written = dryRun != nullptr ? dryRun->Write(set, idle) : set.Write();
     writeFailed = writeFailed || !written;
   };
   console.Say(animparams::kAddingStandardAnims);
@@ -105,7 +107,7 @@ int RunTypes(FileSystem& disk, Console& console, DryRun* dryRun) {
     }
   }
   for (int type = 1; type <= kStandardTypes; ++type) Scan(type, standard[type - 1], disk, console);
-  for (AnimParamsFile& set : standard) write(set);
+  for (AnimParamsFile& set : standard) write(set, false);
 
   console.Say(animparams::kBetweenRuns);
   console.Say(animparams::kAddingIdleAnims);
@@ -115,20 +117,32 @@ int RunTypes(FileSystem& disk, Console& console, DryRun* dryRun) {
     return -1;
   }
   if (!Scan(animparams::Idl, idle, disk, console)) return -1;
-  write(idle);
+  write(idle, true);
   console.Say(animparams::kEnd);
   return writeFailed ? -1 : 0;
 }
 
 }  // namespace
 
-int Run(const Options& options, FileSystem& disk, Console& console) {
+int Run(const Options& options, FileSystem& disk, Console& console, platform::Output* data) {
   if (!EnterDirectories(options.directories, disk, console)) return kExitUsage;
-  if (!options.dryRun) return RunTypes(disk, console, nullptr);
+  if (options.quiet) console.LeaveOutNotices();
+  const PathNamer namer(options.directories);
+  platform::Output* list = options.list ? data : nullptr;
+  if (!options.dryRun) {
+    if (list == nullptr) return RunTypes(disk, console, nullptr);
+    ChangeList changes(disk);
+    const int status = RunTypes(changes, console, nullptr);
+    for (const std::string& path : changes.Changed()) list->Write(namer.Native(path) + "\n");
+    return status;
+  }
   DryRun dryRun(disk);
   const int status = RunTypes(dryRun.Disk(), console, &dryRun);
   // Also after a failed run: the files written before the failure are listed.
-  const bool changes = dryRun.Report(console);
+  const bool changes = dryRun.Report(
+      console, options.diff ? data : nullptr, list,
+      [&](const std::string& path) { return namer.Portable(path); },
+      [&](const std::string& path) { return namer.Native(path); });
   if (status == 0 && options.check && changes) return kExitWouldChange;
   return status;
 }

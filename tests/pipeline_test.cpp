@@ -46,3 +46,40 @@ TEST(Pipeline, AClosedOutputChangesNothingTheRunDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Idle ids of equal key (i1_look, i01_look) and one with capitals, as a new user's tree has them.
+void MakeIdleGame(const std::string& game) {
+  Touch(game + "/actors/sub_anim/i1_look.anm");
+  Touch(game + "/actors/sub_anim/i01_look.anm");
+  Touch(game + "/actors/sub_anim/K3_Wave.anm");
+}
+
+TEST(Pipeline, CheckSettlesAfterARealRun) {
+  ScopedTempDir game;
+  MakeIdleGame(game.path());
+  EXPECT_EQ(RunTool(game.path(), {"--check"}).status, 1);
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_EQ(RunTool(game.path()).status, 0);
+    const ToolResult check = RunTool(game.path(), {"--check"});
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_EQ(check.out.find("Would change"), std::string::npos) << check.out;
+  }
+  // The churn still shows, as what it is; the real run still writes it.
+  const ToolResult check = RunTool(game.path(), {"--check"});
+  EXPECT_NE(check.out.find("\nEnd.\nWould only reorder or lower-case ids in <.\\IdlAnims.ini>\n"
+                           "Dry run: no file was written.\n"),
+            std::string::npos)
+      << check.out;
+  Touch(game / "actors/no_sym/a_80/a_80_jump.anm");
+  EXPECT_EQ(RunTool(game.path(), {"--check"}).status, 1);
+  // Anything else in an idle file counts as before.
+  ASSERT_EQ(RunTool(game.path()).status, 0);
+  const std::string idle = testing_support::ReadFileBytes(game / "IdlAnims.ini");
+  WriteFileBytes(game / "IdlAnims.ini", idle + "stray\r\n");
+  EXPECT_EQ(RunTool(game.path(), {"--check"}).status, 1);
+}
+
+}  // namespace
