@@ -144,7 +144,8 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
   CloseHandle(in);
   if (pipeWrite != INVALID_HANDLE_VALUE) CloseHandle(pipeWrite);
   ToolResult result;
-  result.out = WithoutCarriageReturns(DrainAndClose(out));
+  result.rawOut = DrainAndClose(out);
+  result.out = WithoutCarriageReturns(result.rawOut);
   result.err = WithoutCarriageReturns(DrainAndClose(err));
   // The exit status as a shell sees it: return -1 gives 0xFFFFFFFF here and 255 on Linux.
   result.status = static_cast<int>(code & 0xFF);
@@ -237,7 +238,8 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
   ToolResult result;
   lseek(outFd, 0, SEEK_SET);
   lseek(errFd, 0, SEEK_SET);
-  result.out = WithoutCarriageReturns(Drain(outFd));
+  result.rawOut = Drain(outFd);
+  result.out = WithoutCarriageReturns(result.rawOut);
   result.err = WithoutCarriageReturns(Drain(errFd));
   close(outFd);
   close(errFd);

@@ -37,9 +37,10 @@ std::map<std::string, std::string> SnapshotFiles(const std::string& root);
 std::string Missing(const std::string& name);
 
 struct ToolResult {
-  std::string out;  // standard output, with CR LF taken as LF
-  std::string err;  // standard error, with CR LF taken as LF
-  int status;       // the exit status as the shell sees it (-1 gives 255)
+  std::string out;     // standard output, with CR LF taken as LF
+  std::string rawOut;  // standard output byte for byte
+  std::string err;     // standard error, with CR LF taken as LF
+  int status;          // the exit status as the shell sees it (-1 gives 255)
 };
 
 struct RunOptions {
