@@ -80,7 +80,9 @@ for n in "${sizes[@]}"; do
     -v bytes="$files_bytes" -v added="$added" 'BEGIN {
       printf "%9d %9.3f %9.3f %7.2f %8s %10.1f %10.1f %8.2f %7d\n", n, run / 1e9, floor / 1e9,
         run / floor, growth, kb / 1024, bytes / 1048576, kb * 1024 / bytes, added }'
-  # --diff against its baseline -n, run by run in turn so that both see the same machine.
+  # --diff against its baseline -n, run by run in turn so that both see the same machine, on the
+  # files as the run found them (neither writes them).
+  cp "$work/saved-$n"/*.ini "$tree/"
   best_dry= best_diff= kb_dry= kb_diff=
   for _ in $(seq "$repeats"); do
     for mode in -n --diff; do
