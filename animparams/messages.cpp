@@ -22,6 +22,7 @@ std::string Format(std::string_view format, std::string_view first, std::string_
 }  // namespace
 
 void Console::Say(std::string_view format, std::string_view first, std::string_view second) {
+  if (quiet && (format.data() == kAnimAdded || format.data() == kFileMissing)) return;
   out.Write(Format(format, first, second));
 }
 

@@ -62,6 +62,7 @@ inline constexpr char kVersion[] =
     "This is free software: you are free to change and redistribute it.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n";
 inline constexpr char kWouldChange[] = "Would change <%s>, new blocks: %s\n";
+inline constexpr char kWouldOnlyReorder[] = "Would only reorder or lower-case ids in <%s>\n";
 inline constexpr char kDryRunDone[] = "Dry run: no file was written.\n";
 inline constexpr char kUsage[] =
     "Usage: AddAnims [options]\n"
@@ -72,7 +73,13 @@ inline constexpr char kUsage[] =
     "\n"
     "Options:\n"
     "  -n, --dry-run          do all but write; list the files that would change\n"
-    "      --check            like --dry-run; exit 1 when a file would change\n"
+    "      --check            like --dry-run; exit 1 when a file would change (not for an\n"
+    "                         idle file that would only be reordered or lower-cased)\n"
+    "      --diff             like --dry-run; print a unified diff of every file that\n"
+    "                         would change, for patch; messages to stderr\n"
+    "  -l, --list             print only the names of the files changed (with -n or\n"
+    "                         --check: that would change); messages to stderr\n"
+    "  -q, --quiet            leave out the added-anim and new-file notices\n"
     "  -C, --directory DIR    work in DIR as if started there\n"
     "  -h, --help             print this help and exit\n"
     "      --version          print the name and version and exit\n"
@@ -82,7 +89,8 @@ inline constexpr char kUsage[] =
     "  0    the run went through (--check: every file is up to date)\n"
     "  1    --check: a parameter file would change\n"
     "  2    a bad option or directory; nothing was read or written\n"
-    "  255  a parameter file could not be prepared, or actors/sub_anim holds no .anm\n"
+    "  255  a parameter file could not be prepared or written (-n, --check: would not be\n"
+    "       written), or actors/sub_anim holds no .anm\n"
     "\n"
     "Type  Source directory         Parameter file\n"
     "1     actors/no_sym/a_80       a_Anims.ini\n"
@@ -106,10 +114,14 @@ class Console {
   void SayError(std::string_view format, std::string_view first = {}, std::string_view second = {});
   // Hands on what Say holds back: before the disk changes, and at the end.
   void Flush() { out.Flush(); }
+  // From now on Say leaves out the notices of added anims and of parameter files that are not
+  // there yet (kAnimAdded, kFileMissing), known by their address.
+  void LeaveOutNotices() { quiet = true; }
 
  private:
   platform::Output& out;
   platform::Output& err;
+  bool quiet = false;
 };
 
 }  // namespace animparams

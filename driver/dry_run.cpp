@@ -1,22 +1,42 @@
 #include "driver/dry_run.h"
 
+#include "animparams/idle_churn.h"
+#include "driver/unified_diff.h"
+
 namespace driver {
 
-void DryRun::Write(animparams::AnimParamsFile& set) {
+bool DryRun::Write(animparams::AnimParamsFile& set, bool idle) {
   const size_t before = disk.ReplacementCount();
-  set.Write();
+  const bool written = set.Write();
   // A write that is refused before it reaches the disk changes nothing.
   if (disk.ReplacementCount() > before)
-    writes.push_back({set.OwnFileName(), set.AddedCount(), before});
+    writes.push_back({set.OwnFileName(), set.AddedCount(), before, idle});
+  return written;
 }
 
-bool DryRun::Report(animparams::Console& console) {
+bool DryRun::Report(animparams::Console& console, platform::Output* diff, platform::Output* list,
+                    const ShownPath& diffName, const ShownPath& listName) {
   bool any = false;
+  std::string onDisk;
   for (const Written& write : writes) {
+    const size_t i = write.replacement;
+    const bool there = disk.ReadOnDisk(i, &onDisk) == platform::ReadStatus::kOk;
+    if (!there) onDisk.clear();
+    const std::string& bytes = disk.BytesOf(i);
     // A file that cannot be written still counts when it differs: the tree is not up to date.
-    if (!disk.Changes(write.replacement)) continue;
-    console.Say(animparams::kWouldChange, write.heldName, std::to_string(write.added));
-    any = true;
+    if (there && onDisk == bytes) continue;
+    // The idle ordering's own churn is what every real run writes again.
+    if (there && write.idle && disk.Done(i) && animparams::OnlyReordersOrLowersIds(onDisk, bytes)) {
+      console.Say(animparams::kWouldOnlyReorder, write.heldName);
+    } else {
+      console.Say(animparams::kWouldChange, write.heldName, std::to_string(write.added));
+      any = true;
+    }
+    // The real run writes only what passes the disk's checks.
+    if (!disk.Done(i) || !disk.FirstOfItsFile(i)) continue;
+    if (diff != nullptr)
+      WriteUnifiedDiff(there ? &onDisk : nullptr, bytes, diffName(disk.PathOf(i)), *diff);
+    if (list != nullptr) list->Write(listName(disk.PathOf(i)) + "\n");
   }
   console.Say(animparams::kDryRunDone);
   return any;

@@ -2,14 +2,19 @@
 // the report tells which files the real run would change.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "animparams/anim_params_file.h"
 #include "animparams/messages.h"
 #include "platform/dry_run_file_system.h"
+#include "platform/output.h"
 
 namespace driver {
+
+// How a file is named in a diff header or a list: from a path of this system.
+using ShownPath = std::function<std::string(const std::string& path)>;
 
 class DryRun {
  public:
@@ -18,18 +23,24 @@ class DryRun {
   // The disk that the dry run's sets must read and write through.
   platform::FileSystem& Disk() { return disk; }
 
-  // Writes the set, in memory, and remembers it for the report.
-  void Write(animparams::AnimParamsFile& set);
+  // Writes the set, in memory, and remembers it for the report; idle tells that it is the idle
+  // set. False when the real write would fail.
+  bool Write(animparams::AnimParamsFile& set, bool idle);
 
   // Prints one line for each file that would change, in the order of the writes, then the
-  // closing line. True when a file would change.
-  bool Report(animparams::Console& console);
+  // closing line. True when a file would change; an idle file that would only be reordered or
+  // lower-cased gets a line of its own and does not count. With diff, a unified diff of every
+  // file that the real run would change goes there (each file once); with list, its name.
+  bool Report(animparams::Console& console, platform::Output* diff = nullptr,
+              platform::Output* list = nullptr, const ShownPath& diffName = {},
+              const ShownPath& listName = {});
 
  private:
   struct Written {
     std::string heldName;
     size_t added;
     size_t replacement;  // its number in disk
+    bool idle;
   };
 
   platform::DryRunFileSystem disk;

@@ -3,14 +3,18 @@
 #include "animparams/messages.h"
 #include "driver/options.h"
 #include "driver/run.h"
+#include "platform/broken_pipe.h"
 #include "platform/output.h"
 #include "platform/real_file_system.h"
 
 int main(int argc, char** argv) {
+  platform::IgnoreBrokenPipe();
   platform::BufferedOutput out(stdout);
   platform::StreamOutput err(stderr);
-  animparams::Console console(out, err);
   const driver::CommandLine line = driver::ParseCommandLine(argc, argv);
+  // When standard output carries a diff or a list, every message goes to standard error.
+  const bool data = line.action == driver::Action::kRun && (line.options.diff || line.options.list);
+  animparams::Console console(data ? static_cast<platform::Output&>(err) : out, err);
   switch (line.action) {
     case driver::Action::kHelp:
       console.Say(animparams::kUsage);
@@ -26,5 +30,5 @@ int main(int argc, char** argv) {
       break;
   }
   platform::RealFileSystem disk;
-  return driver::Run(line.options, disk, console);
+  return driver::Run(line.options, disk, console, &out);
 }

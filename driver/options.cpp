@@ -32,6 +32,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     } else if (arg == "--check") {
       line.options.dryRun = true;
       line.options.check = true;
+    } else if (arg == "--diff") {
+      line.options.dryRun = true;
+      line.options.diff = true;
+    } else if (arg == "-l" || arg == "--list") {
+      line.options.list = true;
+    } else if (arg == "-q" || arg == "--quiet") {
+      line.options.quiet = true;
     } else if (arg == "-h" || arg == "--help") {
       help = true;
     } else if (arg == "--version") {
@@ -43,6 +50,31 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       line.options.directories.emplace_back(arg.substr(12));
     } else if (arg.size() > 2 && arg.substr(0, 2) == "-C") {
       line.options.directories.emplace_back(arg.substr(2));
+    } else if (arg.size() > 2 && arg[0] == '-' && arg[1] != '-') {
+      // Short options in one argument; a C takes the rest of it, or the next argument.
+      for (size_t at = 1; at < arg.size(); ++at) {
+        const char c = arg[at];
+        if (c == 'n') {
+          line.options.dryRun = true;
+        } else if (c == 'q') {
+          line.options.quiet = true;
+        } else if (c == 'l') {
+          line.options.list = true;
+        } else if (c == 'h') {
+          help = true;
+        } else if (c == 'C') {
+          if (at + 1 < arg.size()) {
+            line.options.directories.emplace_back(arg.substr(at + 1));
+          } else if (i + 1 < argc) {
+            line.options.directories.emplace_back(argv[++i]);
+          } else {
+            return UsageError(animparams::kMissingDirectoryValue, arg);
+          }
+          break;
+        } else {
+          return UsageError(animparams::kUnknownOption, arg);
+        }
+      }
     } else {
       return UsageError(animparams::kUnknownOption, arg);
     }

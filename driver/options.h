@@ -10,6 +10,9 @@ namespace driver {
 struct Options {
   bool dryRun = false;  // read and report everything, write nothing
   bool check = false;   // a dry run whose exit status tells whether a file would change
+  bool diff = false;    // a dry run that prints a unified diff of every file it would change
+  bool list = false;    // print the names of the files changed (or that would change)
+  bool quiet = false;   // leave out the notices of added anims and of new files
   // Entered in turn before the run, each relative to the one before.
   std::vector<std::string> directories;
 };
@@ -25,8 +28,9 @@ struct CommandLine {
 };
 
 // Reads the arguments after the program name. Options combine in any order and "--" ends them;
-// any other argument, or an option that lacks its value, is a usage error. An error anywhere wins
-// over help, and help over the version.
+// short ones also in one argument ("-nq", "-nC dir", "-nCdir"). Any other argument, or an option
+// that lacks its value, is a usage error. An error anywhere wins over help, and help over the
+// version.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 }  // namespace driver

@@ -6,7 +6,9 @@
 
 #include "animparams/anim_params_file.h"
 #include "animparams/messages.h"
+#include "driver/change_list.h"
 #include "driver/dry_run.h"
+#include "driver/shown_path.h"
 #include "platform/code_page.h"
 
 namespace driver {
@@ -93,16 +95,20 @@ bool EnterDirectories(const std::vector<std::string>& directories, FileSystem& d
   return true;
 }
 
-// The run over the nine types; a dry run writes every set through itself.
+// The run over the nine types; a dry run writes every set through itself. A write that fails
+// does not stop the run, but the run then fails at its end.
 int RunTypes(FileSystem& disk, Console& console, DryRun* dryRun) {
-  const auto write = [&](AnimParamsFile& set) {
+  bool writeFailed = false;
+  const auto write = [&](AnimParamsFile& set, bool idle) {
+    bool written;
     if (dryRun != nullptr) {
-      dryRun->Write(set);
+      written = dryRun->Write(set, idle);
     } else {
       // The messages so far reach the terminal before the file changes, as they did unbuffered.
       console.Flush();
-      set.Write();
+      written = set.Write();
     }
+    writeFailed = writeFailed || !written;
   };
   console.Say(animparams::kAddingStandardAnims);
   AnimParamsFile standard[kStandardTypes] = {
@@ -116,7 +122,7 @@ int RunTypes(FileSystem& disk, Console& console, DryRun* dryRun) {
     }
   }
   for (int type = 1; type <= kStandardTypes; ++type) Scan(type, standard[type - 1], disk, console);
-  for (AnimParamsFile& set : standard) write(set);
+  for (AnimParamsFile& set : standard) write(set, false);
 
   console.Say(animparams::kBetweenRuns);
   console.Say(animparams::kAddingIdleAnims);
@@ -126,20 +132,32 @@ int RunTypes(FileSystem& disk, Console& console, DryRun* dryRun) {
     return -1;
   }
   if (!Scan(animparams::Idl, idle, disk, console)) return -1;
-  write(idle);
+  write(idle, true);
   console.Say(animparams::kEnd);
-  return 0;
+  return writeFailed ? -1 : 0;
 }
 
 }  // namespace
 
-int Run(const Options& options, FileSystem& disk, Console& console) {
+int Run(const Options& options, FileSystem& disk, Console& console, platform::Output* data) {
   if (!EnterDirectories(options.directories, disk, console)) return kExitUsage;
-  if (!options.dryRun) return RunTypes(disk, console, nullptr);
+  if (options.quiet) console.LeaveOutNotices();
+  const PathNamer namer(options.directories);
+  platform::Output* list = options.list ? data : nullptr;
+  if (!options.dryRun) {
+    if (list == nullptr) return RunTypes(disk, console, nullptr);
+    ChangeList changes(disk);
+    const int status = RunTypes(changes, console, nullptr);
+    for (const std::string& path : changes.Changed()) list->Write(namer.Native(path) + "\n");
+    return status;
+  }
   DryRun dryRun(disk);
   const int status = RunTypes(dryRun.Disk(), console, &dryRun);
   // Also after a failed run: the files written before the failure are listed.
-  const bool changes = dryRun.Report(console);
+  const bool changes = dryRun.Report(
+      console, options.diff ? data : nullptr, list,
+      [&](const std::string& path) { return namer.Portable(path); },
+      [&](const std::string& path) { return namer.Native(path); });
   if (status == 0 && options.check && changes) return kExitWouldChange;
   return status;
 }

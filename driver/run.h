@@ -4,6 +4,7 @@
 #include "animparams/messages.h"
 #include "driver/options.h"
 #include "platform/file_system.h"
+#include "platform/output.h"
 
 namespace driver {
 
@@ -11,7 +12,9 @@ inline constexpr int kExitWouldChange = 1;  // --check: a parameter file is not 
 inline constexpr int kExitUsage = 2;        // a bad command line or directory: nothing was done
 
 // Runs the tool in the current directory, or in the options' directories, on disk, saying its
-// messages on console; returns the exit status: 0, or -1 on failure, or one of the above.
-int Run(const Options& options, platform::FileSystem& disk, animparams::Console& console);
+// messages on console; returns the exit status: 0, or -1 on failure, or one of the above. The
+// diff of --diff and the names of --list go to data, which they need.
+int Run(const Options& options, platform::FileSystem& disk, animparams::Console& console,
+        platform::Output* data = nullptr);
 
 }  // namespace driver

@@ -147,11 +147,25 @@ EnterStatus DryRunFileSystem::EnterDirectory(const std::string& path) {
   return disk.EnterDirectory(path);
 }
 
-bool DryRunFileSystem::Changes(size_t i) {
+const std::string& DryRunFileSystem::BytesOf(size_t i) const {
   const Replacement& replacement = replacements[i];
-  const std::string& bytes = replacement.done ? files.at(replacement.key).bytes : replacement.bytes;
+  return replacement.done ? files.at(replacement.key).bytes : replacement.bytes;
+}
+
+bool DryRunFileSystem::FirstOfItsFile(size_t i) const {
+  for (size_t j = 0; j < i; ++j) {
+    if (replacements[j].done && replacements[j].key == replacements[i].key) return false;
+  }
+  return true;
+}
+
+ReadStatus DryRunFileSystem::ReadOnDisk(size_t i, std::string* bytes) {
+  return disk.ReadFileBytes(replacements[i].path, bytes);
+}
+
+bool DryRunFileSystem::Changes(size_t i) {
   std::string onDisk;
-  return disk.ReadFileBytes(replacement.path, &onDisk) != ReadStatus::kOk || onDisk != bytes;
+  return ReadOnDisk(i, &onDisk) != ReadStatus::kOk || onDisk != BytesOf(i);
 }
 
 }  // namespace platform

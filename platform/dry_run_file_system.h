@@ -33,6 +33,16 @@ class DryRunFileSystem final : public FileSystem {
   // replacement, the bytes it was asked to write) against the bytes on the disk.
   bool Changes(size_t i);
 
+  // Of replacement number i: the path it was asked for; whether the disk took it (its checks
+  // passed); the bytes its file ends with, or for a refused one the bytes it was asked to write.
+  const std::string& PathOf(size_t i) const { return replacements[i].path; }
+  bool Done(size_t i) const { return replacements[i].done; }
+  const std::string& BytesOf(size_t i) const;
+  // True when replacement i is the first of its file, so that each file is shown once.
+  bool FirstOfItsFile(size_t i) const;
+  // Reads the bytes that replacement i's file holds on the disk.
+  ReadStatus ReadOnDisk(size_t i, std::string* bytes);
+
  private:
   struct Replacement {
     std::string key;    // the file, see FileKey

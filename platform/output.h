@@ -16,7 +16,8 @@ class Output {
   virtual void Flush();
 };
 
-// One of the process's standard streams.
+// One of the process's standard streams. A write that fails or falls short (a closed pipe, a full
+// disk) is dropped: what the run says must never change what it does.
 class StreamOutput final : public Output {
  public:
   explicit StreamOutput(std::FILE* target) : stream(target) {}

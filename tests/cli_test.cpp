@@ -79,7 +79,12 @@ TEST(CommandLine, UsageErrorsTouchNothing) {
       {{""}, "AddAnims: unknown option ''\n" + std::string(kHint)},
       {{"--Check"}, "AddAnims: unknown option '--Check'\n" + std::string(kHint)},
       {{"--dry-run=yes"}, "AddAnims: unknown option '--dry-run=yes'\n" + std::string(kHint)},
-      {{"-nC", "outer/game"}, "AddAnims: unknown option '-nC'\n" + std::string(kHint)},
+      {{"-nx"}, "AddAnims: unknown option '-nx'\n" + std::string(kHint)},
+      {{"-qn-"}, "AddAnims: unknown option '-qn-'\n" + std::string(kHint)},
+      {{"-nC"}, "AddAnims: option '-nC' needs a directory\n" + std::string(kHint)},
+      {{"-nCnowhere"}, "AddAnims: no such directory 'nowhere'\n"},
+      {{"-nqC", "nowhere"}, "AddAnims: no such directory 'nowhere'\n"},
+      {{"--diff=yes"}, "AddAnims: unknown option '--diff=yes'\n" + std::string(kHint)},
       // A typo after valid options must not run them.
       {{"-C", "outer/game", "-n", "--chek"},
        "AddAnims: unknown option '--chek'\n" + std::string(kHint)},
@@ -126,6 +131,7 @@ TEST(CommandLine, HelpAndVersionRunNothing) {
       {{"-n", "--help"}, animparams::kUsage},
       {{"--help", "-C", "nowhere"}, animparams::kUsage},
       {{"--version", "-h"}, animparams::kUsage},
+      {{"-nh"}, animparams::kUsage},
       {{"--version"}, version},
       {{"--check", "--version", "--"}, version},
   };
@@ -143,13 +149,27 @@ TEST(CommandLine, HelpAndVersionRunNothing) {
 
 TEST(CommandLine, HelpNamesEverySourceDirectoryAndFile) {
   const std::string help = animparams::kUsage;
-  for (const char* text :
-       {"-n, --dry-run", "--check", "-C, --directory DIR", "-h, --help", "--version",
-        "actors/no_sym/a_80       a_Anims.ini", "actors/no_sym/b_50       b_Anims.ini",
-        "actors/no_sym/c_lie      c_Anims.ini", "actors/no_sym/d_stand    d_Anims.ini",
-        "actors/symmetry/a_80     as_Anims.ini", "actors/symmetry/b_50     bs_Anims.ini",
-        "actors/symmetry/c_lie    cs_Anims.ini", "actors/symmetry/d_stand  ds_Anims.ini",
-        "actors/sub_anim          IdlAnims.ini", "\n  0 ", "\n  1 ", "\n  2 ", "\n  255 "})
+  for (const char* text : {"-n, --dry-run",
+                           "--check",
+                           "--diff",
+                           "-l, --list",
+                           "-q, --quiet",
+                           "-C, --directory DIR",
+                           "-h, --help",
+                           "--version",
+                           "actors/no_sym/a_80       a_Anims.ini",
+                           "actors/no_sym/b_50       b_Anims.ini",
+                           "actors/no_sym/c_lie      c_Anims.ini",
+                           "actors/no_sym/d_stand    d_Anims.ini",
+                           "actors/symmetry/a_80     as_Anims.ini",
+                           "actors/symmetry/b_50     bs_Anims.ini",
+                           "actors/symmetry/c_lie    cs_Anims.ini",
+                           "actors/symmetry/d_stand  ds_Anims.ini",
+                           "actors/sub_anim          IdlAnims.ini",
+                           "\n  0 ",
+                           "\n  1 ",
+                           "\n  2 ",
+                           "\n  255 "})
     EXPECT_NE(help.find(text), std::string::npos) << text;
 }
 
@@ -279,7 +299,7 @@ TEST(CommandLine, DryRunAndCheckReportWithoutWriting) {
        },
        "Would change <.\\a_Anims.ini>, new blocks: 2\n"
        "Would change <.\\gone\\IdlAnims.ini>, new blocks: 2\n",
-       0, 1},
+       255, 255},
   };
   struct Mode {
     Args args;
@@ -293,6 +313,10 @@ TEST(CommandLine, DryRunAndCheckReportWithoutWriting) {
       {{"--check", "-n"}, false, true},
       {{"-n", "--check", "--"}, false, true},
       {{"-n", "-C", "outer/game"}, true, false},
+      // Short options combine; a C in them takes the rest of the argument or the next one.
+      {{"-nC", "outer/game"}, true, false},
+      {{"-nCouter/game"}, true, false},
+      {{"-Couter", "-nC", "game"}, true, false},
       {{"--directory", "outer", "--check", "-Cgame"}, true, true},
   };
   for (const DryCase& c : cases) {
@@ -418,7 +442,7 @@ TEST(CommandLine, DryRunPrintsTheMessageOfAWriteThatWouldFail) {
       result.out.find("Error during opening file <.\\c_Anims.ini>!!!\nCheck out file please."),
       std::string::npos)
       << result.out;
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 255);
   EXPECT_EQ(SnapshotFiles(tree.root.path()), before);
 }
 

@@ -2,7 +2,7 @@
 # Disk full: runs the real binary under a file-size limit (prlimit --fsize, SIGXFSZ ignored) at many
 # offsets. Every parameter file that does not fit fails its Write: the run prints
 # "Error during writing file <name>!!!\nCheck out file please." for it at the place of that Write,
-# goes on, and ends with the status of a full run; that file keeps its old bytes, the files that
+# goes on, and ends with -1 (255) when any write failed; that file keeps its old bytes, the files that
 # fit get their new bytes, and no temporary file stays behind. Where a small tmpfs can be mounted
 # (root with the right to mount), the same holds on a really full disk at many amounts of space.
 #
@@ -83,17 +83,20 @@ check_run() {
   others "$dir" | cmp -s - "$work/others.txt" || fail "$label: another file changed"
 }
 
+# A run goes on past a failed write, and then ends with -1 (255).
+expected_status() { if [ ${#failed[@]} -gt 0 ]; then echo 255; else echo 0; fi; }
+
 failed_writes=0
 for limit in "${offsets[@]}"; do
   rm -rf "$work/run"
   cp -a "$work/old" "$work/run"
-  set +e
+  # Standard output goes through a pipe, which the size limit does not bound; under pipefail the
+  # pipe's status is the run's.
+  status=0
   (cd "$work/run" && bash -c 'trap "" XFSZ; exec prlimit --fsize="$1" "$2"' _ "$limit" "$exe") |
-    cat >"$work/limited.out"
-  status=${PIPESTATUS[0]}
-  set -e
-  [ "$status" = 0 ] || fail "limit $limit: the run ended with status $status"
+    cat >"$work/limited.out" || status=$?
   check_run "$work/run" "$work/limited.out" "limit $limit"
+  [ "$status" = "$(expected_status)" ] || fail "limit $limit: the run ended with status $status"
   expected_failed=()
   for i in "${!files[@]}"; do ((sizes[i] > limit)) && expected_failed+=("$i"); done
   [ "${failed[*]}" = "${expected_failed[*]}" ] ||
@@ -120,8 +123,8 @@ for free_kb in 0 2 4 6 8 12 16 24 32 48 64 96 128 160 176 192 208 224 256 512; d
   truncate -s "-${free_kb}K" "$mnt/filler"
   status=0
   (cd "$mnt/run" && "$exe") >"$work/full-disk.out" || status=$?
-  [ "$status" = 0 ] || fail "$free_kb KB free: the run ended with status $status"
   check_run "$mnt/run" "$work/full-disk.out" "$free_kb KB free"
+  [ "$status" = "$(expected_status)" ] || fail "$free_kb KB free: the run ended with status $status"
   failed_writes=$((failed_writes + ${#failed[@]}))
   runs=$((runs + 1))
 done

@@ -149,13 +149,13 @@ TEST(EndToEndTest, Runs) {
        StandardFiles(
            {{"a_Anims.ini", Crlf("\n[good]\n//new anim\n\n")}, {"IdlAnims.ini", "\r\n"}})},
 #endif
-      {"a parameter file that cannot be written does not stop the run",
+      {"a parameter file that cannot be written does not stop the run, but fails it",
        {"actors/no_sym/c_lie/c_lie_x.anm", "actors/sub_anim/k1_wave.anm", "c_Anims.ini/"},
        {},
        "Adding standard anims\n" + AllStandardMissing() + Added("c_lie_x") +
            "Error during opening file <.\\c_Anims.ini>!!!\nCheck out file please." + idleHeader +
            Missing("IdlAnims.ini") + Added("k1_wave") + "\nEnd.\n",
-       0,
+       255,
        [] {
          Files files = StandardFiles({{"IdlAnims.ini", Crlf("\n[k1_wave]\n//new anim\n\n")}});
          files.erase("c_Anims.ini");
@@ -306,7 +306,7 @@ TEST(EndToEndTest, AReadOnlyFileIsReportedAndKept) {
             result.out.find(Added("d_x") + "Error during opening file <.\\d_Anims.ini>!!!\n"
                                            "Check out file please.\n\nAdding idle anims\n"))
       << result.out;
-  EXPECT_EQ(0, result.status);
+  EXPECT_EQ(255, result.status);
   EXPECT_EQ("[d_y]\r\n\r\n", ReadFileBytes(dir / "d_Anims.ini"));
 }
 
@@ -325,7 +325,7 @@ TEST(EndToEndTest, AWriteThatFailsMidwayKeepsTheOldFile) {
       std::string::npos,
       result.out.find("Error during writing file <.\\a_Anims.ini>!!!\nCheck out file please."))
       << result.out.substr(result.out.size() > 500 ? result.out.size() - 500 : 0);
-  EXPECT_EQ(0, result.status);
+  EXPECT_EQ(255, result.status);
   EXPECT_EQ(old, ReadFileBytes(dir / "a_Anims.ini"));
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".AddAnims-"));

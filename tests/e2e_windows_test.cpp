@@ -86,7 +86,7 @@ TEST(WindowsEndToEndTest, AFileThatCannotBeReplacedIsReportedAndKept) {
               result.out.find("AnimId <d_x> \tadded.\nError during opening file <.\\d_Anims.ini>!!!"
                               "\nCheck out file please.\n\nAdding idle anims\n"))
         << result.out;
-    EXPECT_EQ(0, result.status);
+    EXPECT_EQ(255, result.status);  // the run goes on, and then fails
     EXPECT_EQ("[d_y]\r\n\r\n", ReadFileBytes(dir / "d_Anims.ini"));
     EXPECT_FALSE(LeftoverTemporaryFiles(dir.path()));
   }

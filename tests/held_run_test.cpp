@@ -28,7 +28,7 @@ using testing_support::WriteFileBytes;
 
 // The exit status of a run whose write was refused. Today a refused write does not change it;
 // once a failed Write ends the run with -1, this becomes 255.
-constexpr int kStatusAfterRefusedWrite = 0;
+constexpr int kStatusAfterRefusedWrite = 255;
 
 const char* const kParameterFiles[] = {"a_Anims.ini",  "b_Anims.ini",  "c_Anims.ini",
                                        "d_Anims.ini",  "as_Anims.ini", "bs_Anims.ini",

@@ -132,7 +132,7 @@ std::vector<HostileCase> Cases() {
        },
        kStart + "AnimParams file does not exist!!! <subdir>\nCreating a new one.\n" + kRunAdded +
            "Error during opening file <subdir>!!!\nCheck out file please." + kIdleAndEnd,
-       0,
+       255,
        {{"IdlAnims.ini", kIdleWritten}}},
       {"a configured file in a missing directory is missing and cannot be written",
        [](const ScopedTempDir& d) {
@@ -141,7 +141,7 @@ std::vector<HostileCase> Cases() {
        kStart + "AnimParams file does not exist!!! <nowhere\\a.ini>\nCreating a new one.\n" +
            kRunAdded + "Error during opening file <nowhere\\a.ini>!!!\nCheck out file please." +
            kIdleAndEnd,
-       0,
+       255,
        {{"IdlAnims.ini", kIdleWritten}}},
 #ifndef _WIN32  // FIFOs, symlinks and /dev exist on Linux only
       {"a configured device is not read",
@@ -177,7 +177,7 @@ std::vector<HostileCase> Cases() {
        kStart + "AnimParams file does not exist!!! <other.ini\0x>\nCreating a new one.\n"s +
            kRunAdded + "Error during opening file <other.ini\0x>!!!\nCheck out file please."s +
            kIdleAndEnd,
-       0,
+       255,
        {{"IdlAnims.ini", kIdleWritten}}},
 #ifndef _WIN32
       {"a configuration file that is a FIFO is not read",

@@ -101,6 +101,14 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
   }
   // Both outputs go to files that are read after the child ends.
   const HANDLE out = CreateCaptureFile();
+  HANDLE pipeWrite = INVALID_HANDLE_VALUE;
+  if (options.closedOutput) {
+    SECURITY_ATTRIBUTES pipeInherit{sizeof pipeInherit, nullptr, TRUE};
+    HANDLE pipeRead = INVALID_HANDLE_VALUE;
+    if (!CreatePipe(&pipeRead, &pipeWrite, &pipeInherit, 0))
+      throw std::runtime_error("cannot create a pipe");
+    CloseHandle(pipeRead);
+  }
   const HANDLE err = CreateCaptureFile();
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   const HANDLE in = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
@@ -109,7 +117,7 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = in;
-  startup.hStdOutput = out;
+  startup.hStdOutput = options.closedOutput ? pipeWrite : out;
   startup.hStdError = err;
   PROCESS_INFORMATION child{};
   // Under wine a start fails now and then, before the child runs a line of its own; such a start
@@ -134,8 +142,10 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
   CloseHandle(child.hThread);
   CloseHandle(child.hProcess);
   CloseHandle(in);
+  if (pipeWrite != INVALID_HANDLE_VALUE) CloseHandle(pipeWrite);
   ToolResult result;
-  result.out = WithoutCarriageReturns(DrainAndClose(out));
+  result.rawOut = DrainAndClose(out);
+  result.out = WithoutCarriageReturns(result.rawOut);
   result.err = WithoutCarriageReturns(DrainAndClose(err));
   // The exit status as a shell sees it: return -1 gives 0xFFFFFFFF here and 255 on Linux.
   result.status = static_cast<int>(code & 0xFF);
@@ -194,9 +204,14 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
   const int errFd = mkstemp(errName);
   unlink(outName);
   unlink(errName);
+  int closedPipe[2] = {-1, -1};
+  if (options.closedOutput && pipe(closedPipe) != 0) throw std::runtime_error("cannot make a pipe");
+  if (closedPipe[0] >= 0) close(closedPipe[0]);
   const pid_t child = fork();
   if (child == 0) {
-    dup2(outFd, 1);
+    dup2(options.closedOutput ? closedPipe[1] : outFd, 1);
+    // A test runner may ignore the signal itself; the tool must do so on its own.
+    if (options.closedOutput) signal(SIGPIPE, SIG_DFL);
     dup2(errFd, 2);
     const int devNull = open("/dev/null", O_RDONLY);
     dup2(devNull, 0);
@@ -217,12 +232,14 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
     execv(exe, argv.data());
     _exit(127);
   }
+  if (closedPipe[1] >= 0) close(closedPipe[1]);
   int wstatus = 0;
   waitpid(child, &wstatus, 0);
   ToolResult result;
   lseek(outFd, 0, SEEK_SET);
   lseek(errFd, 0, SEEK_SET);
-  result.out = WithoutCarriageReturns(Drain(outFd));
+  result.rawOut = Drain(outFd);
+  result.out = WithoutCarriageReturns(result.rawOut);
   result.err = WithoutCarriageReturns(Drain(errFd));
   close(outFd);
   close(errFd);

@@ -37,14 +37,16 @@ std::map<std::string, std::string> SnapshotFiles(const std::string& root);
 std::string Missing(const std::string& name);
 
 struct ToolResult {
-  std::string out;  // standard output, with CR LF taken as LF
-  std::string err;  // standard error, with CR LF taken as LF
-  int status;       // the exit status as the shell sees it (-1 gives 255)
+  std::string out;     // standard output, with CR LF taken as LF
+  std::string rawOut;  // standard output byte for byte
+  std::string err;     // standard error, with CR LF taken as LF
+  int status;          // the exit status as the shell sees it (-1 gives 255)
 };
 
 struct RunOptions {
   long long fileSizeLimit = -1;  // bytes a file may grow to (SIGXFSZ ignored); -1: no limit
   bool unprivileged = false;     // when root, run as user and group 65534 (nobody)
+  bool closedOutput = false;     // standard output is a pipe whose reading end is already closed
 };
 
 // Runs the tool (the binary named by ADDANIMS_EXE) in dir with the arguments, and waits for it.

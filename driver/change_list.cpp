@@ -1,0 +1,18 @@
+#include "driver/change_list.h"
+
+#include <algorithm>
+
+namespace driver {
+
+platform::WriteStatus ChangeList::ReplaceFileBytes(const std::string& path, std::string_view bytes,
+                                                   const platform::FileStamp* expected) {
+  std::string old;
+  const bool there = disk.ReadFileBytes(path, &old) == platform::ReadStatus::kOk;
+  const platform::WriteStatus status = disk.ReplaceFileBytes(path, bytes, expected);
+  if (status == platform::WriteStatus::kOk && (!there || old != bytes) &&
+      std::find(changed.begin(), changed.end(), path) == changed.end())
+    changed.push_back(path);
+  return status;
+}
+
+}  // namespace driver

@@ -1,0 +1,231 @@
+// The tool in a build pipeline, through the real binary: a closed output, --check on the idle
+// ordering's own churn, --diff applied with patch, and -q and -l.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/test_support.h"
+
+namespace {
+
+using testing_support::RunOptions;
+using testing_support::RunTool;
+using testing_support::ScopedTempDir;
+using testing_support::SnapshotFiles;
+using testing_support::ToolResult;
+using testing_support::Touch;
+using testing_support::WriteFileBytes;
+
+using Args = std::vector<std::string>;
+using Files = std::map<std::string, std::string>;
+
+// Enough anims that the run's messages fill any pipe buffer long before the first write.
+void MakeBigGame(const std::string& game) {
+  for (int i = 0; i < 3000; ++i) {
+    Touch(game + "/actors/no_sym/a_80/a_80_run" + std::to_string(i) + ".anm");
+    Touch(game + "/actors/sub_anim/k" + std::to_string(i % 9 + 1) + "_w" + std::to_string(i) +
+          ".anm");
+  }
+}
+
+TEST(Pipeline, AClosedOutputChangesNothingTheRunDoes) {
+  ScopedTempDir normal, closed;
+  MakeBigGame(normal.path());
+  MakeBigGame(closed.path());
+  const ToolResult reference = RunTool(normal.path());
+  ASSERT_EQ(reference.status, 0);
+  RunOptions options;
+  options.closedOutput = true;
+  const ToolResult result = RunTool(closed.path(), {}, options);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  // Not EXPECT_EQ: a failure would print thousands of files.
+  EXPECT_TRUE(SnapshotFiles(closed.path()) == SnapshotFiles(normal.path()));
+}
+
+}  // namespace
+
+namespace {
+
+// Idle ids of equal key (i1_look, i01_look) and one with capitals, as a new user's tree has them.
+void MakeIdleGame(const std::string& game) {
+  Touch(game + "/actors/sub_anim/i1_look.anm");
+  Touch(game + "/actors/sub_anim/i01_look.anm");
+  Touch(game + "/actors/sub_anim/K3_Wave.anm");
+}
+
+TEST(Pipeline, CheckSettlesAfterARealRun) {
+  ScopedTempDir game;
+  MakeIdleGame(game.path());
+  EXPECT_EQ(RunTool(game.path(), {"--check"}).status, 1);
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_EQ(RunTool(game.path()).status, 0);
+    const ToolResult check = RunTool(game.path(), {"--check"});
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_EQ(check.out.find("Would change"), std::string::npos) << check.out;
+  }
+  // The churn still shows, as what it is; the real run still writes it.
+  const ToolResult check = RunTool(game.path(), {"--check"});
+  EXPECT_NE(check.out.find("\nEnd.\nWould only reorder or lower-case ids in <.\\IdlAnims.ini>\n"
+                           "Dry run: no file was written.\n"),
+            std::string::npos)
+      << check.out;
+  Touch(game / "actors/no_sym/a_80/a_80_jump.anm");
+  EXPECT_EQ(RunTool(game.path(), {"--check"}).status, 1);
+  // Anything else in an idle file counts as before.
+  ASSERT_EQ(RunTool(game.path()).status, 0);
+  const std::string idle = testing_support::ReadFileBytes(game / "IdlAnims.ini");
+  WriteFileBytes(game / "IdlAnims.ini", idle + "stray\r\n");
+  EXPECT_EQ(RunTool(game.path(), {"--check"}).status, 1);
+}
+
+}  // namespace
+
+namespace {
+
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+// True when patch -p1 took the diff in dir.
+bool ApplyPatch(const std::string& dir, const std::string& diff) {
+  const ScopedTempDir elsewhere;
+  const std::string file = elsewhere / "run.diff";
+  WriteFileBytes(file, diff);
+  const std::string command = "cd " + Quoted(dir) + " && patch -p1 -s <" + Quoted(file);
+  return std::system(command.c_str()) == 0;
+}
+
+// An artist's hand in the tree: the idle file moved by the configuration, a block with its own
+// lines and capitals, stray lines, a later duplicate, a comment below the blocks, a last line
+// without its line feed, and idle ids that the ordering swaps and lowers.
+void MakeEditedGame(const std::string& game) {
+  WriteFileBytes(game + "/AddAnims.cfg", "[IdlAnims.ini file]\r\n.\\anims\\IdlAnims.ini\r\n");
+  Touch(game + "/actors/no_sym/a_80/a_80_run.anm");
+  Touch(game + "/actors/no_sym/a_80/a_80_walk.anm");
+  Touch(game + "/actors/symmetry/b_50/b_50_lean.anm");
+  MakeIdleGame(game);
+  WriteFileBytes(game + "/a_Anims.ini",
+                 "//top\r\nstray line\r\n[a_80_walk]\r\nSpeed=2\r\n\r\n"
+                 "[a_80_walk]\r\nspeed=3\r\n\r\n//bottom\r\n[a_80_old]\r\nx=1");
+  WriteFileBytes(game + "/anims/IdlAnims.ini",
+                 "\r\n[i1_look]\r\n//new anim\r\n\r\n[i01_look]\r\n//new anim\r\n\r\n"
+                 "[K3_Wave]\r\n//new anim\r\n\r\n");
+  WriteFileBytes(game + "/bs_Anims.ini", "\r\n[b_50_lean]\r\n//new anim\r\nsymmetric=true\r\n\r\n");
+}
+
+// The diff turns the tree into what the real run writes, from where the tool was started.
+TEST(Pipeline, DiffAppliedWithPatchGivesTheRealRunsFiles) {
+  if (std::system("patch --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no patch here";
+  struct Case {
+    Args args;
+    std::string from;  // where the tool starts, below the root
+    std::string game;  // where the game is
+    bool check;
+  } cases[] = {
+      {{"--diff"}, "game", "game", false},
+      {{"--diff", "--check"}, "game", "game", true},
+      {{"-C", "outer/game", "--diff"}, "", "outer/game", false},
+      {{"-Couter", "--diff", "-C", "./game/../game"}, "", "outer/game", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args.back());
+    ScopedTempDir real, dry;
+    MakeEditedGame(real / c.game);
+    MakeEditedGame(dry / c.game);
+    const std::string start = dry / c.from;
+    const ToolResult reference = RunTool(real / c.game);
+    const ToolResult dryRun = RunTool(dry / c.game, {"-n"});
+    ASSERT_EQ(reference.status, 0);
+    const Files before = SnapshotFiles(dry.path());
+    const ToolResult result = RunTool(start, c.args);
+    EXPECT_EQ(result.status, c.check ? 1 : 0);
+    // Every message of the run on standard error, the diff alone on standard output.
+    EXPECT_EQ(result.err, dryRun.out);
+    EXPECT_EQ(result.out.rfind("--- a/", 0), 0u) << result.out;
+    EXPECT_NE(result.out.find("--- /dev/null\n+++ b/" + (c.game == "game" ? "" : c.game + "/") +
+                              "c_Anims.ini\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("\n\\ No newline at end of file\n"), std::string::npos);
+    EXPECT_EQ(SnapshotFiles(dry.path()), before);
+    ASSERT_TRUE(ApplyPatch(start, result.rawOut)) << result.out;
+    EXPECT_EQ(SnapshotFiles(dry.path()), SnapshotFiles(real.path()));
+  }
+}
+
+// Removes each line of text that begins with one of the prefixes, and the line after a
+// "does not exist" notice.
+std::string WithoutNotices(const std::string& text) {
+  std::string out;
+  bool skipNext = false;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end - at + 1);
+    at = end + 1;
+    if (skipNext) {
+      skipNext = false;
+      continue;
+    }
+    if (line.rfind("AnimParams file does not exist!!!", 0) == 0) {
+      skipNext = true;
+      continue;
+    }
+    if (line.rfind("AnimId <", 0) == 0) continue;
+    out += line;
+  }
+  return out;
+}
+
+TEST(Pipeline, QuietAndList) {
+  struct Case {
+    Args args;
+    bool quiet;  // standard output (or error, with -l) as the run's without its notices
+    std::string list;
+    int status;
+  } cases[] = {
+      {{"-q"}, true, "", 0},
+      {{"--quiet", "-n"}, true, "", 0},
+      {{"-l"},
+       false,
+       "a_Anims.ini\nb_Anims.ini\nc_Anims.ini\nd_Anims.ini\nas_Anims.ini\n"
+       "cs_Anims.ini\nds_Anims.ini\nanims/IdlAnims.ini\n",
+       0},
+      {{"-nql"},
+       true,
+       "a_Anims.ini\nb_Anims.ini\nc_Anims.ini\nd_Anims.ini\nas_Anims.ini\n"
+       "cs_Anims.ini\nds_Anims.ini\nanims/IdlAnims.ini\n",
+       0},
+      {{"--list", "--check"},
+       false,
+       "a_Anims.ini\nb_Anims.ini\nc_Anims.ini\nd_Anims.ini\n"
+       "as_Anims.ini\ncs_Anims.ini\nds_Anims.ini\nanims/IdlAnims.ini\n",
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    ScopedTempDir game;
+    MakeEditedGame(game.path());
+    const bool dry = c.args[0] != "-q" && c.args[0] != "-l";
+    const ToolResult reference = RunTool(game.path(), dry ? Args{"-n"} : Args{});
+    ScopedTempDir other;
+    MakeEditedGame(other.path());
+    const ToolResult result = RunTool(other.path(), c.args);
+    EXPECT_EQ(result.status, c.status);
+    const bool listing = !c.list.empty();
+    std::string list = c.list;
+#ifdef _WIN32
+    for (char& ch : list) {
+      if (ch == '/') ch = '\\';
+    }
+#endif
+    EXPECT_EQ(listing ? result.out : result.err, listing ? list : "");
+    EXPECT_EQ(listing ? result.err : result.out,
+              c.quiet ? WithoutNotices(reference.out) : reference.out);
+    EXPECT_TRUE(SnapshotFiles(other.path()) == SnapshotFiles(game.path()) || !dry);
+  }
+}
+
+}  // namespace
