@@ -30,6 +30,7 @@ class KeepingDisk final : public platform::FileSystem {
   std::vector<std::string> FindEntries(const std::string& pattern) override {
     return real.FindEntries(pattern);
   }
+  bool CanSearch(const std::string& dir) override { return real.CanSearch(dir); }
   std::string ResolvePath(const std::string& name) override { return real.ResolvePath(name); }
   bool SameFile(const std::string& a, const std::string& b) override { return real.SameFile(a, b); }
   platform::ReadStatus ReadFileBytes(const std::string& path, std::string* bytes,

@@ -16,6 +16,9 @@ class ChangeList final : public platform::FileSystem {
   std::vector<std::string> FindEntries(const std::string& heldPattern) override {
     return disk.FindEntries(heldPattern);
   }
+  bool CanSearch(const std::string& heldDirectory) override {
+    return disk.CanSearch(heldDirectory);
+  }
   std::string ResolvePath(const std::string& heldName) override {
     return disk.ResolvePath(heldName);
   }

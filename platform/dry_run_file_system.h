@@ -17,6 +17,10 @@ class DryRunFileSystem final : public FileSystem {
   explicit DryRunFileSystem(FileSystem& realDisk) : disk(realDisk) {}
 
   std::vector<std::string> FindEntries(const std::string& heldPattern) override;
+  // The run writes no directory, so the disk's are the ones.
+  bool CanSearch(const std::string& heldDirectory) override {
+    return disk.CanSearch(heldDirectory);
+  }
   std::string ResolvePath(const std::string& heldName) override;
   bool SameFile(const std::string& heldA, const std::string& heldB) override;
   ReadStatus ReadFileBytes(const std::string& path, std::string* bytes,

@@ -59,6 +59,10 @@ class FileSystem {
   // is missing, unreadable or holds no match.
   virtual std::vector<std::string> FindEntries(const std::string& heldPattern) = 0;
 
+  // True when the directory is there and its entries can be listed, so that an empty FindEntries
+  // of a pattern in it means that nothing matches.
+  virtual bool CanSearch(const std::string& heldDirectory) = 0;
+
   // Turns a held name into a path of this system. Where the system's names keep case, a
   // component that does not exist as written resolves to an entry of its directory that is equal
   // ignoring ASCII case (the first in NTFS order); one that matches nothing stays as written.

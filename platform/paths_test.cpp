@@ -88,6 +88,26 @@ TEST(PathsTest, FindsEntriesOfOneDirectoryInOrder) {
   EXPECT_EQ(std::vector<std::string>{}, disk.FindEntries(".\\actors\\missing\\*.anm"));
 }
 
+// An empty search result alone cannot tell an empty directory from a missing one.
+TEST(PathsTest, CanSearchOnlyADirectoryThatIsThere) {
+  ScopedWorkDir dir;
+  RealFileSystem disk;
+  Touch("Actors/Sub_Anim/a.anm");
+  testing_support::MakeDirs("Actors/Empty");
+  const struct {
+    const char* held;
+    bool searchable;
+  } cases[] = {
+      {".\\actors\\sub_anim", true},
+      {".\\actors\\empty", true},
+      {"actors/empty/", true},
+      {".\\actors\\missing", false},
+      {".\\actors\\sub_anim\\a.anm", false},
+      {".\\actors\\missing\\deeper", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.searchable, disk.CanSearch(c.held)) << c.held;
+}
+
 TEST(PathsTest, SameFileThroughCaseAndLinks) {
   ScopedWorkDir dir;
   RealFileSystem disk;

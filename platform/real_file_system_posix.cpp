@@ -226,6 +226,15 @@ std::vector<std::string> RealFileSystem::FindEntries(const std::string& heldPatt
   return names;
 }
 
+bool RealFileSystem::CanSearch(const std::string& heldDirectory) {
+  const std::string path = ResolvePath(heldDirectory);
+  if (HasNul(path)) return false;
+  DIR* stream = opendir(path.empty() ? "." : path.c_str());
+  if (stream == nullptr) return false;
+  closedir(stream);
+  return true;
+}
+
 ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* bytes,
                                          FileStamp* stamp) {
   bytes->clear();

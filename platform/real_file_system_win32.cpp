@@ -306,6 +306,22 @@ std::vector<std::string> RealFileSystem::FindEntries(const std::string& heldPatt
   return names;
 }
 
+bool RealFileSystem::CanSearch(const std::string& heldDirectory) {
+  if (HasNul(heldDirectory)) return false;
+  const std::wstring dir = LongPath(heldDirectory.empty() ? "." : heldDirectory);
+  std::wstring pattern = dir;
+  if (pattern.empty() || (pattern.back() != L'\\' && pattern.back() != L'/')) pattern += L'\\';
+  pattern += L'*';
+  WIN32_FIND_DATAW record;
+  const HANDLE search = FindFirstFileW(pattern.c_str(), &record);
+  if (search != INVALID_HANDLE_VALUE) {
+    FindClose(search);
+    return true;
+  }
+  // A drive's root has no "." entry: an empty one finds nothing, and can still be searched.
+  return GetLastError() == ERROR_FILE_NOT_FOUND && IsDirectory(dir);
+}
+
 ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* bytes,
                                          FileStamp* stamp) {
   bytes->clear();
