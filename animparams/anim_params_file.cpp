@@ -25,6 +25,7 @@ bool AnimParamsFile::Init(int32_t type) {
   initialized = true;
   entries.Clear(type == Idl ? OrderedEntries::Ordering::kIdle : OrderedEntries::Ordering::kSuffix);
   addedCount = 0;
+  leftOut.clear();
   comments.clear();
   comments.shrink_to_fit();
   // The file is read even when the configuration failed: its blocks are then refused one by one.

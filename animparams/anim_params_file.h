@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "animparams/messages.h"
@@ -64,6 +65,16 @@ class AnimParamsFile {
   // The exact text (line feeds, before text mode) that Write writes, byte-order mark included.
   std::string Render() const;
 
+  // Render and Write leave out every block whose flag is set: one flag per block, in the order
+  // ForEachEntry hands them out. The set must not change again before it is written.
+  void LeaveOut(std::vector<bool> flags) { leftOut = std::move(flags); }
+
+  // Calls f(animId, lines) for every block in the set's order, without a copy.
+  template <class F>
+  void ForEachEntry(F f) const {
+    entries.ForEach(f);
+  }
+
   std::vector<AnimEntry> Entries() const;
   const std::vector<CommentLine>& Comments() const { return comments; }
   const std::string& FileName(int slot) const { return fileNames[static_cast<size_t>(slot)]; }
@@ -87,7 +98,8 @@ class AnimParamsFile {
   platform::FileStamp readStamp;
   bool utf8Mark = false;
 
-  OrderedEntries entries;  // the blocks, in the order of animType
+  OrderedEntries entries;     // the blocks, in the order of animType
+  std::vector<bool> leftOut;  // empty, or one flag per block: see LeaveOut
   size_t addedCount = 0;
 };
 

@@ -64,6 +64,12 @@ inline constexpr char kVersion[] =
 inline constexpr char kWouldChange[] = "Would change <%s>, new blocks: %s\n";
 inline constexpr char kWouldOnlyReorder[] = "Would only reorder or lower-case ids in <%s>\n";
 inline constexpr char kDryRunDone[] = "Dry run: no file was written.\n";
+// Blocks whose anim is gone from their type's source directory: --orphans and --prune.
+inline constexpr char kOrphanBlock[] = "Orphan block <%s> in <%s>\n";
+inline constexpr char kCannotLookForOrphans[] =
+    "Cannot look for orphans of <%s>: no directory <%s>\n";
+inline constexpr char kKeptOrphan[] = "Kept orphan block <%s> in <%s>: it holds lines of its own\n";
+inline constexpr char kPrunedOrphan[] = "Pruned orphan block <%s> from <%s>\n";
 inline constexpr char kUsage[] =
     "Usage: AddAnims [options]\n"
     "\n"
@@ -80,6 +86,11 @@ inline constexpr char kUsage[] =
     "  -l, --list             print only the names of the files changed (with -n or\n"
     "                         --check: that would change); messages to stderr\n"
     "  -q, --quiet            leave out the added-anim and new-file notices\n"
+    "      --orphans          like --dry-run; also list the blocks whose .anm is gone\n"
+    "                         (with --check: exit 1 when there is one)\n"
+    "      --prune            also remove the blocks whose .anm is gone and that hold only\n"
+    "                         the lines of a new anim; list the others (with -n, --diff:\n"
+    "                         only show it)\n"
     "  -C, --directory DIR    work in DIR as if started there\n"
     "  -h, --help             print this help and exit\n"
     "      --version          print the name and version and exit\n"
@@ -87,7 +98,8 @@ inline constexpr char kUsage[] =
     "\n"
     "Exit status:\n"
     "  0    the run went through (--check: every file is up to date)\n"
-    "  1    --check: a parameter file would change\n"
+    "  1    --check: a parameter file would change (with --orphans: or a block is an\n"
+    "       orphan)\n"
     "  2    a bad option or directory; nothing was read or written\n"
     "  255  a parameter file could not be prepared or written (-n, --check: would not be\n"
     "       written), or actors/sub_anim holds no .anm\n"
@@ -102,7 +114,11 @@ inline constexpr char kUsage[] =
     "7     actors/symmetry/c_lie    cs_Anims.ini\n"
     "8     actors/symmetry/d_stand  ds_Anims.ini\n"
     "9     actors/sub_anim          IdlAnims.ini\n"
-    "In the symmetry directories a name ending in \"s\" is skipped.\n";
+    "In the symmetry directories a name ending in \"s\" is skipped.\n"
+    "\n"
+    "A block is an orphan when no file of its type's directory has its id as name (ignoring\n"
+    "case and the .anm): after renaming a_80_run.anm to a_80_sprint.anm, --orphans lists\n"
+    "[a_80_run] and --prune removes it, unless someone wrote lines of their own into it.\n";
 
 // Says the tool's messages: Say on the run's standard output, SayError on its standard error (the
 // command line's usage errors), after what Say holds back. Each "%s" of format is replaced, in

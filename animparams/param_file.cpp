@@ -122,6 +122,8 @@ bool AnimParamsFile::ReadExisting() {
 }
 
 std::string AnimParamsFile::Render() const {
+  // The flags go by position: an AddAnim after LeaveOut would shift every one behind it.
+  assert(leftOut.empty() || leftOut.size() == entries.Size());
   size_t size = 1 + kUtf8Mark.size();
   for (const CommentLine& comment : comments) size += comment.size() + 1;
   entries.ForEach([&](std::string_view id, std::string_view lines) {
@@ -132,7 +134,9 @@ std::string AnimParamsFile::Render() const {
   if (utf8Mark) out += kUtf8Mark;
   for (const CommentLine& comment : comments) AppendLine(out, comment);
   out += '\n';
+  size_t block = 0;
   entries.ForEach([&](std::string_view id, std::string_view lines) {
+    if (!leftOut.empty() && leftOut[block++]) return;
     out += '[';
     out += id;
     out += "]\n";

@@ -1,5 +1,7 @@
 #include "driver/dry_run.h"
 
+#include <utility>
+
 #include "animparams/idle_churn.h"
 #include "driver/unified_diff.h"
 
@@ -38,8 +40,14 @@ bool DryRun::Report(animparams::Console& console, platform::Output* diff, platfo
       WriteUnifiedDiff(there ? &onDisk : nullptr, bytes, diffName(disk.PathOf(i)), *diff);
     if (list != nullptr) list->Write(listName(disk.PathOf(i)) + "\n");
   }
+  for (const Message& message : messages)
+    console.Say(message.format, message.first, message.second);
   console.Say(animparams::kDryRunDone);
   return any;
+}
+
+void DryRun::SayInReport(const char* format, std::string first, std::string second) {
+  messages.push_back({format, std::move(first), std::move(second)});
 }
 
 }  // namespace driver

@@ -35,6 +35,10 @@ class DryRun {
               platform::Output* list = nullptr, const ShownPath& diffName = {},
               const ShownPath& listName = {});
 
+  // Keeps a message for the report, which says it after the files' lines and before its closing
+  // line; format is one of messages.h, and lives as long.
+  void SayInReport(const char* format, std::string first, std::string second = {});
+
  private:
   struct Written {
     std::string heldName;
@@ -43,8 +47,14 @@ class DryRun {
     bool idle;
   };
 
+  struct Message {
+    const char* format;
+    std::string first, second;
+  };
+
   platform::DryRunFileSystem disk;
   std::vector<Written> writes;
+  std::vector<Message> messages;  // see SayInReport
 };
 
 }  // namespace driver

@@ -35,6 +35,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     } else if (arg == "--diff") {
       line.options.dryRun = true;
       line.options.diff = true;
+    } else if (arg == "--orphans") {
+      line.options.dryRun = true;
+      line.options.orphans = true;
+    } else if (arg == "--prune") {
+      line.options.prune = true;
     } else if (arg == "-l" || arg == "--list") {
       line.options.list = true;
     } else if (arg == "-q" || arg == "--quiet") {

@@ -13,6 +13,10 @@ struct Options {
   bool diff = false;    // a dry run that prints a unified diff of every file it would change
   bool list = false;    // print the names of the files changed (or that would change)
   bool quiet = false;   // leave out the notices of added anims and of new files
+
+  // Orphans: blocks that no entry of their type's source directory names.
+  bool orphans = false;  // a dry run that also lists them
+  bool prune = false;    // removes those that hold only the lines of a new anim
   // Entered in turn before the run, each relative to the one before.
   std::vector<std::string> directories;
 };

@@ -2,12 +2,14 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "animparams/anim_params_file.h"
 #include "animparams/messages.h"
 #include "driver/change_list.h"
 #include "driver/dry_run.h"
+#include "driver/orphans.h"
 #include "driver/shown_path.h"
 #include "platform/code_page.h"
 
@@ -56,10 +58,10 @@ std::string_view PatternDirectory(std::string_view pattern) {
   return pattern.substr(0, pattern.rfind('\\'));
 }
 
-// Hands every entry found for the type's pattern to the set; false when the search found nothing.
-bool Scan(int type, AnimParamsFile& set, FileSystem& disk, Console& console) {
+// Hands every entry found for the type's pattern to the set, and returns them all.
+std::vector<std::string> Scan(int type, AnimParamsFile& set, FileSystem& disk, Console& console) {
   const char* pattern = kSourcePatterns[type - 1];
-  const std::vector<std::string> found = disk.FindEntries(pattern);
+  std::vector<std::string> found = disk.FindEntries(pattern);
   for (const std::string& name : found) {
     if (HasControlByte(name)) {
       console.Say(animparams::kUnusableName, PatternDirectory(pattern));
@@ -69,7 +71,7 @@ bool Scan(int type, AnimParamsFile& set, FileSystem& disk, Console& console) {
     if (IsSymmetric(type) && EndsInS(animId)) continue;
     set.AddAnim(animId);
   }
-  return !found.empty();
+  return found;
 }
 
 // Enters each directory in turn; false (with a message on standard error) at the first that fails.
@@ -96,10 +98,53 @@ bool EnterDirectories(const std::vector<std::string>& directories, FileSystem& d
 }
 
 // The run over the nine types; a dry run writes every set through itself. A write that fails
-// does not stop the run, but the run then fails at its end.
-int RunTypes(FileSystem& disk, Console& console, DryRun* dryRun) {
+// does not stop the run, but the run then fails at its end. *orphaned tells whether --orphans
+// found an orphan block.
+int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun* dryRun,
+             bool* orphaned) {
+  // Found after each type's scan, while its listing is at hand; pruned at its write.
+  Orphans orphans[animparams::kSlotCount];
+  const auto lookForOrphans = [&](int type, const AnimParamsFile& set,
+                                  const std::vector<std::string>& found) {
+    if (!options.orphans && !options.prune) return;
+    const std::string_view pattern = kSourcePatterns[type - 1];
+    Orphans& of = orphans[type - 1];
+    if (!found.empty() || disk.CanSearch(std::string(PatternDirectory(pattern)))) {
+      of = FindOrphans(
+          set, found,
+          IsSymmetric(type) ? animparams::kNewSymmetricAnimLines : animparams::kNewAnimLines);
+    }
+    if (!options.orphans || dryRun == nullptr) return;
+    // A set without blocks has nothing to look for.
+    if (!of.searched && set.Size() > 0) {
+      dryRun->SayInReport(animparams::kCannotLookForOrphans, set.OwnFileName(),
+                          std::string(PatternDirectory(pattern)));
+    }
+    for (const std::string& id : of.ids)
+      dryRun->SayInReport(animparams::kOrphanBlock, id, set.OwnFileName());
+    *orphaned = *orphaned || !of.ids.empty();
+  };
+  const auto prune = [&](int type, AnimParamsFile& set) {
+    if (!options.prune) return;
+    Orphans& of = orphans[type - 1];
+    if (!of.searched && set.Size() > 0) {
+      console.Say(animparams::kCannotLookForOrphans, set.OwnFileName(),
+                  PatternDirectory(kSourcePatterns[type - 1]));
+    }
+    for (size_t i = 0; i < of.ids.size(); ++i) {
+      if (of.untouched[i]) {
+        console.Say(animparams::kPrunedOrphan, of.ids[i], set.OwnFileName());
+      } else {
+        console.Say(animparams::kKeptOrphan, of.ids[i], set.OwnFileName());
+      }
+    }
+    if (!of.prunable.empty()) set.LeaveOut(std::move(of.prunable));
+  };
+
   bool writeFailed = false;
-  const auto write = [&](AnimParamsFile& set, bool idle) {
+  const auto write = [&](int type, AnimParamsFile& set) {
+    prune(type, set);
+    const bool idle = type == animparams::Idl;
     bool written;
     if (dryRun != nullptr) {
       written = dryRun->Write(set, idle);
@@ -121,8 +166,11 @@ int RunTypes(FileSystem& disk, Console& console, DryRun* dryRun) {
       return -1;
     }
   }
-  for (int type = 1; type <= kStandardTypes; ++type) Scan(type, standard[type - 1], disk, console);
-  for (AnimParamsFile& set : standard) write(set, false);
+  for (int type = 1; type <= kStandardTypes; ++type) {
+    const std::vector<std::string> found = Scan(type, standard[type - 1], disk, console);
+    lookForOrphans(type, standard[type - 1], found);
+  }
+  for (int type = 1; type <= kStandardTypes; ++type) write(type, standard[type - 1]);
 
   console.Say(animparams::kBetweenRuns);
   console.Say(animparams::kAddingIdleAnims);
@@ -131,8 +179,11 @@ int RunTypes(FileSystem& disk, Console& console, DryRun* dryRun) {
     console.Say(animparams::kInitError);
     return -1;
   }
-  if (!Scan(animparams::Idl, idle, disk, console)) return -1;
-  write(idle, true);
+  const std::vector<std::string> found = Scan(animparams::Idl, idle, disk, console);
+  // Also when the run stops here: the report tells what became of the idle file's blocks.
+  lookForOrphans(animparams::Idl, idle, found);
+  if (found.empty()) return -1;
+  write(animparams::Idl, idle);
   console.Say(animparams::kEnd);
   return writeFailed ? -1 : 0;
 }
@@ -144,21 +195,22 @@ int Run(const Options& options, FileSystem& disk, Console& console, platform::Ou
   if (options.quiet) console.LeaveOutNotices();
   const PathNamer namer(options.directories);
   platform::Output* list = options.list ? data : nullptr;
+  bool orphaned = false;
   if (!options.dryRun) {
-    if (list == nullptr) return RunTypes(disk, console, nullptr);
+    if (list == nullptr) return RunTypes(options, disk, console, nullptr, &orphaned);
     ChangeList changes(disk);
-    const int status = RunTypes(changes, console, nullptr);
+    const int status = RunTypes(options, changes, console, nullptr, &orphaned);
     for (const std::string& path : changes.Changed()) list->Write(namer.Native(path) + "\n");
     return status;
   }
   DryRun dryRun(disk);
-  const int status = RunTypes(dryRun.Disk(), console, &dryRun);
+  const int status = RunTypes(options, dryRun.Disk(), console, &dryRun, &orphaned);
   // Also after a failed run: the files written before the failure are listed.
   const bool changes = dryRun.Report(
       console, options.diff ? data : nullptr, list,
       [&](const std::string& path) { return namer.Portable(path); },
       [&](const std::string& path) { return namer.Native(path); });
-  if (status == 0 && options.check && changes) return kExitWouldChange;
+  if (status == 0 && options.check && (changes || orphaned)) return kExitWouldChange;
   return status;
 }
 

@@ -1,0 +1,29 @@
+// Orphans: the blocks of a parameter set whose anim is gone, found by their id among the names of
+// the type's source directory (one hash lookup per block, over the listing the scan made).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "animparams/anim_params_file.h"
+
+namespace driver {
+
+struct Orphans {
+  bool searched = false;  // false when the directory is missing or cannot be searched: no orphans
+  // The orphan blocks' ids as the set stores them, in the set's order.
+  std::vector<std::string> ids;
+  // Of each orphan in ids: whether it holds only the lines that the tool gives a new anim.
+  std::vector<bool> untouched;
+  // One flag per block of the set, set for the untouched orphans; empty when there is none.
+  std::vector<bool> prunable;
+};
+
+// The orphans of set: the blocks whose id is no name part of found (ignoring case), the entries
+// that a search of the type's source directory found. newAnimLines: the lines of the type's new
+// blocks.
+Orphans FindOrphans(const animparams::AnimParamsFile& set, const std::vector<std::string>& found,
+                    std::string_view newAnimLines);
+
+}  // namespace driver
