@@ -3,7 +3,9 @@
 # directories, half of them already in the parameter files, times AddAnims on it and, in the same
 # run, the I/O floor of the same work (listing the nine directories, reading the nine files,
 # writing as many bytes as the run writes), and prints the ratio and the peak memory. Then, on the
-# same tree, --diff against -n, interleaved: time and peak memory of each and their ratios.
+# same tree, --diff and --orphans against -n, interleaved: time and peak memory of each and their
+# ratios. Every block of the tree names an anim, so --orphans makes one lookup per block that
+# finds its name.
 #
 #   bench/run_bench.sh [N ...]        (default: 10000 100000 1000000)
 #
@@ -37,6 +39,7 @@ printf '%9s %9s %9s %7s %8s %10s %10s %8s %7s\n' \
   N run_s floor_s ratio growth peak_MB files_MB mem_x added
 previous=
 diff_lines=()
+orphan_lines=()
 for n in "${sizes[@]}"; do
   tree=$work/tree-$n
   # The old half goes into the parameter files through a first run; then the new half appears.
@@ -83,9 +86,9 @@ for n in "${sizes[@]}"; do
   # --diff against its baseline -n, run by run in turn so that both see the same machine, on the
   # files as the run found them (neither writes them).
   cp "$work/saved-$n"/*.ini "$tree/"
-  best_dry= best_diff= kb_dry= kb_diff=
+  best_dry= best_diff= kb_dry= kb_diff= best_orphans= kb_orphans=
   for _ in $(seq "$repeats"); do
-    for mode in -n --diff; do
+    for mode in -n --diff --orphans; do
       t0=$(now)
       (cd "$tree" && /usr/bin/time -v -o "$work/time.txt" "$exe" "$mode" >"$work/mode.out" 2>&1)
       t1=$(now)
@@ -94,18 +97,28 @@ for n in "${sizes[@]}"; do
       if [ "$mode" = -n ]; then
         if [ -z "$best_dry" ] || [ "$t" -lt "$best_dry" ]; then best_dry=$t; fi
         if [ -z "$kb_dry" ] || [ "$kb" -lt "$kb_dry" ]; then kb_dry=$kb; fi
-      else
+      elif [ "$mode" = --diff ]; then
         if [ -z "$best_diff" ] || [ "$t" -lt "$best_diff" ]; then best_diff=$t; fi
         if [ -z "$kb_diff" ] || [ "$kb" -lt "$kb_diff" ]; then kb_diff=$kb; fi
+      else
+        if [ -z "$best_orphans" ] || [ "$t" -lt "$best_orphans" ]; then best_orphans=$t; fi
+        if [ -z "$kb_orphans" ] || [ "$kb" -lt "$kb_orphans" ]; then kb_orphans=$kb; fi
       fi
     done
   done
   diff_lines+=("$(awk -v n="$n" -v a="$best_dry" -v b="$best_diff" -v ka="$kb_dry" -v kb="$kb_diff" \
     'BEGIN { printf "%9d %9.3f %9.3f %7.2f %10.1f %10.1f %7.2f", n, a / 1e9, b / 1e9, b / a,
       ka / 1024, kb / 1024, kb / ka }')")
+  orphan_lines+=("$(awk -v n="$n" -v a="$best_dry" -v b="$best_orphans" -v ka="$kb_dry" \
+    -v kb="$kb_orphans" 'BEGIN { printf "%9d %9.3f %9.3f %7.2f %10.1f %10.1f %7.2f", n, a / 1e9,
+      b / 1e9, b / a, ka / 1024, kb / 1024, kb / ka }')")
   rm -rf "$tree" "$work/saved-$n" "$work/copy-$n"
 done
 echo
 echo "--diff against -n on the same trees (best of $repeats, interleaved):"
 printf '%9s %9s %9s %7s %10s %10s %7s\n' N dry_s diff_s time_x dry_MB diff_MB mem_x
 printf '%s\n' "${diff_lines[@]}"
+echo
+echo "--orphans against -n on the same trees (best of $repeats, interleaved):"
+printf '%9s %9s %9s %7s %10s %10s %7s\n' N dry_s orphans_s time_x dry_MB orph_MB mem_x
+printf '%s\n' "${orphan_lines[@]}"
