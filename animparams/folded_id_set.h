@@ -29,9 +29,16 @@ class FoldedIdSet {
 
   // record must be below UINT32_MAX.
   void Insert(uint32_t record, std::string_view id) {
-    if ((count + 1) * 2 > slots.size()) Grow();
+    if ((count + 1) * 2 > slots.size()) Grow(slots.empty() ? 16 : slots.size() * 2);
     Place((uint64_t{Hash(id)} << 32) | (uint64_t{record} + 1));
     ++count;
+  }
+
+  // Makes room for n ids in all, so that inserting them never grows the table again.
+  void Reserve(size_t n) {
+    size_t size = slots.empty() ? 16 : slots.size();
+    while (n * 2 > size) size *= 2;
+    if (size > slots.size()) Grow(size);
   }
 
   void Clear() {
@@ -58,8 +65,8 @@ class FoldedIdSet {
     slots[at] = slot;
   }
 
-  void Grow() {
-    std::vector<uint64_t> old(slots.empty() ? 16 : slots.size() * 2, 0);
+  void Grow(size_t size) {
+    std::vector<uint64_t> old(size, 0);
     old.swap(slots);
     for (uint64_t slot : old) {
       if (slot != 0) Place(slot);

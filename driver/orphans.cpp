@@ -2,17 +2,11 @@
 
 #include <cstdint>
 
+#include "animparams/anim_text.h"
 #include "animparams/folded_id_set.h"
-#include "platform/code_page.h"
 
 namespace driver {
 namespace {
-
-// The name before its last ".", as the scan takes an anim id from it.
-std::string_view NamePart(std::string_view name) {
-  const size_t dot = platform::FindLastOf(name, ".");
-  return dot == std::string_view::npos ? name : name.substr(0, dot);
-}
 
 // A block that ran to the end of its file may lack its last line feed; Write gives it back.
 bool HoldsOnly(std::string_view lines, std::string_view newAnimLines) {
@@ -22,20 +16,41 @@ bool HoldsOnly(std::string_view lines, std::string_view newAnimLines) {
 
 }  // namespace
 
-Orphans FindOrphans(const animparams::AnimParamsFile& set, const std::vector<std::string>& found,
+Orphans FindOrphans(const animparams::AnimParamsFile& set, const std::vector<std::string>& names,
                     std::string_view newAnimLines) {
   // Every entry counts, also those that the scan leaves out (a name ending in "s" in a symmetry
   // directory, a name with a control byte): the block's anim is there.
-  animparams::FoldedIdSet names;
-  for (size_t i = 0; i < found.size(); ++i)
-    names.Insert(static_cast<uint32_t>(i), NamePart(found[i]));
-  const auto nameOf = [&](uint32_t i) { return NamePart(found[i]); };
+  animparams::FoldedIdSet table;
+  bool built = false;
+  // The directory's order is mostly the set's, so the name after the one found last is most often
+  // the next block's: a look at it, in order through memory, spares most lookups, and in a
+  // directory in the set's order the table is never built.
+  size_t next = 0;
+  const auto named = [&](std::string_view id) {
+    if (next < names.size() && animparams::CompareIgnoringCase(names[next], id) == 0) {
+      ++next;
+      return true;
+    }
+    if (!built) {
+      table.Reserve(names.size());
+      for (size_t i = 0; i < names.size(); ++i) table.Insert(static_cast<uint32_t>(i), names[i]);
+      built = true;
+    }
+    size_t found = 0;
+    const auto nameOf = [&](uint32_t i) {
+      found = i;  // the last name compared: the one found, when the lookup finds one
+      return std::string_view(names[i]);
+    };
+    if (!table.Contains(id, nameOf)) return false;
+    next = found + 1;
+    return true;
+  };
   Orphans orphans;
   orphans.searched = true;
   size_t block = 0;
   set.ForEachEntry([&](std::string_view id, std::string_view lines) {
     const size_t at = block++;
-    if (names.Contains(id, nameOf)) return;
+    if (named(id)) return;
     const bool untouched = HoldsOnly(lines, newAnimLines);
     orphans.ids.emplace_back(id);
     orphans.untouched.push_back(untouched);

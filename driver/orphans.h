@@ -20,10 +20,10 @@ struct Orphans {
   std::vector<bool> prunable;
 };
 
-// The orphans of set: the blocks whose id is no name part of found (ignoring case), the entries
-// that a search of the type's source directory found. newAnimLines: the lines of the type's new
-// blocks.
-Orphans FindOrphans(const animparams::AnimParamsFile& set, const std::vector<std::string>& found,
+// The orphans of set: the blocks whose id equals none of names ignoring case, the name parts of
+// the entries that a search of the type's source directory found. newAnimLines: the lines of the
+// type's new blocks.
+Orphans FindOrphans(const animparams::AnimParamsFile& set, const std::vector<std::string>& names,
                     std::string_view newAnimLines);
 
 }  // namespace driver

@@ -58,16 +58,20 @@ std::string_view PatternDirectory(std::string_view pattern) {
   return pattern.substr(0, pattern.rfind('\\'));
 }
 
-// Hands every entry found for the type's pattern to the set, and returns them all.
+// Hands every entry found for the type's pattern to the set, and returns the name part of each
+// one, also of those it leaves out.
 std::vector<std::string> Scan(int type, AnimParamsFile& set, FileSystem& disk, Console& console) {
   const char* pattern = kSourcePatterns[type - 1];
   std::vector<std::string> found = disk.FindEntries(pattern);
-  for (const std::string& name : found) {
-    if (HasControlByte(name)) {
+  for (std::string& name : found) {
+    const bool usable = !HasControlByte(name);
+    std::string animId = NamePart(name);
+    // Taken once here: the orphans' lookups need the name parts, and the extension goes in place.
+    name.resize(animId.size());
+    if (!usable) {
       console.Say(animparams::kUnusableName, PatternDirectory(pattern));
       continue;
     }
-    std::string animId = NamePart(name);
     if (IsSymmetric(type) && EndsInS(animId)) continue;
     set.AddAnim(animId);
   }
@@ -105,13 +109,13 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
   // Found after each type's scan, while its listing is at hand; pruned at its write.
   Orphans orphans[animparams::kSlotCount];
   const auto lookForOrphans = [&](int type, const AnimParamsFile& set,
-                                  const std::vector<std::string>& found) {
+                                  const std::vector<std::string>& names) {
     if (!options.orphans && !options.prune) return;
     const std::string_view pattern = kSourcePatterns[type - 1];
     Orphans& of = orphans[type - 1];
-    if (!found.empty() || disk.CanSearch(std::string(PatternDirectory(pattern)))) {
+    if (!names.empty() || disk.CanSearch(std::string(PatternDirectory(pattern)))) {
       of = FindOrphans(
-          set, found,
+          set, names,
           IsSymmetric(type) ? animparams::kNewSymmetricAnimLines : animparams::kNewAnimLines);
     }
     if (!options.orphans || dryRun == nullptr) return;
@@ -167,8 +171,8 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
     }
   }
   for (int type = 1; type <= kStandardTypes; ++type) {
-    const std::vector<std::string> found = Scan(type, standard[type - 1], disk, console);
-    lookForOrphans(type, standard[type - 1], found);
+    const std::vector<std::string> names = Scan(type, standard[type - 1], disk, console);
+    lookForOrphans(type, standard[type - 1], names);
   }
   for (int type = 1; type <= kStandardTypes; ++type) write(type, standard[type - 1]);
 
@@ -179,10 +183,10 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
     console.Say(animparams::kInitError);
     return -1;
   }
-  const std::vector<std::string> found = Scan(animparams::Idl, idle, disk, console);
+  const std::vector<std::string> names = Scan(animparams::Idl, idle, disk, console);
   // Also when the run stops here: the report tells what became of the idle file's blocks.
-  lookForOrphans(animparams::Idl, idle, found);
-  if (found.empty()) return -1;
+  lookForOrphans(animparams::Idl, idle, names);
+  if (names.empty()) return -1;
   write(animparams::Idl, idle);
   console.Say(animparams::kEnd);
   return writeFailed ? -1 : 0;
