@@ -371,7 +371,7 @@ TEST(OrderingDifferential, PlainScanGivesTheDocumentedOrders) {
     for (std::string id : c.fromDisk) plain.AddAnim(id);
     std::vector<std::string> order;
     for (const AnimEntry& e : plain.entries) order.push_back(e.animId);
-    EXPECT_EQ(order, c.order) << "first id " << c.fromDisk[0];
+    EXPECT_EQ(c.order, order) << "first id " << c.fromDisk[0];
   }
 }
 

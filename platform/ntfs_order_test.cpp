@@ -24,7 +24,7 @@ bool PlainNtfsLess(const std::string& a, const std::string& b) {
   return a < b;
 }
 
-TEST(NtfsOrder, TableOfNames) {
+TEST(NtfsOrderTest, TableOfNames) {
   struct Case {
     std::string a, b;
     bool less;
@@ -41,10 +41,10 @@ TEST(NtfsOrder, TableOfNames) {
       {"abcdefgh", "abcdefgh", false},
       {"abcdefgh[", "abcdefghz", false},  // z is taken as Z, which "[" follows
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::NtfsLess(c.a, c.b), c.less) << c.a << " " << c.b;
+  for (const Case& c : cases) EXPECT_EQ(c.less, platform::NtfsLess(c.a, c.b)) << c.a << " " << c.b;
 }
 
-TEST(NtfsOrder, AgreesWithTheByteByByteRule) {
+TEST(NtfsOrderTest, AgreesWithTheByteByByteRule) {
   std::mt19937 random(7);
   const char alphabet[] = "aA_zZ0[\xe9";
   const auto name = [&] {
@@ -54,11 +54,11 @@ TEST(NtfsOrder, AgreesWithTheByteByByteRule) {
   };
   for (int i = 0; i < 100000; ++i) {
     const std::string a = name(), b = name();
-    ASSERT_EQ(platform::NtfsLess(a, b), PlainNtfsLess(a, b)) << a << " " << b;
+    ASSERT_EQ(PlainNtfsLess(a, b), platform::NtfsLess(a, b)) << a << " " << b;
   }
 }
 
-TEST(NtfsOrder, SortGivesTheByteByByteOrder) {
+TEST(NtfsOrderTest, SortGivesTheByteByByteOrder) {
   std::mt19937 random(11);
   const char alphabet[] = "aA_zZ0[.\xe9";
   std::vector<std::string> names;
@@ -71,7 +71,7 @@ TEST(NtfsOrder, SortGivesTheByteByByteOrder) {
   std::vector<std::string> expected = names;
   std::stable_sort(expected.begin(), expected.end(), PlainNtfsLess);
   platform::SortNtfs(names);
-  EXPECT_EQ(names, expected);
+  EXPECT_EQ(expected, names);
 }
 
 }  // namespace

@@ -74,9 +74,6 @@ std::map<std::string, std::string> SnapshotFiles(const std::string& root) {
   return files;
 }
 
-}  // namespace testing_support
-
-namespace testing_support {
 
 ScopedWorkDir::ScopedWorkDir() : previous_(fs::current_path().string()) {
   fs::current_path(path());

@@ -56,9 +56,6 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args 
 // Hands dir and everything below it to the user that an unprivileged run uses.
 void GiveToUnprivileged(const std::string& dir);
 
-}  // namespace testing_support
-
-namespace testing_support {
 
 // A scoped temporary directory that is also the working directory while it lives.
 class ScopedWorkDir : public ScopedTempDir {
