@@ -63,6 +63,8 @@ class AnimParamsFile {
 
   // The exact text (line feeds, before text mode) that Write writes, byte-order mark included.
   std::string Render() const;
+  // Render's text in text mode (every line feed a CR LF): the bytes that Write writes.
+  std::string RenderBytes() const;
 
   std::vector<AnimEntry> Entries() const;
   const std::vector<CommentLine>& Comments() const { return comments; }

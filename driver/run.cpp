@@ -31,10 +31,11 @@ constexpr const char* kSourcePatterns[9] = {
 
 bool IsSymmetric(int type) { return type >= animparams::AS && type <= animparams::DS; }
 
-// The name before its last ".", or the whole name when it has none.
-std::string NamePart(const std::string& name) {
+// Cuts name to the part before its last ".", or leaves it whole when it has none; in place, so
+// that a large directory costs no second string per name.
+void KeepNamePart(std::string& name) {
   const size_t dot = platform::FindLastOf(name, ".");
-  return dot == std::string::npos ? name : name.substr(0, dot);
+  if (dot != std::string::npos) name.resize(dot);
 }
 
 // The symmetry directories skip these; the second byte of a two-byte character is no "s".
@@ -59,13 +60,13 @@ std::string_view PatternDirectory(std::string_view pattern) {
 // Hands every entry found for the type's pattern to the set; false when the search found nothing.
 bool Scan(int type, AnimParamsFile& set, FileSystem& disk, Console& console) {
   const char* pattern = kSourcePatterns[type - 1];
-  const std::vector<std::string> found = disk.FindEntries(pattern);
-  for (const std::string& name : found) {
-    if (HasControlByte(name)) {
+  std::vector<std::string> found = disk.FindEntries(pattern);
+  for (std::string& animId : found) {
+    if (HasControlByte(animId)) {
       console.Say(animparams::kUnusableName, PatternDirectory(pattern));
       continue;
     }
-    std::string animId = NamePart(name);
+    KeepNamePart(animId);
     if (IsSymmetric(type) && EndsInS(animId)) continue;
     set.AddAnim(animId);
   }

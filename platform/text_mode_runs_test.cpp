@@ -32,6 +32,11 @@ TEST(TextModeRunsTest, AgreeWithTheByteByByteRule) {
     for (size_t n = random() % 24; n > 0; --n) s += alphabet[random() % sizeof alphabet];
     ASSERT_EQ(PlainDecode(s), platform::DecodeTextMode(s)) << testing::PrintToString(s);
     ASSERT_EQ(PlainEncode(s), platform::EncodeTextMode(s)) << testing::PrintToString(s);
+    // A writer appends piece after piece: what is there already stays as it is.
+    std::string appended = "x\n";
+    platform::AppendTextMode(appended, s);
+    ASSERT_EQ("x\n" + PlainEncode(s), appended) << testing::PrintToString(s);
+    ASSERT_EQ(PlainEncode(s).size(), platform::TextModeSize(s)) << testing::PrintToString(s);
   }
 }
 
