@@ -64,6 +64,8 @@ class AnimParamsFile {
 
   // The exact text (line feeds, before text mode) that Write writes, byte-order mark included.
   std::string Render() const;
+  // Render's text in text mode (every line feed a CR LF): the bytes that Write writes.
+  std::string RenderBytes() const;
 
   // Render and Write leave out every block whose flag is set: one flag per block, in the order
   // ForEachEntry hands them out. The set must not change again before it is written.

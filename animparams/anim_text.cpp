@@ -1,6 +1,7 @@
 #include "animparams/anim_text.h"
 
 #include <climits>
+#include <cstring>
 
 #include "platform/code_page.h"
 
@@ -9,6 +10,17 @@ namespace {
 
 unsigned char Lower(unsigned char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
+// Eight bytes as loaded from memory with A to Z lowered, in whatever order the machine loads them:
+// good for telling equal from unequal only.
+uint64_t FoldedWord(uint64_t bytes) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  // Per byte below 0x80: bit 7 of low + 0x3f is set from 'A' on, of low + 0x25 from past 'Z' on;
+  // neither sum carries into the next byte.
+  const uint64_t low = bytes & (0x7f * kOnes);
+  const uint64_t capital = ((low + 0x3f * kOnes) ^ (low + 0x25 * kOnes)) & ~bytes & (0x80 * kOnes);
+  return bytes | capital >> 2;  // 0x80 >> 2 is the 0x20 between a capital and its small letter
 }
 
 // White space as the C library's scanf sees it in the "C" locale.
@@ -82,7 +94,17 @@ bool SuffixInTrail(std::string_view id) { return platform::IsTrailByte(id, kSuff
 int CompareIgnoringCase(std::string_view a, std::string_view b) {
   if (platform::HasLeadBytes()) return CompareFolded(a, false, b, false);
   const size_t n = a.size() < b.size() ? a.size() : b.size();
-  for (size_t i = 0; i < n; ++i) {
+  // Eight bytes at a time: ids of one set often share long beginnings, and a comparison in a
+  // large set may read all of them.
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    // The bytes below find which one differs first.
+    if (x != y && FoldedWord(x) != FoldedWord(y)) break;
+  }
+  for (; i < n; ++i) {
     const unsigned char x = Lower(static_cast<unsigned char>(a[i]));
     const unsigned char y = Lower(static_cast<unsigned char>(b[i]));
     if (x != y) return x < y ? -1 : 1;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
+#include <string>
 
 #include "platform/code_page.h"
 
@@ -27,6 +29,35 @@ TEST(AnimTextTest, ComparesIgnoringCase) {
       {std::string("a\0b", 3), std::string("a\0c", 3), -1},
   };
   for (const Case& c : cases) EXPECT_EQ(c.sign, Sign(CompareIgnoringCase(c.a, c.b))) << c.a;
+}
+
+// The comparison folds eight bytes at a time: it must agree with the byte-by-byte rule for every
+// byte around the capitals' edges, at every place within and across the eight-byte words.
+TEST(AnimTextTest, ComparesIgnoringCaseAsByteByByte) {
+  const auto plain = [](const std::string& a, const std::string& b) {
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+      const auto lower = [](char c) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        return u >= 'A' && u <= 'Z' ? u + 32 : u;
+      };
+      if (lower(a[i]) != lower(b[i])) return lower(a[i]) < lower(b[i]) ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+  };
+  const char alphabet[] = {'@',  'A',    'Z',    '[',    '`',    'a',    'z',    '{',
+                           '\0', '\x7f', '\x80', '\xc1', '\xda', '\xe1', '\xfa', '\xff'};
+  std::mt19937 random(16);
+  for (int round = 0; round < 50000; ++round) {
+    std::string a;
+    for (size_t n = random() % 40; n > 0; --n) a += alphabet[random() % sizeof alphabet];
+    std::string b = a;
+    // Mostly the same text with a change or two, so that long equal runs are compared.
+    for (size_t n = random() % 3; n > 0 && !b.empty(); --n)
+      b[random() % b.size()] = alphabet[random() % sizeof alphabet];
+    if (random() % 4 == 0) b.resize(random() % (b.size() + 1));
+    ASSERT_EQ(plain(a, b), Sign(CompareIgnoringCase(a, b)))
+        << testing::PrintToString(a) << " " << testing::PrintToString(b);
+  }
 }
 
 TEST(AnimTextTest, SuffixOfShortIdsIsEmpty) {

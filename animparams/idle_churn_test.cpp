@@ -7,7 +7,7 @@
 namespace animparams {
 namespace {
 
-TEST(IdleChurn, OnlyOrderInsideEqualKeysAndCaseOfIds) {
+TEST(IdleChurnTest, OnlyOrderInsideEqualKeysAndCaseOfIds) {
   const std::string look1 = "[i1_look]\r\n//new anim\r\n\r\n";
   const std::string look01 = "[i01_look]\r\n//new anim\r\n\r\n";
   const std::string wave = "[k3_wave]\r\n//new anim\r\n\r\n";

@@ -17,8 +17,11 @@ void AnimParamsFile::AddAnim(std::string& animId, const AnimEntry* entry) {
     console.Say(kNotInitialized);
     return;
   }
-  // Taken before any lower-casing: a new anim is stored and announced as the caller gave it.
-  const std::string newId = entry == nullptr ? animId : std::string();
+  // Taken before any lower-casing: a new anim is stored and announced as the caller gave it. Only
+  // the idle ordering lowers the caller's text, so only it needs the copy.
+  const bool lowers = animType == Idl;
+  const std::string copy = entry == nullptr && lowers ? animId : std::string();
+  const std::string& newId = lowers ? copy : animId;
   const OrderedEntries::Placement place = entries.Place(animId);
   if (place.duplicate) return;
   if (entry == nullptr) {

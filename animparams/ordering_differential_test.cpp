@@ -91,10 +91,16 @@ std::string Shown(const std::string& text) {
 // blanks, shared suffixes, and earlier ids again in another case.
 class IdMaker {
  public:
-  explicit IdMaker(uint32_t seed) : random_(seed) {}
+  // treeShapes: the shapes of large trees instead (see TreeShaped).
+  IdMaker(uint32_t seed, bool treeShapes) : random_(seed), treeShapes_(treeShapes) {}
 
   std::string Next() {
     std::string id;
+    if (treeShapes_) {
+      id = Pick(5) == 0 && !made_.empty() ? Recased(made_[Pick(made_.size())]) : TreeShaped();
+      made_.push_back(id);
+      return id;
+    }
     switch (Pick(10)) {
       case 0:
       case 1:
@@ -194,6 +200,31 @@ class IdMaker {
     return std::string(kPrefix[Pick(6)]) + kSuffix[Pick(16)];
   }
 
+  // Ids as large trees hold them: 200 shared characters that differ near the end, a realistic
+  // shared part ("a_80_hero_knight_sword_climb_00001"), idle ids with capitals; each with the
+  // type prefixes of both orderings, so that a set sees them under either.
+  std::string TreeShaped() {
+    static const char* const kPrefix[] = {"a_80_", "A_80_", "i1_", "I12_", "k1_"};
+    static const char* const kWords[] = {"walk", "Walk", "climb", "look", "Look", "wave"};
+    static const char kEnd[] = "aA0_9z";
+    std::string id = kPrefix[Pick(5)];
+    switch (Pick(3)) {
+      case 0:
+        while (id.size() < 200) id += "hero_knight_sword_";
+        id.resize(200);
+        for (size_t n = Pick(9); n > 0; --n) id += kEnd[Pick(sizeof kEnd - 1)];
+        break;
+      case 1:
+        id += std::string("hero_knight_sword_") + kWords[Pick(6)] + "_" +
+              std::to_string(10000 + Pick(200)).substr(Pick(2));
+        break;
+      default:
+        id += std::string(kWords[Pick(6)]) + "_" + std::to_string(Pick(30));
+        break;
+    }
+    return id;
+  }
+
   std::string Recased(std::string id) {
     for (char& c : id) {
       if (Pick(2) == 0) continue;
@@ -206,6 +237,7 @@ class IdMaker {
   }
 
   std::mt19937 random_;
+  bool treeShapes_;
   std::vector<std::string> made_;
 };
 
@@ -224,10 +256,10 @@ struct Sequence {
 // Runs one random sequence on set (re-initialized for it) and on a plain set side by side. A
 // length of 0 picks a short random one; the entries are compared after every checkEvery-th call.
 Sequence RunSequence(KeptSet& kept, int32_t type, uint32_t seed, size_t length = 0,
-                     size_t checkEvery = 1) {
+                     size_t checkEvery = 1, bool treeShapes = false) {
   AnimParamsFile& set = kept.set;
   Sequence result;
-  IdMaker maker(seed);
+  IdMaker maker(seed, treeShapes);
   reference::PlainSet plain;
   std::string calls;
 
@@ -343,6 +375,27 @@ TEST(OrderingDifferential, LongSequencesAcrossManyChunks) {
   }
 }
 
+// The shapes of large trees, where the index keys tie and the full comparisons decide: short
+// sequences, and long ones across many chunks.
+TEST(OrderingDifferential, ShapesOfLargeTrees) {
+  const uint64_t seed = EnvNumber("ADDANIMS_DIFF_SEED", 20261220);
+  testing_support::ScopedWorkDir dir;
+  KeptSet kept;
+  const int32_t kTypes[] = {animparams::A, animparams::AS, animparams::Idl};
+  for (uint64_t i = 0; i < 1503; ++i) {
+    const int32_t type = kTypes[i % 3];
+    const uint32_t sequenceSeed = static_cast<uint32_t>(seed * 104729u + i);
+    const bool isLong = i >= 1500;
+    const Sequence run =
+        RunSequence(kept, type, sequenceSeed, isLong ? 6000 : 0, isLong ? 97 : 1, true);
+    if (!run.failure.empty()) {
+      FAIL() << "ADDANIMS_DIFF_SEED=" << seed << ", tree-shaped sequence " << i << " (anim type "
+             << type << ", sequence seed " << sequenceSeed << "):\n"
+             << run.failure;
+    }
+  }
+}
+
 // The reference must itself agree with the ordering's own examples, or the comparison proves
 // nothing.
 TEST(OrderingDifferential, PlainScanGivesTheDocumentedOrders) {
@@ -372,7 +425,7 @@ TEST(OrderingDifferential, PlainScanGivesTheDocumentedOrders) {
     for (std::string id : c.fromDisk) plain.AddAnim(id);
     std::vector<std::string> order;
     for (const AnimEntry& e : plain.entries) order.push_back(e.animId);
-    EXPECT_EQ(order, c.order) << "first id " << c.fromDisk[0];
+    EXPECT_EQ(c.order, order) << "first id " << c.fromDisk[0];
   }
 }
 

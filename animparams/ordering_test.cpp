@@ -42,7 +42,7 @@ std::string Added(const std::vector<std::string>& ids) {
   return text;
 }
 
-TEST(AddAnimTest, OrdersAndDropsDuplicates) {
+TEST(OrderingTest, OrdersAndDropsDuplicates) {
   const std::string longA(40, 'a');
   struct Case {
     int32_t type;
@@ -106,7 +106,7 @@ TEST(AddAnimTest, OrdersAndDropsDuplicates) {
   }
 }
 
-TEST(AddAnimTest, NewBlocksGetTheDefaultLines) {
+TEST(OrderingTest, NewBlocksGetTheDefaultLines) {
   struct Case {
     int32_t type;
     std::string lines;
@@ -131,7 +131,7 @@ TEST(AddAnimTest, NewBlocksGetTheDefaultLines) {
   }
 }
 
-TEST(AddAnimTest, IdleLowersTheCallersTextOnlyInANonEmptySet) {
+TEST(OrderingTest, IdleLowersTheCallersTextOnlyInANonEmptySet) {
   ScopedWorkDir dir;
   testing_support::SetSurroundings io;
   AnimParamsFile set(io.disk, io.console);
@@ -145,7 +145,7 @@ TEST(AddAnimTest, IdleLowersTheCallersTextOnlyInANonEmptySet) {
   EXPECT_EQ("j5_nod", second);
 }
 
-TEST(AddAnimTest, RefusedWhileNotInitialized) {
+TEST(OrderingTest, RefusedWhileNotInitialized) {
   ScopedWorkDir dir;
   testing_support::SetSurroundings io;
   AnimParamsFile set(io.disk, io.console);
@@ -176,7 +176,7 @@ TEST(AddAnimTest, RefusedWhileNotInitialized) {
   EXPECT_EQ("\r\n[K1_Wave]\r\n//new anim\r\n\r\n", testing_support::ReadFileBytes("IdlAnims.ini"));
 }
 
-TEST(AddAnimTest, InitStartsAfresh) {
+TEST(OrderingTest, InitStartsAfresh) {
   ScopedWorkDir dir;
   testing_support::SetSurroundings io;
   AnimParamsFile set(io.disk, io.console);

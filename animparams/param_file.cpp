@@ -53,10 +53,34 @@ std::string_view HeaderId(std::string_view line) {
   return line.substr(begin, end - begin);
 }
 
-void AppendLine(std::string& out, std::string_view line) {
-  out += line;
+// Hands the file's text to text(piece) and lineFeed() in order: the comment lines, an empty line,
+// then each block with an empty line after it, but those that leftOut flags (see LeaveOut). Render
+// and Write both walk the file through it, so that the text and the bytes on disk never differ but
+// for the line ends.
+template <class Text, class LineFeed>
+void WalkFile(bool utf8Mark, const std::vector<CommentLine>& comments,
+              const OrderedEntries& entries, const std::vector<bool>& leftOut, Text text,
+              LineFeed lineFeed) {
+  // The flags go by position: an AddAnim after LeaveOut would shift every one behind it.
+  assert(leftOut.empty() || leftOut.size() == entries.Size());
   // A last line of a file without its line feed gets one, or the next line would join it.
-  if (!line.empty() && line.back() != '\n') out += '\n';
+  const auto line = [&](std::string_view piece) {
+    text(piece);
+    if (!piece.empty() && piece.back() != '\n') lineFeed();
+  };
+  if (utf8Mark) text(kUtf8Mark);
+  for (const CommentLine& comment : comments) line(comment);
+  lineFeed();
+  size_t block = 0;
+  entries.ForEach([&](std::string_view id, std::string_view lines) {
+    if (!leftOut.empty() && leftOut[block++]) return;
+    text("[");
+    text(id);
+    text("]");
+    lineFeed();
+    line(lines);
+    lineFeed();
+  });
 }
 
 }  // namespace
@@ -122,28 +146,31 @@ bool AnimParamsFile::ReadExisting() {
 }
 
 std::string AnimParamsFile::Render() const {
-  // The flags go by position: an AddAnim after LeaveOut would shift every one behind it.
-  assert(leftOut.empty() || leftOut.size() == entries.Size());
-  size_t size = 1 + kUtf8Mark.size();
-  for (const CommentLine& comment : comments) size += comment.size() + 1;
-  entries.ForEach([&](std::string_view id, std::string_view lines) {
-    size += id.size() + lines.size() + 5;  // "[", "]\n", a line feed the last line may lack, "\n"
-  });
+  size_t size = 0;
+  WalkFile(
+      utf8Mark, comments, entries, leftOut, [&](std::string_view piece) { size += piece.size(); },
+      [&] { ++size; });
   std::string out;
   out.reserve(size);
-  if (utf8Mark) out += kUtf8Mark;
-  for (const CommentLine& comment : comments) AppendLine(out, comment);
-  out += '\n';
-  size_t block = 0;
-  entries.ForEach([&](std::string_view id, std::string_view lines) {
-    if (!leftOut.empty() && leftOut[block++]) return;
-    out += '[';
-    out += id;
-    out += "]\n";
-    AppendLine(out, lines);
-    out += '\n';
-  });
+  WalkFile(
+      utf8Mark, comments, entries, leftOut, [&](std::string_view piece) { out += piece; },
+      [&] { out += '\n'; });
   return out;
+}
+
+std::string AnimParamsFile::RenderBytes() const {
+  // One pass to size the buffer, one to fill it: a file of a million blocks is copied once.
+  size_t size = 0;
+  WalkFile(
+      utf8Mark, comments, entries, leftOut,
+      [&](std::string_view piece) { size += platform::TextModeSize(piece); }, [&] { size += 2; });
+  std::string bytes;
+  bytes.reserve(size);
+  WalkFile(
+      utf8Mark, comments, entries, leftOut,
+      [&](std::string_view piece) { platform::AppendTextMode(bytes, piece); },
+      [&] { bytes.append("\r\n", 2); });
+  return bytes;
 }
 
 bool AnimParamsFile::Write() {
@@ -152,7 +179,7 @@ bool AnimParamsFile::Write() {
     console.Say(kNotInitialized);
     return false;
   }
-  switch (platform::WriteTextFile(disk, disk.ResolvePath(name), Render(), &readStamp)) {
+  switch (disk.ReplaceFileBytes(disk.ResolvePath(name), RenderBytes(), &readStamp)) {
     case platform::WriteStatus::kOk:
       break;
     case platform::WriteStatus::kCannotOpen:

@@ -23,7 +23,6 @@ struct Surroundings {
   animparams::Console console{dropped, dropped};
 };
 
-
 // Makes a fresh temporary directory the working directory (once per process), with empty
 // parameter files, so that Init reads nothing and prints nothing.
 void EnterEmptyWorkDir();

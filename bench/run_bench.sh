@@ -1,124 +1,159 @@
 #!/usr/bin/env bash
-# The whole-run benchmark: for each N it makes a game tree of N anims over the nine source
-# directories, half of them already in the parameter files, times AddAnims on it and, in the same
-# run, the I/O floor of the same work (listing the nine directories, reading the nine files,
-# writing as many bytes as the run writes), and prints the ratio and the peak memory. Then, on the
-# same tree, --diff and --orphans against -n, interleaved: time and peak memory of each and their
-# ratios. Every block of the tree names an anim, so --orphans makes one lookup per block that
-# finds its name.
+# The whole-run benchmark. For each shape of tree and each N it makes a game tree of N anims, half
+# of them already in the parameter files, and times AddAnims on it against the one-process floor
+# of the same work (bench/io_floor.cpp: list the nine directories, read the nine files, replace
+# each with as many bytes as the run leaves there, fsync and rename), interleaved run by run. It
+# prints the minimum and the median of each, their ratio, the growth from the previous N and the
+# peak memory against the bytes of the files after the run. On the spread tree it also times a
+# warm run where nothing changed (against the same floor) and a run whose standard output is a
+# pseudo-terminal (against the same run to a file, both under script), and --diff against -n on
+# the files as the run found them (neither writes them), time and peak memory. On every tree it
+# times --orphans against -n, on the files as the run found them: every block names an anim, so
+# each one is looked up and found.
 #
-#   bench/run_bench.sh [N ...]        (default: 10000 100000 1000000)
+#   bench/run_bench.sh [N ...]        (default: 100000 1000000)
 #
-# BUILD_DIR (default build-bench) is where it builds; REPEATS (default 3) runs per N, best kept.
+# SHAPES (default "spread long realistic onedir capidle block", see bench/make_game_tree.cpp)
+# picks the trees; REPEATS (default 5) the runs of each; BUILD_DIR (default build-bench) where it
+# builds; ADDANIMS (default the build's AddAnims) the binary to time.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-bench}
-repeats=${REPEATS:-3}
-if [ $# -gt 0 ]; then sizes=("$@"); else sizes=(10000 100000 1000000); fi
+repeats=${REPEATS:-5}
+shapes=(${SHAPES:-spread long realistic onedir capidle block})
+if [ $# -gt 0 ]; then sizes=("$@"); else sizes=(100000 1000000); fi
 
-if [ ! -x /usr/bin/time ]; then
-  apt-get update >/dev/null && DEBIAN_FRONTEND=noninteractive apt-get install -y time >/dev/null
+if [ ! -x /usr/bin/time ] || ! command -v script >/dev/null; then
+  apt-get update >/dev/null
+  DEBIAN_FRONTEND=noninteractive apt-get install -y time bsdutils >/dev/null
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DADDANIMS_BENCH=ON >/dev/null
-cmake --build "$build" --target AddAnims make_game_tree >/dev/null
-exe=$build/AddAnims
+cmake --build "$build" --target AddAnims make_game_tree io_floor >/dev/null
+exe=${ADDANIMS:-$build/AddAnims}
 make_tree=$build/bench/make_game_tree
+floor_exe=$build/bench/io_floor
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/addanims-run-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-dirs=(actors/no_sym/a_80 actors/no_sym/b_50 actors/no_sym/c_lie actors/no_sym/d_stand
-      actors/symmetry/a_80 actors/symmetry/b_50 actors/symmetry/c_lie actors/symmetry/d_stand
-      actors/sub_anim)
+files=(a_Anims.ini b_Anims.ini c_Anims.ini d_Anims.ini as_Anims.ini bs_Anims.ini cs_Anims.ini
+       ds_Anims.ini IdlAnims.ini)
 
 now() { date +%s%N; }
-
-echo "cores: $(nproc); best of $repeats runs; standard output of the run goes to a file"
-printf '%9s %9s %9s %7s %8s %10s %10s %8s %7s\n' \
-  N run_s floor_s ratio growth peak_MB files_MB mem_x added
-previous=
-diff_lines=()
-orphan_lines=()
-for n in "${sizes[@]}"; do
-  tree=$work/tree-$n
-  # The old half goes into the parameter files through a first run; then the new half appears.
-  "$make_tree" "$tree" "$n" old
-  (cd "$tree" && "$exe" >/dev/null)
-  "$make_tree" "$tree" "$n" new
-  mkdir -p "$work/saved-$n" "$work/copy-$n"
-  cp "$tree"/*.ini "$work/saved-$n/"
-
-  best_run= best_floor= peak_kb=
-  for _ in $(seq "$repeats"); do
-    cp "$work/saved-$n"/*.ini "$tree/"
-    sync
-    t0=$(now)
-    (cd "$tree" && /usr/bin/time -v -o "$work/time.txt" "$exe" >"$work/out.txt")
-    t1=$(now)
-    run=$((t1 - t0))
-    kb=$(awk -F: '/Maximum resident set size/ { print $2 + 0 }' "$work/time.txt")
-
-    # The I/O floor: list the nine directories, read the nine files as the run found them, write
-    # the bytes of the nine files as the run left them.
-    sync
-    t0=$(now)
-    for d in "${dirs[@]}"; do LC_ALL=C ls "$tree/$d" >/dev/null; done
-    cat "$work/saved-$n"/*.ini >/dev/null
-    cp "$tree"/*.ini "$work/copy-$n/"
-    t1=$(now)
-    floor=$((t1 - t0))
-
-    if [ -z "$best_run" ] || [ "$run" -lt "$best_run" ]; then best_run=$run; fi
-    if [ -z "$best_floor" ] || [ "$floor" -lt "$best_floor" ]; then best_floor=$floor; fi
-    if [ -z "$peak_kb" ] || [ "$kb" -lt "$peak_kb" ]; then peak_kb=$kb; fi
+# Puts the parameter files of $1 into the tree, missing ones removed, and flushes the disk.
+restore() {
+  for f in "${files[@]}"; do
+    if [ -e "$1/$f" ]; then cp "$1/$f" "$tree/$f"; else rm -f "$tree/$f"; fi
   done
+  sync
+}
+# Runs the command, in the tree, under GNU time; sets elapsed (ns) and kb (peak memory).
+timed() {
+  local t0 t1
+  t0=$(now)
+  (cd "$tree" && /usr/bin/time -f %M -o "$work/kb.txt" "$@")
+  t1=$(now)
+  elapsed=$((t1 - t0))
+  kb=$(tail -n 1 "$work/kb.txt")
+}
+sizes_of() { for f in "${files[@]}"; do stat -c %s "$1/$f" 2>/dev/null || echo 0; done; }
+# The minimum and the median of the numbers given.
+min_med() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[1], v[int((NR + 1) / 2)] }'; }
 
-  files_bytes=$(cat "$tree"/*.ini | wc -c)
-  added=$(grep -c 'added\.$' "$work/out.txt" || true)
-  growth=-
-  if [ -n "$previous" ]; then growth=$(awk -v a="$best_run" -v b="$previous" 'BEGIN { printf "%.1fx", a / b }'); fi
-  previous=$best_run
-  awk -v n="$n" -v run="$best_run" -v floor="$best_floor" -v growth="$growth" -v kb="$peak_kb" \
-    -v bytes="$files_bytes" -v added="$added" 'BEGIN {
-      printf "%9d %9.3f %9.3f %7.2f %8s %10.1f %10.1f %8.2f %7d\n", n, run / 1e9, floor / 1e9,
-        run / floor, growth, kb / 1024, bytes / 1048576, kb * 1024 / bytes, added }'
-  # --diff against its baseline -n, run by run in turn so that both see the same machine, on the
-  # files as the run found them (neither writes them).
-  cp "$work/saved-$n"/*.ini "$tree/"
-  best_dry= best_diff= kb_dry= kb_diff= best_orphans= kb_orphans=
-  for _ in $(seq "$repeats"); do
-    for mode in -n --diff --orphans; do
-      t0=$(now)
-      (cd "$tree" && /usr/bin/time -v -o "$work/time.txt" "$exe" "$mode" >"$work/mode.out" 2>&1)
-      t1=$(now)
-      t=$((t1 - t0))
-      kb=$(awk -F: '/Maximum resident set size/ { print $2 + 0 }' "$work/time.txt")
-      if [ "$mode" = -n ]; then
-        if [ -z "$best_dry" ] || [ "$t" -lt "$best_dry" ]; then best_dry=$t; fi
-        if [ -z "$kb_dry" ] || [ "$kb" -lt "$kb_dry" ]; then kb_dry=$kb; fi
-      elif [ "$mode" = --diff ]; then
-        if [ -z "$best_diff" ] || [ "$t" -lt "$best_diff" ]; then best_diff=$t; fi
-        if [ -z "$kb_diff" ] || [ "$kb" -lt "$kb_diff" ]; then kb_diff=$kb; fi
-      else
-        if [ -z "$best_orphans" ] || [ "$t" -lt "$best_orphans" ]; then best_orphans=$t; fi
-        if [ -z "$kb_orphans" ] || [ "$kb" -lt "$kb_orphans" ]; then kb_orphans=$kb; fi
+echo "cores: $(nproc); load: $(cut -d' ' -f1-3 /proc/loadavg); $repeats interleaved runs each"
+printf '%-14s %8s %8s %8s %8s %8s %6s %6s %7s %8s %8s %6s\n' shape N run_min run_med \
+  floor_min floor_med ratio r_min growth peak_MB files_MB mem_x
+# One line of the table: report SHAPE N GROWTH PEAK_KB BYTES RUN... -- FLOOR...
+report() {
+  local shape=$1 n=$2 growth=$3 peak=$4 bytes=$5
+  shift 5
+  local runs=() floors=()
+  while [ "$1" != -- ]; do runs+=("$1"); shift; done
+  shift
+  floors=("$@")
+  read -r rmin rmed <<<"$(min_med "${runs[@]}")"
+  read -r fmin fmed <<<"$(min_med "${floors[@]}")"
+  awk -v s="$shape" -v n="$n" -v rmin="$rmin" -v rmed="$rmed" -v fmin="$fmin" -v fmed="$fmed" \
+    -v g="$growth" -v kb="$peak" -v bytes="$bytes" 'BEGIN {
+      printf "%-14s %8d %8.3f %8.3f %8.3f %8.3f %6.2f %6.2f %7s", s, n, rmin / 1e9, rmed / 1e9,
+        fmin / 1e9, fmed / 1e9, rmed / fmed, rmin / fmin, g
+      if (bytes > 0) printf " %8.1f %8.1f %6.2f\n", kb / 1024, bytes / 1048576, kb * 1024 / bytes
+      else printf " %8s %8s %6s\n", "-", "-", "-" }'
+}
+
+for shape in "${shapes[@]}"; do
+  previous=
+  for n in "${sizes[@]}"; do
+    tree=$work/tree
+    rm -rf "$tree" "$work/before" "$work/after"
+    # The old half goes into the parameter files through a first run; then the new half appears.
+    "$make_tree" "$tree" "$n" old "$shape"
+    (cd "$tree" && "$exe" >/dev/null)
+    "$make_tree" "$tree" "$n" new "$shape"
+    mkdir -p "$work/before" "$work/after"
+    for f in "${files[@]}"; do if [ -e "$tree/$f" ]; then cp "$tree/$f" "$work/before/"; fi; done
+
+    runs=() floors=() warm=() warm_floors=() pty=() pty_file=() dry=() diffs=() peak=0 written=
+    dry_kb=0 diff_kb=0 orphans=() orphans_dry=()
+    for _ in $(seq "$repeats"); do
+      restore "$work/before"
+      timed "$exe" >"$work/out.txt"
+      runs+=("$elapsed")
+      if [ "$kb" -gt "$peak" ]; then peak=$kb; fi
+      if [ -z "$written" ]; then
+        for f in "${files[@]}"; do cp "$tree/$f" "$work/after/"; done
+        read -r -a written <<<"$(sizes_of "$tree" | tr '\n' ' ')"
       fi
+      restore "$work/before"
+      timed "$floor_exe" . "${written[@]}"
+      floors+=("$elapsed")
+      if [ "$shape" = spread ]; then
+        restore "$work/after"
+        timed "$exe" >/dev/null
+        warm+=("$elapsed")
+        restore "$work/after"
+        timed "$floor_exe" . "${written[@]}"
+        warm_floors+=("$elapsed")
+        restore "$work/before"
+        timed script -qec "$exe" /dev/null >/dev/null
+        pty+=("$elapsed")
+        restore "$work/before"
+        timed script -qec "$exe >$work/out-script.txt" /dev/null >/dev/null
+        pty_file+=("$elapsed")
+        restore "$work/before"
+        timed "$exe" -n >/dev/null
+        dry+=("$elapsed")
+        if [ "$kb" -gt "$dry_kb" ]; then dry_kb=$kb; fi
+        timed "$exe" --diff >/dev/null 2>&1
+        diffs+=("$elapsed")
+        if [ "$kb" -gt "$diff_kb" ]; then diff_kb=$kb; fi
+      fi
+      restore "$work/before"
+      timed "$exe" -n >/dev/null
+      orphans_dry+=("$elapsed")
+      timed "$exe" --orphans >/dev/null
+      orphans+=("$elapsed")
     done
+    bytes=$(cat "$work/after"/*.ini | wc -c)
+    growth=-
+    read -r _ median <<<"$(min_med "${runs[@]}")"
+    if [ -n "$previous" ]; then growth=$(awk -v a="$median" -v b="$previous" 'BEGIN { printf "%.1fx", a / b }'); fi
+    previous=$median
+    report "$shape" "$n" "$growth" "$peak" "$bytes" "${runs[@]}" -- "${floors[@]}"
+    if [ "$shape" = spread ]; then
+      report spread-warm "$n" - 0 0 "${warm[@]}" -- "${warm_floors[@]}"
+      report spread-pty "$n" - 0 0 "${pty[@]}" -- "${pty_file[@]}"
+      report spread-diff "$n" - 0 0 "${diffs[@]}" -- "${dry[@]}"
+      awk -v n="$n" -v a="$dry_kb" -v b="$diff_kb" 'BEGIN {
+        printf "%-14s %8d peak memory: -n %.1f MB, --diff %.1f MB, %.2fx\n", "spread-diff", n,
+          a / 1024, b / 1024, b / a }'
+    fi
+    report "$shape-orph" "$n" - 0 0 "${orphans[@]}" -- "${orphans_dry[@]}"
   done
-  diff_lines+=("$(awk -v n="$n" -v a="$best_dry" -v b="$best_diff" -v ka="$kb_dry" -v kb="$kb_diff" \
-    'BEGIN { printf "%9d %9.3f %9.3f %7.2f %10.1f %10.1f %7.2f", n, a / 1e9, b / 1e9, b / a,
-      ka / 1024, kb / 1024, kb / ka }')")
-  orphan_lines+=("$(awk -v n="$n" -v a="$best_dry" -v b="$best_orphans" -v ka="$kb_dry" \
-    -v kb="$kb_orphans" 'BEGIN { printf "%9d %9.3f %9.3f %7.2f %10.1f %10.1f %7.2f", n, a / 1e9,
-      b / 1e9, b / a, ka / 1024, kb / 1024, kb / ka }')")
-  rm -rf "$tree" "$work/saved-$n" "$work/copy-$n"
 done
-echo
-echo "--diff against -n on the same trees (best of $repeats, interleaved):"
-printf '%9s %9s %9s %7s %10s %10s %7s\n' N dry_s diff_s time_x dry_MB diff_MB mem_x
-printf '%s\n' "${diff_lines[@]}"
-echo
-echo "--orphans against -n on the same trees (best of $repeats, interleaved):"
-printf '%9s %9s %9s %7s %10s %10s %7s\n' N dry_s orphans_s time_x dry_MB orph_MB mem_x
-printf '%s\n' "${orphan_lines[@]}"
+echo "floor: bench/io_floor; spread-warm: a second run over the files as the first left them;"
+echo "spread-pty: standard output to a pseudo-terminal against a file, both under script -qec"
+echo "spread-diff: --diff (its columns run_*) against -n (its columns floor_*), same files"
+echo "<shape>-orph: --orphans (its columns run_*) against -n (its columns floor_*), same files"
+rm -rf "$work/tree"

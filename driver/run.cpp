@@ -33,10 +33,11 @@ constexpr const char* kSourcePatterns[9] = {
 
 bool IsSymmetric(int type) { return type >= animparams::AS && type <= animparams::DS; }
 
-// The name before its last ".", or the whole name when it has none.
-std::string NamePart(const std::string& name) {
+// Cuts name to the part before its last ".", or leaves it whole when it has none; in place, so
+// that a large directory costs no second string per name.
+void KeepNamePart(std::string& name) {
   const size_t dot = platform::FindLastOf(name, ".");
-  return dot == std::string::npos ? name : name.substr(0, dot);
+  if (dot != std::string::npos) name.resize(dot);
 }
 
 // The symmetry directories skip these; the second byte of a two-byte character is no "s".
@@ -63,11 +64,10 @@ std::string_view PatternDirectory(std::string_view pattern) {
 std::vector<std::string> Scan(int type, AnimParamsFile& set, FileSystem& disk, Console& console) {
   const char* pattern = kSourcePatterns[type - 1];
   std::vector<std::string> found = disk.FindEntries(pattern);
-  for (std::string& name : found) {
-    const bool usable = !HasControlByte(name);
-    std::string animId = NamePart(name);
-    // Taken once here: the orphans' lookups need the name parts, and the extension goes in place.
-    name.resize(animId.size());
+  for (std::string& animId : found) {
+    const bool usable = !HasControlByte(animId);
+    // Also a name that is left out: the orphans' lookups take every name part.
+    KeepNamePart(animId);
     if (!usable) {
       console.Say(animparams::kUnusableName, PatternDirectory(pattern));
       continue;

@@ -13,22 +13,22 @@ constexpr size_t kContext = 3;
 // The lines of a text, each with its line feed (the last may lack it).
 class Lines {
  public:
-  explicit Lines(std::string_view text) : text_(text) {
+  explicit Lines(std::string_view whole) : text(whole) {
     for (size_t at = 0; at < text.size();) {
-      starts_.push_back(at);
+      starts.push_back(at);
       const size_t lf = text.find('\n', at);
       at = lf == std::string_view::npos ? text.size() : lf + 1;
     }
-    starts_.push_back(text.size());
+    starts.push_back(text.size());
   }
-  size_t size() const { return starts_.size() - 1; }
+  size_t size() const { return starts.size() - 1; }
   std::string_view operator[](size_t i) const {
-    return text_.substr(starts_[i], starts_[i + 1] - starts_[i]);
+    return text.substr(starts[i], starts[i + 1] - starts[i]);
   }
 
  private:
-  std::string_view text_;
-  std::vector<size_t> starts_;
+  std::string_view text;
+  std::vector<size_t> starts;
 };
 
 // Lines that differ: before [oldBegin, oldEnd) gives way to after [newBegin, newEnd); between
@@ -117,24 +117,24 @@ std::string Range(size_t begin, size_t count) {
 
 class HunkWriter {
  public:
-  explicit HunkWriter(platform::Output& out) : out_(out) {}
-  ~HunkWriter() { out_.Write(buffer_); }
+  explicit HunkWriter(platform::Output& to) : out(to) {}
+  ~HunkWriter() { out.Write(buffer); }
   void Text(std::string_view text) {
-    buffer_ += text;
-    if (buffer_.size() >= (1 << 16)) {
-      out_.Write(buffer_);
-      buffer_.clear();
+    buffer += text;
+    if (buffer.size() >= (1 << 16)) {
+      out.Write(buffer);
+      buffer.clear();
     }
   }
   void Line(char mark, std::string_view line) {
-    buffer_ += mark;
+    buffer += mark;
     Text(line);
     if (line.empty() || line.back() != '\n') Text("\n\\ No newline at end of file\n");
   }
 
  private:
-  platform::Output& out_;
-  std::string buffer_;
+  platform::Output& out;
+  std::string buffer;
 };
 
 }  // namespace

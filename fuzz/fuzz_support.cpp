@@ -61,7 +61,7 @@ bool IsIdle(int type) { return type == animparams::Idl; }
 
 }  // namespace
 
-PrivateWorkDir::PrivateWorkDir() : previous_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+PrivateWorkDir::PrivateWorkDir() : previous(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
   static const std::string dir = [] {
     std::string made = (std::filesystem::temp_directory_path() / "addanims-fuzz-XXXXXX").string();
     Check(mkdtemp(made.data()) != nullptr, "a private working directory can be made");
@@ -69,12 +69,12 @@ PrivateWorkDir::PrivateWorkDir() : previous_(open(".", O_RDONLY | O_DIRECTORY | 
     for (const char* name : animparams::kDefaultFileNames) std::ofstream(made + "/" + (name + 2));
     return made;
   }();
-  Check(previous_ >= 0 && chdir(dir.c_str()) == 0, "the private working directory is entered");
+  Check(previous >= 0 && chdir(dir.c_str()) == 0, "the private working directory is entered");
 }
 
 PrivateWorkDir::~PrivateWorkDir() {
-  Check(fchdir(previous_) == 0, "the previous working directory comes back");
-  close(previous_);
+  Check(fchdir(previous) == 0, "the previous working directory comes back");
+  close(previous);
 }
 
 void WriteFile(const std::string& name, std::string_view bytes) {

@@ -21,7 +21,7 @@ class PrivateWorkDir {
   PrivateWorkDir& operator=(const PrivateWorkDir&) = delete;
 
  private:
-  int previous_;
+  int previous;
 };
 
 // Writes bytes to the file name (relative to the working directory), replacing it.

@@ -24,7 +24,7 @@ bool PlainNtfsLess(const std::string& a, const std::string& b) {
   return a < b;
 }
 
-TEST(NtfsOrder, TableOfNames) {
+TEST(NtfsOrderTest, TableOfNames) {
   struct Case {
     std::string a, b;
     bool less;
@@ -41,10 +41,10 @@ TEST(NtfsOrder, TableOfNames) {
       {"abcdefgh", "abcdefgh", false},
       {"abcdefgh[", "abcdefghz", false},  // z is taken as Z, which "[" follows
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::NtfsLess(c.a, c.b), c.less) << c.a << " " << c.b;
+  for (const Case& c : cases) EXPECT_EQ(c.less, platform::NtfsLess(c.a, c.b)) << c.a << " " << c.b;
 }
 
-TEST(NtfsOrder, AgreesWithTheByteByByteRule) {
+TEST(NtfsOrderTest, AgreesWithTheByteByByteRule) {
   std::mt19937 random(7);
   const char alphabet[] = "aA_zZ0[\xe9";
   const auto name = [&] {
@@ -54,24 +54,31 @@ TEST(NtfsOrder, AgreesWithTheByteByByteRule) {
   };
   for (int i = 0; i < 100000; ++i) {
     const std::string a = name(), b = name();
-    ASSERT_EQ(platform::NtfsLess(a, b), PlainNtfsLess(a, b)) << a << " " << b;
+    ASSERT_EQ(PlainNtfsLess(a, b), platform::NtfsLess(a, b)) << a << " " << b;
   }
 }
 
-TEST(NtfsOrder, SortGivesTheByteByByteOrder) {
-  std::mt19937 random(11);
+TEST(NtfsOrderTest, SortGivesTheByteByByteOrder) {
   const char alphabet[] = "aA_zZ0[.\xe9";
-  std::vector<std::string> names;
-  for (int i = 0; i < 20000; ++i) {
-    // Long shared beginnings, so that the first sixteen bytes often tie.
-    std::string s = std::string("a_80_walk_long_name").substr(0, random() % 20);
-    for (size_t n = random() % 6; n > 0; --n) s += alphabet[random() % (sizeof alphabet - 1)];
-    names.push_back(s);
+  // Beginnings of random length, so that the first sixteen bytes often tie; then beginnings that
+  // every name shares (once the whole name), which the sort's keys skip.
+  const struct {
+    std::string begin;
+    size_t least;  // the shortest part of it that a name begins with
+  } kCases[] = {{"a_80_walk_long_name", 0}, {"a_80_hero_knight_sword_", 23}, {"Aa", 2}};
+  for (const auto& c : kCases) {
+    std::mt19937 random(11);
+    std::vector<std::string> names;
+    for (int i = 0; i < 20000; ++i) {
+      std::string s = c.begin.substr(0, c.least + random() % (c.begin.size() - c.least + 1));
+      for (size_t n = random() % 6; n > 0; --n) s += alphabet[random() % (sizeof alphabet - 1)];
+      names.push_back(s);
+    }
+    std::vector<std::string> expected = names;
+    std::stable_sort(expected.begin(), expected.end(), PlainNtfsLess);
+    platform::SortNtfs(names);
+    EXPECT_EQ(expected, names) << c.begin;
   }
-  std::vector<std::string> expected = names;
-  std::stable_sort(expected.begin(), expected.end(), PlainNtfsLess);
-  platform::SortNtfs(names);
-  EXPECT_EQ(names, expected);
 }
 
 }  // namespace

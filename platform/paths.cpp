@@ -39,17 +39,12 @@ bool SameChar(std::string_view a, size_t i, size_t aSize, std::string_view b, si
   return a.substr(i, aSize) == b.substr(j, bSize);
 }
 
-}  // namespace
-
-bool NtfsLess(std::string_view a, std::string_view b) {
-  if (HasLeadBytes()) {
-    const std::string x = UpperName(a), y = UpperName(b);
-    return x != y ? x < y : a < b;
-  }
+// NtfsLess for names whose first `from` bytes are the same.
+bool NtfsLessFrom(std::string_view a, std::string_view b, size_t from) {
   const size_t n = a.size() < b.size() ? a.size() : b.size();
   // Equal bytes are equal ignoring case: skip them eight at a time, since the names of one
   // directory tend to share long beginnings and sorting a large one compares them often.
-  size_t i = 0;
+  size_t i = from;
   for (uint64_t x, y; i + 8 <= n; i += 8) {
     std::memcpy(&x, a.data() + i, 8);
     std::memcpy(&y, b.data() + i, 8);
@@ -61,7 +56,17 @@ bool NtfsLess(std::string_view a, std::string_view b) {
     if (x != y) return x < y;
   }
   if (a.size() != b.size()) return a.size() < b.size();
-  return a < b;  // std::string_view compares bytes as unsigned char
+  return a.substr(from) < b.substr(from);  // std::string_view compares bytes as unsigned char
+}
+
+}  // namespace
+
+bool NtfsLess(std::string_view a, std::string_view b) {
+  if (HasLeadBytes()) {
+    const std::string x = UpperName(a), y = UpperName(b);
+    return x != y ? x < y : a < b;
+  }
+  return NtfsLessFrom(a, b, 0);
 }
 
 void SortNtfs(std::vector<std::string>& names) {
@@ -73,9 +78,17 @@ void SortNtfs(std::vector<std::string>& names) {
     for (size_t i = 0; i < names.size(); ++i) names[i] = std::move(keyed[i].second);
     return;
   }
-  // The first sixteen bytes of each name as two numbers decide most comparisons without touching
-  // the names: where they differ, they order the names as NtfsLess does (a name that ends early
-  // gives zero bytes, and a name holds no zero byte).
+  // The bytes that every name begins with decide nothing, so the keys start after them: names that
+  // share long beginnings are then told apart by their keys too.
+  size_t shared = names.empty() ? 0 : names[0].size();
+  for (const std::string& name : names) {
+    size_t i = 0;
+    while (i < shared && i < name.size() && name[i] == names[0][i]) ++i;
+    shared = i;
+  }
+  // The sixteen bytes after them in each name as two numbers decide most comparisons without
+  // touching the names: where they differ, they order the names as NtfsLess does (a name that ends
+  // early gives zero bytes, and a name holds no zero byte).
   struct Key {
     uint64_t high, low;
     size_t index;
@@ -83,11 +96,11 @@ void SortNtfs(std::vector<std::string>& names) {
   std::vector<Key> keys;
   keys.reserve(names.size());
   for (size_t i = 0; i < names.size(); ++i)
-    keys.push_back({UpperBytes(names[i], 0), UpperBytes(names[i], 8), i});
+    keys.push_back({UpperBytes(names[i], shared), UpperBytes(names[i], shared + 8), i});
   std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
     if (a.high != b.high) return a.high < b.high;
     if (a.low != b.low) return a.low < b.low;
-    return NtfsLess(names[a.index], names[b.index]);
+    return NtfsLessFrom(names[a.index], names[b.index], shared);
   });
   std::vector<std::string> sorted;
   sorted.reserve(names.size());

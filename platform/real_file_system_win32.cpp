@@ -24,21 +24,21 @@ namespace {
 // Closes a handle on every way out.
 class Handle {
  public:
-  explicit Handle(HANDLE h) : h_(h) {}
+  explicit Handle(HANDLE h) : handle(h) {}
   ~Handle() { Close(); }
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
-  bool ok() const { return h_ != INVALID_HANDLE_VALUE; }
-  HANDLE get() const { return h_; }
+  bool ok() const { return handle != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle; }
   bool Close() {
     if (!ok()) return true;
-    const bool closed = CloseHandle(h_) != 0;
-    h_ = INVALID_HANDLE_VALUE;
+    const bool closed = CloseHandle(handle) != 0;
+    handle = INVALID_HANDLE_VALUE;
     return closed;
   }
 
  private:
-  HANDLE h_;
+  HANDLE handle;
 };
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;

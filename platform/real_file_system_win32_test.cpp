@@ -24,7 +24,7 @@ std::vector<std::string> Names(const std::string& dir) {
   return names;
 }
 
-TEST(Win32Test, AReadOnlyFileIsRefusedBeforeAnythingIsWritten) {
+TEST(RealFileSystemWin32Test, AReadOnlyFileIsRefusedBeforeAnythingIsWritten) {
   ScopedWorkDir dir;
   RealFileSystem disk;
   WriteFileBytes("a.ini", "old");
@@ -36,7 +36,7 @@ TEST(Win32Test, AReadOnlyFileIsRefusedBeforeAnythingIsWritten) {
   SetFileAttributesA("a.ini", FILE_ATTRIBUTE_NORMAL);
 }
 
-TEST(Win32Test, TheNewFileKeepsTheOldOnesAttributesAndName) {
+TEST(RealFileSystemWin32Test, TheNewFileKeepsTheOldOnesAttributesAndName) {
   ScopedWorkDir dir;
   RealFileSystem disk;
   WriteFileBytes("A_ANIMS.INI", "old");
@@ -53,7 +53,7 @@ TEST(Win32Test, TheNewFileKeepsTheOldOnesAttributesAndName) {
   EXPECT_EQ(0u, GetFileAttributesA("fresh.ini") & FILE_ATTRIBUTE_HIDDEN);
 }
 
-TEST(Win32Test, ANameWithANulByteNamesNoFile) {
+TEST(RealFileSystemWin32Test, ANameWithANulByteNamesNoFile) {
   ScopedWorkDir dir;
   RealFileSystem disk;
   WriteFileBytes("a.ini", "old");

@@ -23,15 +23,22 @@ std::string DecodeTextMode(std::string_view bytes) {
 
 std::string EncodeTextMode(std::string_view text) {
   std::string bytes;
-  bytes.reserve(text.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
-  size_t from = 0;
-  for (size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n', lf + 1)) {
-    bytes.append(text, from, lf - from);
-    bytes += "\r\n";
-    from = lf + 1;
-  }
-  bytes.append(text, from, std::string_view::npos);
+  bytes.reserve(TextModeSize(text));
+  AppendTextMode(bytes, text);
   return bytes;
+}
+
+size_t TextModeSize(std::string_view text) {
+  return text.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+void AppendTextMode(std::string& bytes, std::string_view text) {
+  for (size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n')) {
+    bytes.append(text.data(), lf);
+    bytes.append("\r\n", 2);
+    text.remove_prefix(lf + 1);
+  }
+  bytes.append(text.data(), text.size());
 }
 
 ReadStatus ReadTextFile(FileSystem& disk, const std::string& path, std::string* text,

@@ -14,6 +14,13 @@ std::string DecodeTextMode(std::string_view bytes);
 // Text mode on writing: every LF becomes CR LF.
 std::string EncodeTextMode(std::string_view text);
 
+// The size of text once EncodeTextMode has turned it into bytes.
+size_t TextModeSize(std::string_view text);
+
+// Appends text to bytes as EncodeTextMode gives it, so that a writer can build its bytes in one
+// buffer without an intermediate text.
+void AppendTextMode(std::string& bytes, std::string_view text);
+
 // Reads the whole file at path (a system path, see ResolvePath) in text mode into *text; the
 // stamp as ReadFileBytes gives it.
 ReadStatus ReadTextFile(FileSystem& disk, const std::string& path, std::string* text,

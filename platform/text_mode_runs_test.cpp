@@ -24,14 +24,19 @@ std::string PlainEncode(const std::string& text) {
   return bytes;
 }
 
-TEST(TextModeRuns, AgreeWithTheByteByByteRule) {
+TEST(TextModeRunsTest, AgreeWithTheByteByByteRule) {
   std::mt19937 random(3);
   const char alphabet[] = {'a', '\r', '\n', '\x1a', '\0', 'b'};
   for (int i = 0; i < 20000; ++i) {
     std::string s;
     for (size_t n = random() % 24; n > 0; --n) s += alphabet[random() % sizeof alphabet];
-    ASSERT_EQ(platform::DecodeTextMode(s), PlainDecode(s)) << testing::PrintToString(s);
-    ASSERT_EQ(platform::EncodeTextMode(s), PlainEncode(s)) << testing::PrintToString(s);
+    ASSERT_EQ(PlainDecode(s), platform::DecodeTextMode(s)) << testing::PrintToString(s);
+    ASSERT_EQ(PlainEncode(s), platform::EncodeTextMode(s)) << testing::PrintToString(s);
+    // A writer appends piece after piece: what is there already stays as it is.
+    std::string appended = "x\n";
+    platform::AppendTextMode(appended, s);
+    ASSERT_EQ("x\n" + PlainEncode(s), appended) << testing::PrintToString(s);
+    ASSERT_EQ(PlainEncode(s).size(), platform::TextModeSize(s)) << testing::PrintToString(s);
   }
 }
 

@@ -35,7 +35,7 @@ std::string Utf16(const std::string& ascii, bool bigEndian) {
   return wide;
 }
 
-TEST(ByteOrderMark, Utf8IsReadAndKeptWideIsRefused) {
+TEST(ByteOrderMarkTest, Utf8IsReadAndKeptWideIsRefused) {
   struct Case {
     const char* name;
     std::map<std::string, std::string> files;  // on top of nine files of one empty line each

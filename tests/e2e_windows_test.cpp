@@ -24,16 +24,16 @@ using testing_support::WriteFileBytes;
 class HeldOpen {
  public:
   HeldOpen(const std::string& path, DWORD access, DWORD share)
-      : h_(CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+      : handle(CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr)) {}
   ~HeldOpen() {
-    if (ok()) CloseHandle(h_);
+    if (ok()) CloseHandle(handle);
   }
   HeldOpen(const HeldOpen&) = delete;
   HeldOpen& operator=(const HeldOpen&) = delete;
-  bool ok() const { return h_ != INVALID_HANDLE_VALUE; }
+  bool ok() const { return handle != INVALID_HANDLE_VALUE; }
 
  private:
-  HANDLE h_;
+  HANDLE handle;
 };
 
 bool LeftoverTemporaryFiles(const std::string& dir) {

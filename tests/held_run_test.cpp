@@ -106,7 +106,7 @@ HeldRun RunHeld(const std::string& dir, const std::string& scratch,
   return run;
 }
 
-TEST(HeldRun, AnEditSavedDuringTheRunIsKept) {
+TEST(HeldRunTest, AnEditSavedDuringTheRunIsKept) {
   if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
   ScopedTempDir game, scratch;
   // Every file there, so that no name is looked up in a listing before the scan.

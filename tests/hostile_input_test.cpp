@@ -204,14 +204,14 @@ TEST(HostileInputTest, EachGetsItsMessageAndChangesOnlyItsFiles) {
     for (const auto& [name, bytes] : c.changed) expected[name] = bytes;
 
     const testing_support::ToolResult result = testing_support::RunTool(dir.path());
-    EXPECT_EQ(result.out, c.out);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(c.out, result.out);
+    EXPECT_EQ("", result.err);
+    EXPECT_EQ(c.status, result.status);
     const std::map<std::string, std::string> after = testing_support::SnapshotFiles(dir.path());
-    EXPECT_EQ(after.size(), expected.size());
+    EXPECT_EQ(expected.size(), after.size());
     for (const auto& [name, bytes] : expected) {
       const auto found = after.find(name);
-      ASSERT_NE(found, after.end()) << name << " is gone";
+      ASSERT_NE(after.end(), found) << name << " is gone";
       // Compared as a bool: a failure must not print 10 MB.
       EXPECT_TRUE(found->second == bytes)
           << name << " has other bytes (" << found->second.size() << " for " << bytes.size()
@@ -235,10 +235,10 @@ TEST(HostileInputTest, DanglingSymlinkGetsItsTargetMade) {
   ASSERT_EQ(symlink("shared/a.ini", (dir / "a_Anims.ini").c_str()), 0);
 
   const testing_support::ToolResult result = testing_support::RunTool(dir.path());
-  EXPECT_EQ(result.out,
-            kStart + "AnimParams file does not exist!!! <.\\a_Anims.ini>\nCreating a new one.\n" +
-                kRunAdded + kIdleAndEnd);
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(kStart + "AnimParams file does not exist!!! <.\\a_Anims.ini>\nCreating a new one.\n" +
+                kRunAdded + kIdleAndEnd,
+            result.out);
+  EXPECT_EQ(0, result.status);
   struct stat link;
   ASSERT_EQ(lstat((dir / "a_Anims.ini").c_str(), &link), 0);
   EXPECT_TRUE(S_ISLNK(link.st_mode));

@@ -86,7 +86,7 @@ const Tree kNoLastLineFeed = {
 const std::string kRun = "Adding standard anims\n\n\nAdding idle anims\n\nEnd.\n";
 const std::string kDone = "Dry run: no file was written.\n";
 
-TEST(Orphans, ListedKeptAndPrunedThroughTheBinary) {
+TEST(OrphansTest, ListedKeptAndPrunedThroughTheBinary) {
   struct Case {
     const char* name;
     const Tree& tree;
@@ -255,7 +255,7 @@ bool ApplyPatch(const std::string& dir, const std::string& diff) {
   return std::system(command.c_str()) == 0;
 }
 
-TEST(Orphans, PruneDiffAppliedWithPatchGivesWhatPruneWrites) {
+TEST(OrphansTest, PruneDiffAppliedWithPatchGivesWhatPruneWrites) {
   if (std::system("patch --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no patch here";
   ScopedTempDir real, dry;
   MakeWholeGame(real.path());

@@ -17,7 +17,7 @@ ScopedTempDir::ScopedTempDir() {
   for (;;) {
     const fs::path candidate = base / ("addanims-test-" + std::to_string(random()));
     if (fs::create_directory(candidate)) {
-      path_ = candidate.string();
+      location = candidate.string();
       break;
     }
   }
@@ -27,7 +27,7 @@ ScopedTempDir::~ScopedTempDir() {
   std::error_code ec;
   // Tests may take away permissions; give them back so that everything can be removed (Windows
   // deletes no read-only file).
-  for (auto it = fs::recursive_directory_iterator(path_, ec);
+  for (auto it = fs::recursive_directory_iterator(location, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (it->is_symlink(ec)) continue;
     if (it->is_directory(ec)) {
@@ -36,7 +36,7 @@ ScopedTempDir::~ScopedTempDir() {
       fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ec);
     }
   }
-  fs::remove_all(path_, ec);
+  fs::remove_all(location, ec);
 }
 
 std::string Missing(const std::string& name) {
@@ -74,14 +74,8 @@ std::map<std::string, std::string> SnapshotFiles(const std::string& root) {
   return files;
 }
 
-}  // namespace testing_support
+ScopedWorkDir::ScopedWorkDir() : previous(fs::current_path().string()) { fs::current_path(path()); }
 
-namespace testing_support {
-
-ScopedWorkDir::ScopedWorkDir() : previous_(fs::current_path().string()) {
-  fs::current_path(path());
-}
-
-ScopedWorkDir::~ScopedWorkDir() { fs::current_path(previous_); }
+ScopedWorkDir::~ScopedWorkDir() { fs::current_path(previous); }
 
 }  // namespace testing_support

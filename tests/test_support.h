@@ -14,12 +14,12 @@ class ScopedTempDir {
   ~ScopedTempDir();
   ScopedTempDir(const ScopedTempDir&) = delete;
   ScopedTempDir& operator=(const ScopedTempDir&) = delete;
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return location; }
   // The path of a name relative to the directory ("/" separates).
-  std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
+  std::string operator/(const std::string& relative) const { return location + "/" + relative; }
 
  private:
-  std::string path_;
+  std::string location;
 };
 
 // Writes bytes to path exactly, creating the directories above it.
@@ -56,10 +56,6 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args 
 // Hands dir and everything below it to the user that an unprivileged run uses.
 void GiveToUnprivileged(const std::string& dir);
 
-}  // namespace testing_support
-
-namespace testing_support {
-
 // A scoped temporary directory that is also the working directory while it lives.
 class ScopedWorkDir : public ScopedTempDir {
  public:
@@ -67,7 +63,7 @@ class ScopedWorkDir : public ScopedTempDir {
   ~ScopedWorkDir();
 
  private:
-  std::string previous_;
+  std::string previous;
 };
 
 }  // namespace testing_support
