@@ -183,10 +183,15 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
     console.Say(animparams::kInitError);
     return -1;
   }
-  const std::vector<std::string> names = Scan(animparams::Idl, idle, disk, console);
-  // Also when the run stops here: the report tells what became of the idle file's blocks.
-  lookForOrphans(animparams::Idl, idle, names);
-  if (names.empty()) return -1;
+  bool found;
+  {
+    // Gone before the write, which needs memory for the file's text.
+    const std::vector<std::string> names = Scan(animparams::Idl, idle, disk, console);
+    // Also when the run stops here: the report tells what became of the idle file's blocks.
+    lookForOrphans(animparams::Idl, idle, names);
+    found = !names.empty();
+  }
+  if (!found) return -1;
   write(animparams::Idl, idle);
   console.Say(animparams::kEnd);
   return writeFailed ? -1 : 0;
