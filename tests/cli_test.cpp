@@ -44,7 +44,7 @@ void MakeGame(const std::string& game) {
 void MakeUpToDateGame(const std::string& game) {
   MakeGame(game);
   const ToolResult run = RunTool(game);
-  ASSERT_EQ(run.status, 0) << run.out;
+  ASSERT_EQ(0, run.status) << run.out;
 }
 
 // A tree for running from outside the game: root/outer/game, and a decoy parameter file in root
@@ -70,7 +70,7 @@ struct UsageCase {
 };
 
 // None of these may start a run: nothing on standard output, exit 2, every file as it was.
-TEST(CommandLine, UsageErrorsTouchNothing) {
+TEST(CommandLineTest, UsageErrorsTouchNothing) {
   const std::vector<UsageCase> cases = {
       {{"--bogus"}, "AddAnims: unknown option '--bogus'\n" + std::string(kHint)},
       {{"stray"}, "AddAnims: unknown option 'stray'\n" + std::string(kHint)},
@@ -111,14 +111,14 @@ TEST(CommandLine, UsageErrorsTouchNothing) {
   for (const UsageCase& c : cases) {
     SCOPED_TRACE(Show(c.args));
     const ToolResult result = RunTool(tree.root.path(), c.args);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, c.err);
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(SnapshotFiles(tree.root.path()), before);
+    EXPECT_EQ("", result.out);
+    EXPECT_EQ(c.err, result.err);
+    EXPECT_EQ(2, result.status);
+    EXPECT_EQ(before, SnapshotFiles(tree.root.path()));
   }
 }
 
-TEST(CommandLine, HelpAndVersionRunNothing) {
+TEST(CommandLineTest, HelpAndVersionRunNothing) {
   const std::string version = std::string("AddAnims ") + ADDANIMS_VERSION +
                               "\n"
                               "Copyright (C) 2026 the AddAnims authors\n"
@@ -140,14 +140,14 @@ TEST(CommandLine, HelpAndVersionRunNothing) {
   for (const auto& [args, out] : cases) {
     SCOPED_TRACE(Show(args));
     const ToolResult result = RunTool(tree.game, args);
-    EXPECT_EQ(result.out, out);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(SnapshotFiles(tree.root.path()), before);
+    EXPECT_EQ(out, result.out);
+    EXPECT_EQ("", result.err);
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ(before, SnapshotFiles(tree.root.path()));
   }
 }
 
-TEST(CommandLine, HelpNamesEverySourceDirectoryAndFile) {
+TEST(CommandLineTest, HelpNamesEverySourceDirectoryAndFile) {
   const std::string help = animparams::kUsage;
   for (const char* text : {"-n, --dry-run",
                            "--check",
@@ -174,7 +174,7 @@ TEST(CommandLine, HelpNamesEverySourceDirectoryAndFile) {
 }
 
 // The run without arguments, pinned; "--" alone and -C from outside give the very same run.
-TEST(CommandLine, PlainRunIsUnchanged) {
+TEST(CommandLineTest, PlainRunIsUnchanged) {
   const std::string out =
       "Adding standard anims\n"
       "AnimParams file does not exist!!! <.\\b_Anims.ini>\nCreating a new one.\n"
@@ -219,15 +219,15 @@ TEST(CommandLine, PlainRunIsUnchanged) {
     Tree tree(MakeGame);
     Touch(tree.game + "/actors/no_sym/a_80/a_80_run.anm");
     const ToolResult result = RunTool(fromRoot ? tree.root.path() : tree.game, args);
-    EXPECT_EQ(result.out, out);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(out, result.out);
+    EXPECT_EQ("", result.err);
+    EXPECT_EQ(0, result.status);
     Files all = SnapshotFiles(tree.root.path());
-    EXPECT_EQ(all["a_Anims.ini"], "decoy\r\n");
+    EXPECT_EQ("decoy\r\n", all["a_Anims.ini"]);
     Files game = SnapshotFiles(tree.game);
     for (auto it = game.begin(); it != game.end();)
       it = it->first.rfind("actors/", 0) == 0 ? game.erase(it) : std::next(it);
-    EXPECT_EQ(game, files);
+    EXPECT_EQ(files, game);
   }
 }
 
@@ -242,7 +242,7 @@ struct DryCase {
 
 // Each dry run prints what the real run prints, then its summary and closing line, exits as
 // given, and leaves every file byte for byte as it was.
-TEST(CommandLine, DryRunAndCheckReportWithoutWriting) {
+TEST(CommandLineTest, DryRunAndCheckReportWithoutWriting) {
   const std::vector<DryCase> cases = {
       {"fresh game", MakeGame,
        "Would change <.\\a_Anims.ini>, new blocks: 1\n"
@@ -323,16 +323,16 @@ TEST(CommandLine, DryRunAndCheckReportWithoutWriting) {
     SCOPED_TRACE(c.name);
     Tree real(c.makeGame);
     const ToolResult reference = RunTool(real.game);
-    ASSERT_EQ(reference.status, c.dryStatus) << reference.out;
+    ASSERT_EQ(c.dryStatus, reference.status) << reference.out;
     for (const Mode& mode : modes) {
       SCOPED_TRACE(Show(mode.args));
       Tree tree(c.makeGame);
       const Files before = SnapshotFiles(tree.root.path());
       const ToolResult result = RunTool(mode.fromRoot ? tree.root.path() : tree.game, mode.args);
-      EXPECT_EQ(result.out, reference.out + c.summary + kDone);
-      EXPECT_EQ(result.err, "");
-      EXPECT_EQ(result.status, mode.check ? c.checkStatus : c.dryStatus);
-      EXPECT_EQ(SnapshotFiles(tree.root.path()), before);
+      EXPECT_EQ(reference.out + c.summary + kDone, result.out);
+      EXPECT_EQ("", result.err);
+      EXPECT_EQ(mode.check ? c.checkStatus : c.dryStatus, result.status);
+      EXPECT_EQ(before, SnapshotFiles(tree.root.path()));
     }
   }
 }
@@ -341,7 +341,7 @@ TEST(CommandLine, DryRunAndCheckReportWithoutWriting) {
 // writes, so it takes the real run's road. Each tree runs for real, with -n and with --check, on
 // copies of it: the same messages but the report, the same exit status, and the report names the
 // files that the real run changed.
-TEST(CommandLine, DryRunFollowsTheRunsOwnWrites) {
+TEST(CommandLineTest, DryRunFollowsTheRunsOwnWrites) {
   struct Case {
     const char* name;
     std::function<void(const std::string&)> makeGame;
@@ -404,17 +404,17 @@ TEST(CommandLine, DryRunFollowsTheRunsOwnWrites) {
     c.makeGame(real.path());
     const Files before = SnapshotFiles(real.path());
     const ToolResult reference = RunTool(real.path());
-    EXPECT_EQ(reference.status, c.status) << reference.out;
+    EXPECT_EQ(c.status, reference.status) << reference.out;
     const Files after = SnapshotFiles(real.path());
     for (const Args& args : {Args{"-n"}, Args{"--check"}}) {
       SCOPED_TRACE(Show(args));
       ScopedTempDir dry;
       c.makeGame(dry.path());
       const ToolResult result = RunTool(dry.path(), args);
-      EXPECT_EQ(result.out, reference.out + c.summary + kDone);
-      EXPECT_EQ(result.err, "");
-      EXPECT_EQ(result.status, args[0] == "--check" ? c.checkStatus : c.status);
-      EXPECT_EQ(SnapshotFiles(dry.path()), before);
+      EXPECT_EQ(reference.out + c.summary + kDone, result.out);
+      EXPECT_EQ("", result.err);
+      EXPECT_EQ(args[0] == "--check" ? c.checkStatus : c.status, result.status);
+      EXPECT_EQ(before, SnapshotFiles(dry.path()));
     }
     // Every file that the report names, and no other, was changed by the real run.
     std::vector<std::string> changed;
@@ -433,22 +433,22 @@ TEST(CommandLine, DryRunFollowsTheRunsOwnWrites) {
   }
 }
 
-TEST(CommandLine, DryRunPrintsTheMessageOfAWriteThatWouldFail) {
+TEST(CommandLineTest, DryRunPrintsTheMessageOfAWriteThatWouldFail) {
   Tree tree(MakeGame);
   MakeDirs(tree.game + "/c_Anims.ini");
   const Files before = SnapshotFiles(tree.root.path());
   const ToolResult result = RunTool(tree.game, {"-n"});
   EXPECT_NE(
-      result.out.find("Error during opening file <.\\c_Anims.ini>!!!\nCheck out file please."),
-      std::string::npos)
+      std::string::npos,
+      result.out.find("Error during opening file <.\\c_Anims.ini>!!!\nCheck out file please."))
       << result.out;
-  EXPECT_EQ(result.status, 255);
-  EXPECT_EQ(SnapshotFiles(tree.root.path()), before);
+  EXPECT_EQ(255, result.status);
+  EXPECT_EQ(before, SnapshotFiles(tree.root.path()));
 }
 
 // What the real run brings up to date, a check then passes; and a dry run leaves nothing to
 // check against but the files.
-TEST(CommandLine, CheckPassesAfterARealRun) {
+TEST(CommandLineTest, CheckPassesAfterARealRun) {
   Tree tree(MakeGame);
   Touch(tree.game + "/actors/symmetry/d_stand/d_stand_sit.anm");
   EXPECT_EQ(RunTool(tree.game, {"--check"}).status, 1);
@@ -456,9 +456,9 @@ TEST(CommandLine, CheckPassesAfterARealRun) {
   EXPECT_EQ(RunTool(tree.game, {"--check"}).status, 1);
   EXPECT_EQ(RunTool(tree.game).status, 0);
   const ToolResult check = RunTool(tree.root.path(), {"--check", "-C", "outer/game"});
-  EXPECT_EQ(check.status, 0) << check.out;
-  EXPECT_EQ(check.out.substr(check.out.size() - 6 - std::string(kDone).size()),
-            std::string("\nEnd.\n") + kDone);
+  EXPECT_EQ(0, check.status) << check.out;
+  EXPECT_EQ(std::string("\nEnd.\n") + kDone,
+            check.out.substr(check.out.size() - 6 - std::string(kDone).size()));
 }
 
 }  // namespace
