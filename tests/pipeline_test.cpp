@@ -32,18 +32,58 @@ void MakeBigGame(const std::string& game) {
 }
 
 TEST(Pipeline, AClosedOutputChangesNothingTheRunDoes) {
-  ScopedTempDir normal, closed;
+  ScopedTempDir normal;
   MakeBigGame(normal.path());
-  MakeBigGame(closed.path());
   const ToolResult reference = RunTool(normal.path());
   ASSERT_EQ(reference.status, 0);
-  RunOptions options;
-  options.closedOutput = true;
-  const ToolResult result = RunTool(closed.path(), {}, options);
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, "");
-  // Not EXPECT_EQ: a failure would print thousands of files.
-  EXPECT_TRUE(SnapshotFiles(closed.path()) == SnapshotFiles(normal.path()));
+  // A pipe whose reader has gone, and the null device, which on Windows is a character device
+  // like a console.
+  for (const bool closed : {true, false}) {
+    SCOPED_TRACE(closed ? "closed pipe" : "null device");
+    ScopedTempDir other;
+    MakeBigGame(other.path());
+    RunOptions options;
+    options.closedOutput = closed;
+    options.nullOutput = !closed;
+    const ToolResult result = RunTool(other.path(), {}, options);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    // Not EXPECT_EQ: a failure would print thousands of files.
+    EXPECT_TRUE(SnapshotFiles(other.path()) == SnapshotFiles(normal.path()));
+  }
+}
+
+// With both streams on one file (2>&1) the lines come in the order the run says them: the
+// notice of each file that a dry run would change, then that file's diff; a real run's list
+// after its messages.
+TEST(Pipeline, BothStreamsOnOneFileKeepTheirOrder) {
+  for (const Args& args : {Args{"-l"}, Args{"--diff"}, Args{"-n", "-l", "--diff"}}) {
+    SCOPED_TRACE(args[0]);
+    ScopedTempDir apart, merged;
+    MakeBigGame(apart.path());
+    MakeBigGame(merged.path());
+    const ToolResult reference = RunTool(apart.path(), args);
+    ASSERT_EQ(reference.status, 0);
+    ASSERT_NE(reference.out, "");
+    RunOptions options;
+    options.mergedOutput = true;
+    const ToolResult result = RunTool(merged.path(), args, options);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(reference.err.size() + reference.out.size(), result.out.size());
+    if (args[0] == "-l") {
+      // Not EXPECT_EQ: a failure would print thousands of lines.
+      EXPECT_TRUE(reference.err + reference.out == result.out);
+      continue;
+    }
+    int notices = 0;
+    for (size_t at = result.out.find("Would change <"); at != std::string::npos;
+         at = result.out.find("Would change <", at + 1)) {
+      ++notices;
+      const size_t next = result.out.find('\n', at) + 1;
+      EXPECT_EQ("--- ", result.out.substr(next, 4)) << result.out.substr(at, 200);
+    }
+    EXPECT_EQ(9, notices);
+  }
 }
 
 }  // namespace
