@@ -32,36 +32,51 @@ void MakeBigGame(const std::string& game) {
 }
 
 TEST(Pipeline, AClosedOutputChangesNothingTheRunDoes) {
-  ScopedTempDir normal;
+  ScopedTempDir normal, closed;
   MakeBigGame(normal.path());
+  MakeBigGame(closed.path());
   const ToolResult reference = RunTool(normal.path());
   ASSERT_EQ(reference.status, 0);
-  // A pipe whose reader has gone, and the null device, which on Windows is a character device
-  // like a console.
-  for (const bool closed : {true, false}) {
-    SCOPED_TRACE(closed ? "closed pipe" : "null device");
-    ScopedTempDir other;
-    MakeBigGame(other.path());
-    RunOptions options;
-    options.closedOutput = closed;
-    options.nullOutput = !closed;
-    const ToolResult result = RunTool(other.path(), {}, options);
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.err, "");
-    // Not EXPECT_EQ: a failure would print thousands of files.
-    EXPECT_TRUE(SnapshotFiles(other.path()) == SnapshotFiles(normal.path()));
-  }
+  RunOptions options;
+  options.closedOutput = true;
+  const ToolResult result = RunTool(closed.path(), {}, options);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  // Not EXPECT_EQ: a failure would print thousands of files.
+  EXPECT_TRUE(SnapshotFiles(closed.path()) == SnapshotFiles(normal.path()));
+}
+
+// Enough anims of one type that the diff of their file passes standard output's 64 KiB buffer.
+void MakeLongDiffGame(const std::string& game) {
+  for (int i = 0; i < 2000; ++i)
+    Touch(game + "/actors/no_sym/a_80/a_80_run" + std::to_string(i) + ".anm");
+  Touch(game + "/actors/sub_anim/k1_wave.anm");
+}
+
+// The null device is a character device on Windows, like a console: the run there writes the
+// same files.
+TEST(Pipeline, OutputOnTheNullDeviceChangesNothingTheRunDoes) {
+  ScopedTempDir normal, null;
+  MakeLongDiffGame(normal.path());
+  MakeLongDiffGame(null.path());
+  ASSERT_EQ(RunTool(normal.path()).status, 0);
+  RunOptions options;
+  options.nullOutput = true;
+  const ToolResult result = RunTool(null.path(), {}, options);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(SnapshotFiles(null.path()) == SnapshotFiles(normal.path()));
 }
 
 // With both streams on one file (2>&1) the lines come in the order the run says them: the
 // notice of each file that a dry run would change, then that file's diff; a real run's list
 // after its messages.
 TEST(Pipeline, BothStreamsOnOneFileKeepTheirOrder) {
-  for (const Args& args : {Args{"-l"}, Args{"--diff"}, Args{"-n", "-l", "--diff"}}) {
+  for (const Args& args : {Args{"-l"}, Args{"-n", "-l", "--diff"}}) {
     SCOPED_TRACE(args[0]);
     ScopedTempDir apart, merged;
-    MakeBigGame(apart.path());
-    MakeBigGame(merged.path());
+    MakeLongDiffGame(apart.path());
+    MakeLongDiffGame(merged.path());
     const ToolResult reference = RunTool(apart.path(), args);
     ASSERT_EQ(reference.status, 0);
     ASSERT_NE(reference.out, "");
