@@ -1,5 +1,3 @@
-#include <cstdio>
-
 #include "animparams/messages.h"
 #include "driver/options.h"
 #include "driver/run.h"
@@ -9,8 +7,8 @@
 
 int main(int argc, char** argv) {
   platform::IgnoreBrokenPipe();
-  platform::BufferedOutput out(stdout);
-  platform::StreamOutput err(stderr);
+  platform::BufferedOutput out(platform::StandardStream::kOutput);
+  platform::StandardOutput err(platform::StandardStream::kError, &out);
   const driver::CommandLine line = driver::ParseCommandLine(argc, argv);
   // When standard output carries a diff or a list, every message goes to standard error.
   const bool data = line.action == driver::Action::kRun && (line.options.diff || line.options.list);

@@ -6,8 +6,26 @@ Output::~Output() = default;
 
 void Output::Flush() {}
 
-void StreamOutput::Write(std::string_view bytes) {
-  std::fwrite(bytes.data(), 1, bytes.size(), stream);
+void AppendWithCarriageReturns(std::string_view bytes, std::string* text) {
+  for (;;) {
+    const size_t lf = bytes.find('\n');
+    if (lf == std::string_view::npos) break;
+    text->append(bytes.substr(0, lf));
+    text->append("\r\n");
+    bytes.remove_prefix(lf + 1);
+  }
+  text->append(bytes);
+}
+
+size_t FirstPiece(std::string_view text, size_t limit) {
+  if (text.size() <= limit) return text.size();
+  const size_t lf = text.substr(0, limit).rfind('\n');
+  return lf == std::string_view::npos ? limit : lf + 1;
+}
+
+void StandardOutput::Write(std::string_view bytes) {
+  if (first != nullptr) first->Flush();
+  WriteStandard(stream, bytes);
 }
 
 void BufferedOutput::Write(std::string_view bytes) {
@@ -16,9 +34,8 @@ void BufferedOutput::Write(std::string_view bytes) {
 }
 
 void BufferedOutput::Flush() {
-  if (!held.empty()) std::fwrite(held.data(), 1, held.size(), stream);
+  if (!held.empty()) WriteStandard(stream, held);
   held.clear();
-  std::fflush(stream);
 }
 
 }  // namespace platform

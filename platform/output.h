@@ -1,7 +1,7 @@
 // Where the tool's messages go: a stream of bytes that the run owns.
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,24 +16,43 @@ class Output {
   virtual void Flush();
 };
 
-// One of the process's standard streams. A write that fails or falls short (a closed pipe, a full
-// disk) is dropped: what the run says must never change what it does.
-class StreamOutput final : public Output {
+enum class StandardStream { kOutput, kError };
+
+// Writes bytes to the process's standard output or error as the C library's text mode writes
+// them (on Windows each LF goes out as CR LF, NUL and Ctrl-Z bytes as they are), in few system
+// calls. A write that fails or falls short (a closed pipe, a full disk) is dropped: what the run
+// says must never change what it does.
+void WriteStandard(StandardStream stream, std::string_view bytes);
+
+// bytes with a CR before each LF, as Windows text mode writes them, appended to text.
+void AppendWithCarriageReturns(std::string_view bytes, std::string* text);
+
+// The length of the first piece of text to write: all of it when it fits in limit bytes, else
+// up to and with the last LF that fits, else limit bytes. A piece that ends with its line keeps
+// a console's two-byte characters whole (no trail byte is an LF), and the console of Windows 7
+// fails a write of a few tens of KiB.
+size_t FirstPiece(std::string_view text, size_t limit);
+
+// A standard stream that writes each message at once: standard error. It flushes first (standard
+// output) before each message, so that with both streams on one file (2>&1) the lines come in
+// the order of the calls, whichever of the two holds the diff or the list.
+class StandardOutput final : public Output {
  public:
-  explicit StreamOutput(std::FILE* target) : stream(target) {}
+  explicit StandardOutput(StandardStream target, Output* flushFirst = nullptr)
+      : stream(target), first(flushFirst) {}
   void Write(std::string_view bytes) override;
 
  private:
-  std::FILE* stream;
+  StandardStream stream;
+  Output* first;
 };
 
-// One of the process's standard streams, fully buffered whatever it is: a console or NUL leaves
-// the C library's stream unbuffered on Windows, and one system call per message costs more than
-// the rest of the run. Flush before anything else reaches the terminal or the disk, so that the
-// order in which they happen stays the order of the calls.
+// A standard stream, fully buffered whatever it is: one system call per message to a console or
+// NUL costs more than the rest of the run. Flush before anything else reaches the terminal or
+// the disk, so that the order in which they happen stays the order of the calls.
 class BufferedOutput final : public Output {
  public:
-  explicit BufferedOutput(std::FILE* target) : stream(target) {}
+  explicit BufferedOutput(StandardStream target) : stream(target) {}
   ~BufferedOutput() override { Flush(); }
   BufferedOutput(const BufferedOutput&) = delete;
   BufferedOutput& operator=(const BufferedOutput&) = delete;
@@ -42,7 +61,7 @@ class BufferedOutput final : public Output {
 
  private:
   static constexpr size_t kCapacity = size_t{1} << 16;
-  std::FILE* stream;
+  StandardStream stream;
   std::string held;
 };
 

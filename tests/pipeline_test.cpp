@@ -46,6 +46,61 @@ TEST(Pipeline, AClosedOutputChangesNothingTheRunDoes) {
   EXPECT_TRUE(SnapshotFiles(closed.path()) == SnapshotFiles(normal.path()));
 }
 
+// Enough anims of one type that the diff of their file passes standard output's 64 KiB buffer.
+void MakeLongDiffGame(const std::string& game) {
+  for (int i = 0; i < 2000; ++i)
+    Touch(game + "/actors/no_sym/a_80/a_80_run" + std::to_string(i) + ".anm");
+  Touch(game + "/actors/sub_anim/k1_wave.anm");
+}
+
+// The null device is a character device on Windows, like a console: the run there writes the
+// same files.
+TEST(Pipeline, OutputOnTheNullDeviceChangesNothingTheRunDoes) {
+  ScopedTempDir normal, null;
+  MakeLongDiffGame(normal.path());
+  MakeLongDiffGame(null.path());
+  ASSERT_EQ(RunTool(normal.path()).status, 0);
+  RunOptions options;
+  options.nullOutput = true;
+  const ToolResult result = RunTool(null.path(), {}, options);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(SnapshotFiles(null.path()) == SnapshotFiles(normal.path()));
+}
+
+// With both streams on one file (2>&1) the lines come in the order the run says them: the
+// notice of each file that a dry run would change, then that file's diff; a real run's list
+// after its messages.
+TEST(Pipeline, BothStreamsOnOneFileKeepTheirOrder) {
+  for (const Args& args : {Args{"-l"}, Args{"-n", "-l", "--diff"}}) {
+    SCOPED_TRACE(args[0]);
+    ScopedTempDir apart, merged;
+    MakeLongDiffGame(apart.path());
+    MakeLongDiffGame(merged.path());
+    const ToolResult reference = RunTool(apart.path(), args);
+    ASSERT_EQ(reference.status, 0);
+    ASSERT_NE(reference.out, "");
+    RunOptions options;
+    options.mergedOutput = true;
+    const ToolResult result = RunTool(merged.path(), args, options);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(reference.err.size() + reference.out.size(), result.out.size());
+    if (args[0] == "-l") {
+      // Not EXPECT_EQ: a failure would print thousands of lines.
+      EXPECT_TRUE(reference.err + reference.out == result.out);
+      continue;
+    }
+    int notices = 0;
+    for (size_t at = result.out.find("Would change <"); at != std::string::npos;
+         at = result.out.find("Would change <", at + 1)) {
+      ++notices;
+      const size_t next = result.out.find('\n', at) + 1;
+      EXPECT_EQ("--- ", result.out.substr(next, 4)) << result.out.substr(at, 200);
+    }
+    EXPECT_EQ(9, notices);
+  }
+}
+
 }  // namespace
 
 namespace {

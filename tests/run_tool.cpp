@@ -109,15 +109,19 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
       throw std::runtime_error("cannot create a pipe");
     CloseHandle(pipeRead);
   }
-  const HANDLE err = CreateCaptureFile();
+  const HANDLE err = options.mergedOutput ? out : CreateCaptureFile();
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   const HANDLE in = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                 OPEN_EXISTING, 0, nullptr);
+  const HANDLE null = options.nullOutput
+                          ? CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                        &inherit, OPEN_EXISTING, 0, nullptr)
+                          : INVALID_HANDLE_VALUE;
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = in;
-  startup.hStdOutput = options.closedOutput ? pipeWrite : out;
+  startup.hStdOutput = options.closedOutput ? pipeWrite : options.nullOutput ? null : out;
   startup.hStdError = err;
   PROCESS_INFORMATION child{};
   // Under wine a start fails now and then, before the child runs a line of its own; such a start
@@ -143,10 +147,11 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
   CloseHandle(child.hProcess);
   CloseHandle(in);
   if (pipeWrite != INVALID_HANDLE_VALUE) CloseHandle(pipeWrite);
+  if (null != INVALID_HANDLE_VALUE) CloseHandle(null);
   ToolResult result;
   result.rawOut = DrainAndClose(out);
   result.out = WithoutCarriageReturns(result.rawOut);
-  result.err = WithoutCarriageReturns(DrainAndClose(err));
+  if (!options.mergedOutput) result.err = WithoutCarriageReturns(DrainAndClose(err));
   // The exit status as a shell sees it: return -1 gives 0xFFFFFFFF here and 255 on Linux.
   result.status = static_cast<int>(code & 0xFF);
   return result;
@@ -210,9 +215,13 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
   const pid_t child = fork();
   if (child == 0) {
     dup2(options.closedOutput ? closedPipe[1] : outFd, 1);
+    if (options.nullOutput) {
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+    }
     // A test runner may ignore the signal itself; the tool must do so on its own.
     if (options.closedOutput) signal(SIGPIPE, SIG_DFL);
-    dup2(errFd, 2);
+    dup2(options.mergedOutput ? outFd : errFd, 2);
     const int devNull = open("/dev/null", O_RDONLY);
     dup2(devNull, 0);
     if (options.fileSizeLimit >= 0) {

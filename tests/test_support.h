@@ -47,6 +47,8 @@ struct RunOptions {
   long long fileSizeLimit = -1;  // bytes a file may grow to (SIGXFSZ ignored); -1: no limit
   bool unprivileged = false;     // when root, run as user and group 65534 (nobody)
   bool closedOutput = false;     // standard output is a pipe whose reading end is already closed
+  bool nullOutput = false;       // standard output is the null device (/dev/null, NUL)
+  bool mergedOutput = false;     // standard error goes to standard output's file (2>&1)
 };
 
 // Runs the tool (the binary named by ADDANIMS_EXE) in dir with the arguments, and waits for it.

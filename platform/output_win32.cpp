@@ -1,0 +1,38 @@
+// Standard output and error on Windows, written with WriteFile on the process's own handles. The
+// C library's text mode writes a console or NUL a kilobyte at a time, one system call each; here
+// the LF -> CR LF of text mode is done in memory and the bytes go out in pieces of up to 16 KiB.
+// WriteFile, not WriteConsoleW: a console shows the bytes in its own code page, as before.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include "platform/output.h"
+
+namespace platform {
+namespace {
+
+constexpr size_t kPiece = size_t{1} << 14;
+
+}  // namespace
+
+void WriteStandard(StandardStream stream, std::string_view bytes) {
+  if (bytes.empty()) return;
+  const HANDLE handle =
+      GetStdHandle(stream == StandardStream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  // A program started without one (from a window, or with the stream closed) says nothing.
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
+  std::string text;
+  text.reserve(bytes.size() + bytes.size() / 16);
+  AppendWithCarriageReturns(bytes, &text);
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const DWORD size = static_cast<DWORD>(FirstPiece(rest, kPiece));
+    DWORD written = 0;
+    // A closed pipe (ERROR_NO_DATA, ERROR_BROKEN_PIPE) or a full disk: the rest is dropped.
+    if (!WriteFile(handle, rest.data(), size, &written, nullptr) || written == 0) return;
+    rest.remove_prefix(written);
+  }
+}
+
+}  // namespace platform
