@@ -31,17 +31,17 @@ void MakeBigGame(const std::string& game) {
   }
 }
 
-TEST(Pipeline, AClosedOutputChangesNothingTheRunDoes) {
+TEST(PipelineTest, AClosedOutputChangesNothingTheRunDoes) {
   ScopedTempDir normal, closed;
   MakeBigGame(normal.path());
   MakeBigGame(closed.path());
   const ToolResult reference = RunTool(normal.path());
-  ASSERT_EQ(reference.status, 0);
+  ASSERT_EQ(0, reference.status);
   RunOptions options;
   options.closedOutput = true;
   const ToolResult result = RunTool(closed.path(), {}, options);
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(0, result.status);
+  EXPECT_EQ("", result.err);
   // Not EXPECT_EQ: a failure would print thousands of files.
   EXPECT_TRUE(SnapshotFiles(closed.path()) == SnapshotFiles(normal.path()));
 }
@@ -55,7 +55,7 @@ void MakeLongDiffGame(const std::string& game) {
 
 // The null device is a character device on Windows, like a console: the run there writes the
 // same files.
-TEST(Pipeline, OutputOnTheNullDeviceChangesNothingTheRunDoes) {
+TEST(PipelineTest, OutputOnTheNullDeviceChangesNothingTheRunDoes) {
   ScopedTempDir normal, null;
   MakeLongDiffGame(normal.path());
   MakeLongDiffGame(null.path());
@@ -63,27 +63,27 @@ TEST(Pipeline, OutputOnTheNullDeviceChangesNothingTheRunDoes) {
   RunOptions options;
   options.nullOutput = true;
   const ToolResult result = RunTool(null.path(), {}, options);
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(0, result.status);
+  EXPECT_EQ("", result.err);
   EXPECT_TRUE(SnapshotFiles(null.path()) == SnapshotFiles(normal.path()));
 }
 
 // With both streams on one file (2>&1) the lines come in the order the run says them: the
 // notice of each file that a dry run would change, then that file's diff; a real run's list
 // after its messages.
-TEST(Pipeline, BothStreamsOnOneFileKeepTheirOrder) {
+TEST(PipelineTest, BothStreamsOnOneFileKeepTheirOrder) {
   for (const Args& args : {Args{"-l"}, Args{"-n", "-l", "--diff"}}) {
     SCOPED_TRACE(args[0]);
     ScopedTempDir apart, merged;
     MakeLongDiffGame(apart.path());
     MakeLongDiffGame(merged.path());
     const ToolResult reference = RunTool(apart.path(), args);
-    ASSERT_EQ(reference.status, 0);
-    ASSERT_NE(reference.out, "");
+    ASSERT_EQ(0, reference.status);
+    ASSERT_NE("", reference.out);
     RunOptions options;
     options.mergedOutput = true;
     const ToolResult result = RunTool(merged.path(), args, options);
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(0, result.status);
     EXPECT_EQ(reference.err.size() + reference.out.size(), result.out.size());
     if (args[0] == "-l") {
       // Not EXPECT_EQ: a failure would print thousands of lines.
@@ -101,10 +101,6 @@ TEST(Pipeline, BothStreamsOnOneFileKeepTheirOrder) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // Idle ids of equal key (i1_look, i01_look) and one with capitals, as a new user's tree has them.
 void MakeIdleGame(const std::string& game) {
   Touch(game + "/actors/sub_anim/i1_look.anm");
@@ -112,7 +108,7 @@ void MakeIdleGame(const std::string& game) {
   Touch(game + "/actors/sub_anim/K3_Wave.anm");
 }
 
-TEST(Pipeline, CheckSettlesAfterARealRun) {
+TEST(PipelineTest, CheckSettlesAfterARealRun) {
   ScopedTempDir game;
   MakeIdleGame(game.path());
   EXPECT_EQ(RunTool(game.path(), {"--check"}).status, 1);
@@ -120,14 +116,14 @@ TEST(Pipeline, CheckSettlesAfterARealRun) {
     SCOPED_TRACE(run);
     ASSERT_EQ(RunTool(game.path()).status, 0);
     const ToolResult check = RunTool(game.path(), {"--check"});
-    EXPECT_EQ(check.status, 0) << check.out;
-    EXPECT_EQ(check.out.find("Would change"), std::string::npos) << check.out;
+    EXPECT_EQ(0, check.status) << check.out;
+    EXPECT_EQ(std::string::npos, check.out.find("Would change")) << check.out;
   }
   // The churn still shows, as what it is; the real run still writes it.
   const ToolResult check = RunTool(game.path(), {"--check"});
-  EXPECT_NE(check.out.find("\nEnd.\nWould only reorder or lower-case ids in <.\\IdlAnims.ini>\n"
-                           "Dry run: no file was written.\n"),
-            std::string::npos)
+  EXPECT_NE(std::string::npos,
+            check.out.find("\nEnd.\nWould only reorder or lower-case ids in <.\\IdlAnims.ini>\n"
+                           "Dry run: no file was written.\n"))
       << check.out;
   Touch(game / "actors/no_sym/a_80/a_80_jump.anm");
   EXPECT_EQ(RunTool(game.path(), {"--check"}).status, 1);
@@ -137,10 +133,6 @@ TEST(Pipeline, CheckSettlesAfterARealRun) {
   WriteFileBytes(game / "IdlAnims.ini", idle + "stray\r\n");
   EXPECT_EQ(RunTool(game.path(), {"--check"}).status, 1);
 }
-
-}  // namespace
-
-namespace {
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
@@ -172,7 +164,7 @@ void MakeEditedGame(const std::string& game) {
 }
 
 // The diff turns the tree into what the real run writes, from where the tool was started.
-TEST(Pipeline, DiffAppliedWithPatchGivesTheRealRunsFiles) {
+TEST(PipelineTest, DiffAppliedWithPatchGivesTheRealRunsFiles) {
   if (std::system("patch --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no patch here";
   struct Case {
     Args args;
@@ -193,19 +185,19 @@ TEST(Pipeline, DiffAppliedWithPatchGivesTheRealRunsFiles) {
     const std::string start = dry / c.from;
     const ToolResult reference = RunTool(real / c.game);
     const ToolResult dryRun = RunTool(dry / c.game, {"-n"});
-    ASSERT_EQ(reference.status, 0);
+    ASSERT_EQ(0, reference.status);
     const Files before = SnapshotFiles(dry.path());
     const ToolResult result = RunTool(start, c.args);
-    EXPECT_EQ(result.status, c.check ? 1 : 0);
+    EXPECT_EQ(c.check ? 1 : 0, result.status);
     // Every message of the run on standard error, the diff alone on standard output.
-    EXPECT_EQ(result.err, dryRun.out);
-    EXPECT_EQ(result.out.rfind("--- a/", 0), 0u) << result.out;
-    EXPECT_NE(result.out.find("--- /dev/null\n+++ b/" + (c.game == "game" ? "" : c.game + "/") +
-                              "c_Anims.ini\n"),
-              std::string::npos)
+    EXPECT_EQ(dryRun.out, result.err);
+    EXPECT_EQ(0u, result.out.rfind("--- a/", 0)) << result.out;
+    EXPECT_NE(std::string::npos,
+              result.out.find("--- /dev/null\n+++ b/" + (c.game == "game" ? "" : c.game + "/") +
+                              "c_Anims.ini\n"))
         << result.out;
-    EXPECT_NE(result.out.find("\n\\ No newline at end of file\n"), std::string::npos);
-    EXPECT_EQ(SnapshotFiles(dry.path()), before);
+    EXPECT_NE(std::string::npos, result.out.find("\n\\ No newline at end of file\n"));
+    EXPECT_EQ(before, SnapshotFiles(dry.path()));
     ASSERT_TRUE(ApplyPatch(start, result.rawOut)) << result.out;
     EXPECT_EQ(SnapshotFiles(dry.path()), SnapshotFiles(real.path()));
   }
@@ -234,7 +226,7 @@ std::string WithoutNotices(const std::string& text) {
   return out;
 }
 
-TEST(Pipeline, QuietAndList) {
+TEST(PipelineTest, QuietAndList) {
   struct Case {
     Args args;
     bool quiet;  // standard output (or error, with -l) as the run's without its notices
@@ -268,7 +260,7 @@ TEST(Pipeline, QuietAndList) {
     ScopedTempDir other;
     MakeEditedGame(other.path());
     const ToolResult result = RunTool(other.path(), c.args);
-    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(c.status, result.status);
     const bool listing = !c.list.empty();
     std::string list = c.list;
 #ifdef _WIN32
