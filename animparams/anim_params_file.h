@@ -56,6 +56,8 @@ class AnimParamsFile {
   // entry means an anim found on disk: a new-anim block is made for it and announced. Under the
   // idle ordering the caller's text may be lower-cased in place.
   void AddAnim(std::string& animId, const AnimEntry* entry = nullptr);
+  // AddAnim of an anim found on disk, whose name stays as the caller holds it.
+  void AddAnim(std::string_view foundId);
 
   // Writes the set to the file of its slot; true when written, and the set is then done. Refused
   // (with a message) when the file is no longer the one that ReadExisting read.
@@ -90,6 +92,7 @@ class AnimParamsFile {
   bool utf8Mark = false;
 
   OrderedEntries entries;  // the blocks, in the order of animType
+  std::string lowered;     // AddAnim's copy of a found id that the idle ordering lowers
   size_t addedCount = 0;
 };
 

@@ -35,6 +35,12 @@ OrderedEntries::Placement OrderedEntries::Place(std::string& id) {
   return ordering == Ordering::kIdle ? PlaceByIdleKey(id) : PlaceBySuffix(id);
 }
 
+OrderedEntries::Placement OrderedEntries::Place(std::string_view id) {
+  if (ordering == Ordering::kSuffix) return PlaceBySuffix(id);
+  std::string copy(id);
+  return PlaceByIdleKey(copy);
+}
+
 OrderedEntries::Placement OrderedEntries::PlaceBySuffix(std::string_view id) const {
   Placement place;
   const OrderIndex::Key key = IndexKey(SuffixOrderPrefix(id));

@@ -44,6 +44,8 @@ class OrderedEntries {
   // Finds where id goes and whether it is a duplicate. Under the idle ordering of a non-empty set
   // this lower-cases id and every stored id placed before it, as a scan from the front does.
   Placement Place(std::string& id);
+  // Place for an id that the caller keeps as it is: under the idle ordering a copy is lowered.
+  Placement Place(std::string_view id);
 
   // Stores a block at the place that Place found for id; id and lines are copied.
   void Store(const Placement& place, std::string_view id, std::string_view lines);

@@ -34,4 +34,23 @@ void AnimParamsFile::AddAnim(std::string& animId, const AnimEntry* entry) {
   }
 }
 
+void AnimParamsFile::AddAnim(std::string_view foundId) {
+  if (!initialized) {
+    console.Say(kNotInitialized);
+    return;
+  }
+  // The idle ordering lowers the id it places; one buffer for every call spares a string per name.
+  OrderedEntries::Placement place;
+  if (animType == Idl) {
+    lowered.assign(foundId);
+    place = entries.Place(lowered);
+  } else {
+    place = entries.Place(foundId);
+  }
+  if (place.duplicate) return;
+  entries.Store(place, foundId, IsSymmetric(animType) ? kNewSymmetricAnimLines : kNewAnimLines);
+  console.Say(kAnimAdded, foundId);
+  ++addedCount;
+}
+
 }  // namespace animparams

@@ -27,7 +27,7 @@ using animparams::AnimParamsFile;
 // test all start from the same empty directory.
 class KeepingDisk final : public platform::FileSystem {
  public:
-  std::vector<std::string> FindEntries(const std::string& pattern) override {
+  platform::NameList FindEntries(const std::string& pattern) override {
     return real.FindEntries(pattern);
   }
   std::string ResolvePath(const std::string& name) override { return real.ResolvePath(name); }

@@ -31,11 +31,10 @@ constexpr const char* kSourcePatterns[9] = {
 
 bool IsSymmetric(int type) { return type >= animparams::AS && type <= animparams::DS; }
 
-// Cuts name to the part before its last ".", or leaves it whole when it has none; in place, so
-// that a large directory costs no second string per name.
-void KeepNamePart(std::string& name) {
+// The part of name before its last ".", or the whole name when it has none.
+std::string_view NamePart(std::string_view name) {
   const size_t dot = platform::FindLastOf(name, ".");
-  if (dot != std::string::npos) name.resize(dot);
+  return dot == std::string_view::npos ? name : name.substr(0, dot);
 }
 
 // The symmetry directories skip these; the second byte of a two-byte character is no "s".
@@ -60,13 +59,13 @@ std::string_view PatternDirectory(std::string_view pattern) {
 // Hands every entry found for the type's pattern to the set; false when the search found nothing.
 bool Scan(int type, AnimParamsFile& set, FileSystem& disk, Console& console) {
   const char* pattern = kSourcePatterns[type - 1];
-  std::vector<std::string> found = disk.FindEntries(pattern);
-  for (std::string& animId : found) {
-    if (HasControlByte(animId)) {
+  const platform::NameList found = disk.FindEntries(pattern);
+  for (std::string_view name : found) {
+    if (HasControlByte(name)) {
       console.Say(animparams::kUnusableName, PatternDirectory(pattern));
       continue;
     }
-    KeepNamePart(animId);
+    const std::string_view animId = NamePart(name);
     if (IsSymmetric(type) && EndsInS(animId)) continue;
     set.AddAnim(animId);
   }

@@ -16,7 +16,7 @@ class DryRunFileSystem final : public FileSystem {
   // Reads, searches and checks go to realDisk, which must outlive this.
   explicit DryRunFileSystem(FileSystem& realDisk) : disk(realDisk) {}
 
-  std::vector<std::string> FindEntries(const std::string& heldPattern) override;
+  NameList FindEntries(const std::string& heldPattern) override;
   std::string ResolvePath(const std::string& heldName) override;
   bool SameFile(const std::string& heldA, const std::string& heldB) override;
   ReadStatus ReadFileBytes(const std::string& path, std::string* bytes,
