@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "animparams/anim_params_file.h"
@@ -287,11 +288,18 @@ Sequence RunSequence(KeptSet& kept, int32_t type, uint32_t seed, size_t length =
       mine = record.animId;
       theirs = plainRecord.animId;
       calls += "\n  block " + Shown(id);
-    } else {
+    } else if (call % 2 == 0) {
       mine = theirs = id;
       set.AddAnim(mine);
       plain.AddAnim(theirs);
       calls += "\n  disk  " + Shown(id);
+    } else {
+      // As the scan hands over a found name: a view, so the name stays as it was.
+      mine = theirs = id;
+      set.AddAnim(std::string_view(mine));
+      plain.AddAnim(theirs);
+      if (mine == id) mine = theirs;  // else the comparison below reports the changed name
+      calls += "\n  found " + Shown(id);
     }
     const std::string mark = "\x01 after call " + std::to_string(call) + "\n";
     kept.said.Write(mark);
