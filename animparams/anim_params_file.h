@@ -58,6 +58,9 @@ class AnimParamsFile {
   void AddAnim(std::string& animId, const AnimEntry* entry = nullptr);
   // AddAnim of an anim found on disk, whose name stays as the caller holds it.
   void AddAnim(std::string_view foundId);
+  // AddAnim of each anim found on disk, in turn: the same entries and messages, but where the
+  // ordering allows it, one sort and one merge instead of a search and an insertion per id.
+  void AddAnims(const std::vector<std::string_view>& foundIds);
 
   // Writes the set to the file of its slot; true when written, and the set is then done. Refused
   // (with a message) when the file is no longer the one that ReadExisting read.

@@ -57,6 +57,13 @@ class OrderIndex {
     return {chunk, static_cast<size_t>(at - slots.begin())};
   }
 
+  Position Begin() const { return Position{}; }
+  // The position after p, which must not be at the end.
+  Position Next(Position p) const {
+    if (++p.offset == chunks[p.chunk].size() && p.chunk + 1 < chunks.size())
+      return {p.chunk + 1, 0};
+    return p;
+  }
   Position End() const {
     return chunks.empty() ? Position{} : Position{chunks.size() - 1, chunks.back().size()};
   }

@@ -6,6 +6,8 @@
 // at: only entries that still hold capitals are kept track of, and each is lowered at most once.
 #include "animparams/ordered_entries.h"
 
+#include <algorithm>
+
 #include "animparams/anim_text.h"
 
 namespace animparams {
@@ -83,6 +85,10 @@ OrderedEntries::Placement OrderedEntries::PlaceByIdleKey(std::string& id) {
 }
 
 void OrderedEntries::Store(const Placement& place, std::string_view id, std::string_view lines) {
+  order.Insert(place.at, {place.key, StoreRecord(id, lines)});
+}
+
+uint32_t OrderedEntries::StoreRecord(std::string_view id, std::string_view lines) {
   Record record;
   record.idSize = id.size();
   // Most blocks hold one of the two new-anim texts; those need no copy of their own.
@@ -98,11 +104,101 @@ void OrderedEntries::Store(const Placement& place, std::string_view id, std::str
   }
   const uint32_t number = static_cast<uint32_t>(records.size());
   records.push_back(record);
-  order.Insert(place.at, {place.key, number});
   if (ordering == Ordering::kIdle) {
     idleIds.Insert(number, id);
     if (HasCapitals(id)) idleCapitals.insert(number);
   }
+  return number;
+}
+
+bool OrderedEntries::StoresAllAtOnce(const std::vector<std::string_view>& ids) const {
+  if (ordering == Ordering::kSuffix) return true;
+  if (!idleCapitals.empty()) return false;
+  for (std::string_view id : ids) {
+    if (HasCapitals(id)) return false;
+  }
+  return true;
+}
+
+void OrderedEntries::StoreAll(const std::vector<std::string_view>& ids, std::string_view lines,
+                              std::vector<bool>* stored) {
+  stored->assign(ids.size(), false);
+  const bool idle = ordering == Ordering::kIdle;
+  using Slot = OrderIndex::Slot;
+  // The incoming ids as slots: under the suffix ordering a slot's record is the id's index in ids
+  // until the merge stores it; under the idle ordering it is stored first.
+  std::vector<Slot> incoming;
+  incoming.reserve(ids.size());
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (!idle) {
+      incoming.push_back({IndexKey(SuffixOrderPrefix(ids[i])), static_cast<uint32_t>(i)});
+      continue;
+    }
+    // The duplicate test of one id after the other: against the entries and the ids before it.
+    if (idleIds.Contains(ids[i], [&](uint32_t record) { return IdOf(record); })) continue;
+    (*stored)[i] = true;
+    const OrderIndex::Key key = IndexKey(IdleOrderPrefix(ReadIdleKey(ids[i])));
+    incoming.push_back({key, StoreRecord(ids[i], lines)});
+  }
+  // Suffix order, ties (equal ids ignoring case) by their place in ids, so that the first of them
+  // is the one kept. Idle order, ties by record, the later first, as each new id goes before the
+  // entries of its key.
+  std::sort(incoming.begin(), incoming.end(), [&](const Slot& a, const Slot& b) {
+    if (a.key != b.key) return a.key < b.key;
+    if (idle) {
+      const int byKey = CompareIdleKeys(ReadIdleKey(IdOf(a.record)), ReadIdleKey(IdOf(b.record)));
+      return byKey != 0 ? byKey < 0 : a.record > b.record;
+    }
+    const int bySuffix = CompareSuffixOrder(ids[a.record], ids[b.record]);
+    return bySuffix != 0 ? bySuffix < 0 : a.record < b.record;
+  });
+  // Negative when the entry goes before the incoming id; zero, under the suffix ordering, when the
+  // two are equal ignoring case.
+  const auto compare = [&](const Slot& entry, const Slot& in) {
+    if (entry.key != in.key) return entry.key < in.key ? -1 : 1;
+    if (idle) {
+      const int byKey =
+          CompareIdleKeys(ReadIdleKey(IdOf(entry.record)), ReadIdleKey(IdOf(in.record)));
+      return byKey < 0 ? -1 : 1;  // an id goes before the entries of its own key
+    }
+    return CompareSuffixOrder(IdOf(entry.record), ids[in.record]);
+  };
+  OrderIndex merged;
+  bool kept = false;  // whether an incoming id was kept, and which: its slot before the merge
+  Slot last{};
+  const auto take = [&](const Slot& in) {
+    if (idle) {
+      merged.Insert(merged.End(), in);
+      return;
+    }
+    if (kept && last.key == in.key && CompareSuffixOrder(ids[last.record], ids[in.record]) == 0)
+      return;  // equal to an id before it
+    kept = true;
+    last = in;
+    (*stored)[in.record] = true;
+    merged.Insert(merged.End(), {in.key, StoreRecord(ids[in.record], lines)});
+  };
+  OrderIndex::Position at = order.Begin();
+  size_t next = 0;
+  while (next < incoming.size()) {
+    if (order.AtEnd(at)) {
+      take(incoming[next++]);
+      continue;
+    }
+    const Slot entry{order.KeyAt(at), order.At(at)};
+    const int c = compare(entry, incoming[next]);
+    if (c < 0) {
+      merged.Insert(merged.End(), entry);
+      at = order.Next(at);
+    } else if (c == 0) {
+      ++next;  // the entries hold it already
+    } else {
+      take(incoming[next++]);
+    }
+  }
+  for (; !order.AtEnd(at); at = order.Next(at))
+    merged.Insert(merged.End(), {order.KeyAt(at), order.At(at)});
+  order = std::move(merged);
 }
 
 }  // namespace animparams

@@ -50,6 +50,16 @@ class OrderedEntries {
   // Stores a block at the place that Place found for id; id and lines are copied.
   void Store(const Placement& place, std::string_view id, std::string_view lines);
 
+  // True when StoreAll may take ids: under the idle ordering, placing an id lowers the ids before
+  // it, so only where neither the entries nor ids hold capitals does the order alone decide.
+  bool StoresAllAtOnce(const std::vector<std::string_view>& ids) const;
+
+  // Places and stores each of ids that is no duplicate, all with lines, as Place and Store would
+  // one id after the other, but in one sort and one pass over the entries; (*stored)[i] tells
+  // whether ids[i] was stored. StoresAllAtOnce(ids) must hold.
+  void StoreAll(const std::vector<std::string_view>& ids, std::string_view lines,
+                std::vector<bool>* stored);
+
   // Calls f(id, lines) for every entry in order.
   template <class F>
   void ForEach(F f) const {
@@ -96,6 +106,8 @@ class OrderedEntries {
   std::string_view IdOf(uint32_t record) const { return records[record].Id(); }
   Placement PlaceBySuffix(std::string_view id) const;
   Placement PlaceByIdleKey(std::string& id);
+  // Stores a record and what the idle ordering keeps of it; returns its number.
+  uint32_t StoreRecord(std::string_view id, std::string_view lines);
 
   Ordering ordering = Ordering::kSuffix;
   // Records in insertion order, their texts, and the set's order over them.

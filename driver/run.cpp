@@ -60,15 +60,21 @@ std::string_view PatternDirectory(std::string_view pattern) {
 bool Scan(int type, AnimParamsFile& set, FileSystem& disk, Console& console) {
   const char* pattern = kSourcePatterns[type - 1];
   const platform::NameList found = disk.FindEntries(pattern);
+  std::vector<std::string_view> ids;
+  ids.reserve(found.size());
   for (std::string_view name : found) {
     if (HasControlByte(name)) {
+      // Its message stands after the announcements of the names before it.
+      set.AddAnims(ids);
+      ids.clear();
       console.Say(animparams::kUnusableName, PatternDirectory(pattern));
       continue;
     }
     const std::string_view animId = NamePart(name);
     if (IsSymmetric(type) && EndsInS(animId)) continue;
-    set.AddAnim(animId);
+    ids.push_back(animId);
   }
+  set.AddAnims(ids);
   return !found.empty();
 }
 
