@@ -29,13 +29,21 @@ class NameList {
     return {bytes.data() + spans[i].offset, spans[i].size};
   }
 
-  // Puts the names in a new order: the name at i is the one that was at from(i).
+  // Puts the names in a new order: the name at i is the one that was at from(i). Their bytes move
+  // too, so that whoever goes through the names in order reads memory in order.
   template <class From>
   void Reorder(From from) {
-    std::vector<Span> moved;
-    moved.reserve(spans.size());
-    for (size_t i = 0; i < spans.size(); ++i) moved.push_back(spans[from(i)]);
-    spans.swap(moved);
+    std::string moved;
+    moved.reserve(bytes.size());
+    std::vector<Span> spansMoved;
+    spansMoved.reserve(spans.size());
+    for (size_t i = 0; i < spans.size(); ++i) {
+      const Span span = spans[from(i)];
+      spansMoved.push_back({moved.size(), span.size});
+      moved.append(bytes, span.offset, span.size);
+    }
+    bytes.swap(moved);
+    spans.swap(spansMoved);
   }
 
   // Copies, for tests and for the few callers that keep names.
