@@ -28,6 +28,7 @@ void OrderedEntries::Clear(Ordering next) {
   order.Clear();
   idleCapitals.clear();
   idleIds.Clear();
+  idleIdsStale = false;
   records.clear();
   records.shrink_to_fit();
   arena.Clear();
@@ -80,6 +81,11 @@ OrderedEntries::Placement OrderedEntries::PlaceByIdleKey(std::string& id) {
     idleCapitals.erase(idleCapitals.begin());
   }
   // An id equal to any of the set's ignoring case is dropped, wherever it stands in its run.
+  if (idleIdsStale) {
+    for (uint32_t record = 0; record < records.size(); ++record)
+      idleIds.Insert(record, IdOf(record));
+    idleIdsStale = false;
+  }
   place.duplicate = idleIds.Contains(id, [&](uint32_t record) { return IdOf(record); });
   return place;
 }
@@ -105,7 +111,7 @@ uint32_t OrderedEntries::StoreRecord(std::string_view id, std::string_view lines
   const uint32_t number = static_cast<uint32_t>(records.size());
   records.push_back(record);
   if (ordering == Ordering::kIdle) {
-    idleIds.Insert(number, id);
+    if (!idleIdsStale) idleIds.Insert(number, id);
     if (HasCapitals(id)) idleCapitals.insert(number);
   }
   return number;
@@ -123,54 +129,31 @@ bool OrderedEntries::StoresAllAtOnce(const std::vector<std::string_view>& ids) c
 void OrderedEntries::StoreAll(const std::vector<std::string_view>& ids, std::string_view lines,
                               std::vector<bool>* stored) {
   stored->assign(ids.size(), false);
-  const bool idle = ordering == Ordering::kIdle;
+  if (ordering == Ordering::kIdle) {
+    MergeByIdleKey(ids, lines, stored);
+  } else {
+    MergeBySuffix(ids, lines, stored);
+  }
+}
+
+void OrderedEntries::MergeBySuffix(const std::vector<std::string_view>& ids, std::string_view lines,
+                                   std::vector<bool>* stored) {
   using Slot = OrderIndex::Slot;
-  // The incoming ids as slots: under the suffix ordering a slot's record is the id's index in ids
-  // until the merge stores it; under the idle ordering it is stored first.
+  // A slot's record is the id's index in ids until the merge stores it.
   std::vector<Slot> incoming;
   incoming.reserve(ids.size());
-  for (size_t i = 0; i < ids.size(); ++i) {
-    if (!idle) {
-      incoming.push_back({IndexKey(SuffixOrderPrefix(ids[i])), static_cast<uint32_t>(i)});
-      continue;
-    }
-    // The duplicate test of one id after the other: against the entries and the ids before it.
-    if (idleIds.Contains(ids[i], [&](uint32_t record) { return IdOf(record); })) continue;
-    (*stored)[i] = true;
-    const OrderIndex::Key key = IndexKey(IdleOrderPrefix(ReadIdleKey(ids[i])));
-    incoming.push_back({key, StoreRecord(ids[i], lines)});
-  }
-  // Suffix order, ties (equal ids ignoring case) by their place in ids, so that the first of them
-  // is the one kept. Idle order, ties by record, the later first, as each new id goes before the
-  // entries of its key.
+  for (size_t i = 0; i < ids.size(); ++i)
+    incoming.push_back({IndexKey(SuffixOrderPrefix(ids[i])), static_cast<uint32_t>(i)});
+  // Ties are ids equal ignoring case; by their place in ids, so that the first is the one kept.
   std::sort(incoming.begin(), incoming.end(), [&](const Slot& a, const Slot& b) {
     if (a.key != b.key) return a.key < b.key;
-    if (idle) {
-      const int byKey = CompareIdleKeys(ReadIdleKey(IdOf(a.record)), ReadIdleKey(IdOf(b.record)));
-      return byKey != 0 ? byKey < 0 : a.record > b.record;
-    }
     const int bySuffix = CompareSuffixOrder(ids[a.record], ids[b.record]);
     return bySuffix != 0 ? bySuffix < 0 : a.record < b.record;
   });
-  // Negative when the entry goes before the incoming id; zero, under the suffix ordering, when the
-  // two are equal ignoring case.
-  const auto compare = [&](const Slot& entry, const Slot& in) {
-    if (entry.key != in.key) return entry.key < in.key ? -1 : 1;
-    if (idle) {
-      const int byKey =
-          CompareIdleKeys(ReadIdleKey(IdOf(entry.record)), ReadIdleKey(IdOf(in.record)));
-      return byKey < 0 ? -1 : 1;  // an id goes before the entries of its own key
-    }
-    return CompareSuffixOrder(IdOf(entry.record), ids[in.record]);
-  };
   OrderIndex merged;
   bool kept = false;  // whether an incoming id was kept, and which: its slot before the merge
   Slot last{};
   const auto take = [&](const Slot& in) {
-    if (idle) {
-      merged.Insert(merged.End(), in);
-      return;
-    }
     if (kept && last.key == in.key && CompareSuffixOrder(ids[last.record], ids[in.record]) == 0)
       return;  // equal to an id before it
     kept = true;
@@ -186,7 +169,9 @@ void OrderedEntries::StoreAll(const std::vector<std::string_view>& ids, std::str
       continue;
     }
     const Slot entry{order.KeyAt(at), order.At(at)};
-    const int c = compare(entry, incoming[next]);
+    const Slot& in = incoming[next];
+    const int c = entry.key != in.key ? (entry.key < in.key ? -1 : 1)
+                                      : CompareSuffixOrder(IdOf(entry.record), ids[in.record]);
     if (c < 0) {
       merged.Insert(merged.End(), entry);
       at = order.Next(at);
@@ -195,6 +180,89 @@ void OrderedEntries::StoreAll(const std::vector<std::string_view>& ids, std::str
     } else {
       take(incoming[next++]);
     }
+  }
+  for (; !order.AtEnd(at); at = order.Next(at))
+    merged.Insert(merged.End(), {order.KeyAt(at), order.At(at)});
+  order = std::move(merged);
+}
+
+void OrderedEntries::MergeByIdleKey(const std::vector<std::string_view>& ids,
+                                    std::string_view lines, std::vector<bool>* stored) {
+  using Slot = OrderIndex::Slot;
+  using Position = OrderIndex::Position;
+  const auto compareKeys = [](std::string_view a, std::string_view b) {
+    return CompareIdleKeys(ReadIdleKey(a), ReadIdleKey(b));
+  };
+  // A slot's record is the id's index in ids until it is stored.
+  std::vector<Slot> incoming;
+  incoming.reserve(ids.size());
+  for (size_t i = 0; i < ids.size(); ++i)
+    incoming.push_back({IndexKey(IdleOrderPrefix(ReadIdleKey(ids[i]))), static_cast<uint32_t>(i)});
+  // Of equal keys the later id first, as each new id goes before the entries of its key.
+  std::sort(incoming.begin(), incoming.end(), [&](const Slot& a, const Slot& b) {
+    if (a.key != b.key) return a.key < b.key;
+    const int byKey = compareKeys(ids[a.record], ids[b.record]);
+    return byKey != 0 ? byKey < 0 : a.record > b.record;
+  });
+  // The duplicate test goes by sort and merge too: ids equal ignoring case have equal keys. The
+  // hash of the ids is made again when an id is next placed one by one.
+  idleIds.Clear();
+  idleIdsStale = true;
+  const auto same = [](Position a, Position b) {
+    return a.chunk == b.chunk && a.offset == b.offset;
+  };
+  OrderIndex merged;
+  Position at = order.Begin();
+  std::vector<uint32_t> found;            // a run's ids that are kept, first found first
+  std::vector<std::string_view> present;  // ids a run's next id must not equal ignoring case
+  for (size_t next = 0; next < incoming.size();) {
+    // The run of incoming ids of one key, and the entries before it.
+    const OrderIndex::Key key = incoming[next].key;
+    const std::string_view runId = ids[incoming[next].record];
+    size_t end = next + 1;
+    while (end < incoming.size() && incoming[end].key == key &&
+           compareKeys(ids[incoming[end].record], runId) == 0)
+      ++end;
+    const auto below = [&](Position p) {
+      if (order.KeyAt(p) != key) return order.KeyAt(p) < key;
+      return compareKeys(IdOf(order.At(p)), runId) < 0;
+    };
+    for (; !order.AtEnd(at) && below(at); at = order.Next(at))
+      merged.Insert(merged.End(), {order.KeyAt(at), order.At(at)});
+    // The entries of the run's key stay after it; they go into the index with what follows.
+    Position sameKeyEnd = at;
+    while (!order.AtEnd(sameKeyEnd) && order.KeyAt(sameKeyEnd) == key &&
+           compareKeys(IdOf(order.At(sameKeyEnd)), runId) == 0)
+      sameKeyEnd = order.Next(sameKeyEnd);
+    found.clear();
+    if (end - next == 1 && same(at, sameKeyEnd)) {
+      found.push_back(incoming[next].record);  // most runs: one id, no entry of its key
+    } else {
+      present.clear();
+      for (Position p = at; !same(p, sameKeyEnd); p = order.Next(p))
+        present.push_back(IdOf(order.At(p)));
+      for (size_t k = end; k-- > next;) {  // in the order the ids were found
+        const std::string_view id = ids[incoming[k].record];
+        bool duplicate = false;
+        for (std::string_view other : present) {
+          if (CompareIgnoringCase(other, id) == 0) {
+            duplicate = true;
+            break;
+          }
+        }
+        present.push_back(id);
+        if (!duplicate) found.push_back(incoming[k].record);
+      }
+    }
+    // Records in the order the ids were found, so that the later one comes first in its key's run.
+    const size_t first = records.size();
+    for (uint32_t index : found) {
+      (*stored)[index] = true;
+      StoreRecord(ids[index], lines);
+    }
+    for (size_t k = found.size(); k-- > 0;)
+      merged.Insert(merged.End(), {key, static_cast<uint32_t>(first + k)});
+    next = end;
   }
   for (; !order.AtEnd(at); at = order.Next(at))
     merged.Insert(merged.End(), {order.KeyAt(at), order.At(at)});

@@ -108,6 +108,11 @@ class OrderedEntries {
   Placement PlaceByIdleKey(std::string& id);
   // Stores a record and what the idle ordering keeps of it; returns its number.
   uint32_t StoreRecord(std::string_view id, std::string_view lines);
+  // StoreAll under each ordering.
+  void MergeBySuffix(const std::vector<std::string_view>& ids, std::string_view lines,
+                     std::vector<bool>* stored);
+  void MergeByIdleKey(const std::vector<std::string_view>& ids, std::string_view lines,
+                      std::vector<bool>* stored);
 
   Ordering ordering = Ordering::kSuffix;
   // Records in insertion order, their texts, and the set's order over them.
@@ -116,6 +121,7 @@ class OrderedEntries {
   OrderIndex order;
   std::set<uint32_t, IdleOrder> idleCapitals{IdleOrder{this}};
   FoldedIdSet idleIds;
+  bool idleIdsStale = false;  // StoreAll left idleIds out; the next Place makes it again
 };
 
 }  // namespace animparams
