@@ -140,16 +140,22 @@ void OrderedEntries::MergeBySuffix(const std::vector<std::string_view>& ids, std
                                    std::vector<bool>* stored) {
   using Slot = OrderIndex::Slot;
   // A slot's record is the id's index in ids until the merge stores it.
+  // The sort's keys start after the beginning that every id's suffix shares, so that ids with long
+  // shared beginnings are told apart by their keys too; the merge takes the index's keys.
+  const size_t shared = SharedSuffixLength(ids);
   std::vector<Slot> incoming;
   incoming.reserve(ids.size());
   for (size_t i = 0; i < ids.size(); ++i)
-    incoming.push_back({IndexKey(SuffixOrderPrefix(ids[i])), static_cast<uint32_t>(i)});
+    incoming.push_back({IndexKey(SuffixOrderPrefix(ids[i], shared)), static_cast<uint32_t>(i)});
   // Ties are ids equal ignoring case; by their place in ids, so that the first is the one kept.
   std::sort(incoming.begin(), incoming.end(), [&](const Slot& a, const Slot& b) {
     if (a.key != b.key) return a.key < b.key;
     const int bySuffix = CompareSuffixOrder(ids[a.record], ids[b.record]);
     return bySuffix != 0 ? bySuffix < 0 : a.record < b.record;
   });
+  if (shared != 0) {
+    for (Slot& slot : incoming) slot.key = IndexKey(SuffixOrderPrefix(ids[slot.record]));
+  }
   OrderIndex merged;
   bool kept = false;  // whether an incoming id was kept, and which: its slot before the merge
   Slot last{};
