@@ -57,6 +57,11 @@ class AnimParamsFile {
   // entry means an anim found on disk: a new-anim block is made for it and announced. Under the
   // idle ordering the caller's text may be lower-cased in place.
   void AddAnim(std::string& animId, const AnimEntry* entry = nullptr);
+  // AddAnim of an anim found on disk, whose name stays as the caller holds it.
+  void AddAnim(std::string_view foundId);
+  // AddAnim of each anim found on disk, in turn: the same entries and messages, but where the
+  // ordering allows it, one sort and one merge instead of a search and an insertion per id.
+  void AddAnims(const std::vector<std::string_view>& foundIds);
 
   // Writes the set to the file of its slot; true when written, and the set is then done. Refused
   // (with a message) when the file is no longer the one that ReadExisting read.
@@ -102,6 +107,7 @@ class AnimParamsFile {
 
   OrderedEntries entries;     // the blocks, in the order of animType
   std::vector<bool> leftOut;  // empty, or one flag per block: see LeaveOut
+  std::string lowered;        // AddAnim's copy of a found id that the idle ordering lowers
   size_t addedCount = 0;
 };
 

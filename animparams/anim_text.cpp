@@ -185,10 +185,26 @@ int CompareIdleKeys(const IdleKey& a, const IdleKey& b) {
   return 0;
 }
 
-KeyPrefix SuffixOrderPrefix(std::string_view id) {
+KeyPrefix SuffixOrderPrefix(std::string_view id, size_t from) {
   const std::string_view suffix = SuffixOf(id);
   const bool inTrail = SuffixInTrail(id);
-  return {FoldedBytes(suffix, 0, 8, inTrail), FoldedBytes(suffix, 8, 8, inTrail)};
+  return {FoldedBytes(suffix, from, 8, inTrail), FoldedBytes(suffix, from + 8, 8, inTrail)};
+}
+
+size_t SharedSuffixLength(const std::vector<std::string_view>& ids) {
+  if (ids.empty() || platform::HasLeadBytes()) return 0;
+  const std::string_view first = SuffixOf(ids[0]);
+  size_t shared = first.size();
+  for (std::string_view id : ids) {
+    const std::string_view suffix = SuffixOf(id);
+    size_t i = 0;
+    while (i < shared && i < suffix.size() &&
+           Lower(static_cast<unsigned char>(suffix[i])) ==
+               Lower(static_cast<unsigned char>(first[i])))
+      ++i;
+    shared = i;
+  }
+  return shared;
 }
 
 KeyPrefix IdleOrderPrefix(const IdleKey& key) {

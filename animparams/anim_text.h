@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace animparams {
 
@@ -47,8 +48,12 @@ int CompareIdleKeys(const IdleKey& a, const IdleKey& b);
 struct KeyPrefix {
   uint64_t high = 0, low = 0;
 };
-// Suffix ordering: the first sixteen bytes of the suffix, lower-cased.
-KeyPrefix SuffixOrderPrefix(std::string_view id);
+// Suffix ordering: the first sixteen bytes of the suffix, lower-cased. From a later byte of the
+// suffix on, they order ids whose suffixes agree before it, ignoring case.
+KeyPrefix SuffixOrderPrefix(std::string_view id, size_t from = 0);
+// How many first bytes of their suffixes all of ids agree on, ignoring case (0 in a double-byte
+// code page).
+size_t SharedSuffixLength(const std::vector<std::string_view>& ids);
 // Idle ordering: the first character and the word's first ten bytes, lower-cased; then, for a
 // word of at most ten bytes without a zero byte, the number.
 KeyPrefix IdleOrderPrefix(const IdleKey& key);

@@ -23,7 +23,7 @@ using testing_support::WriteFileBytes;
 // artist's save can come.
 class MeddlingDisk final : public platform::FileSystem {
  public:
-  std::vector<std::string> FindEntries(const std::string& pattern) override {
+  platform::NameList FindEntries(const std::string& pattern) override {
     return real.FindEntries(pattern);
   }
   bool CanSearch(const std::string& dir) override { return real.CanSearch(dir); }

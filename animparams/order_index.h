@@ -48,6 +48,8 @@ class OrderIndex {
   // The first position whose slot is not below; below(slot) must hold for a prefix only.
   template <class Below>
   Position LowerBound(Below below) const {
+    // A file's blocks mostly arrive in the set's order, each after all the others.
+    if (lasts.empty() || below(lasts.back())) return End();
     const auto last = std::partition_point(lasts.begin(), lasts.end(), below);
     if (last == lasts.end()) return End();
     const size_t chunk = static_cast<size_t>(last - lasts.begin());
@@ -57,6 +59,13 @@ class OrderIndex {
     return {chunk, static_cast<size_t>(at - slots.begin())};
   }
 
+  Position Begin() const { return Position{}; }
+  // The position after p, which must not be at the end.
+  Position Next(Position p) const {
+    if (++p.offset == chunks[p.chunk].size() && p.chunk + 1 < chunks.size())
+      return {p.chunk + 1, 0};
+    return p;
+  }
   Position End() const {
     return chunks.empty() ? Position{} : Position{chunks.size() - 1, chunks.back().size()};
   }

@@ -6,6 +6,8 @@
 // at: only entries that still hold capitals are kept track of, and each is lowered at most once.
 #include "animparams/ordered_entries.h"
 
+#include <algorithm>
+
 #include "animparams/anim_text.h"
 
 namespace animparams {
@@ -26,6 +28,7 @@ void OrderedEntries::Clear(Ordering next) {
   order.Clear();
   idleCapitals.clear();
   idleIds.Clear();
+  idleIdsStale = false;
   records.clear();
   records.shrink_to_fit();
   arena.Clear();
@@ -33,6 +36,12 @@ void OrderedEntries::Clear(Ordering next) {
 
 OrderedEntries::Placement OrderedEntries::Place(std::string& id) {
   return ordering == Ordering::kIdle ? PlaceByIdleKey(id) : PlaceBySuffix(id);
+}
+
+OrderedEntries::Placement OrderedEntries::Place(std::string_view id) {
+  if (ordering == Ordering::kSuffix) return PlaceBySuffix(id);
+  std::string copy(id);
+  return PlaceByIdleKey(copy);
 }
 
 OrderedEntries::Placement OrderedEntries::PlaceBySuffix(std::string_view id) const {
@@ -72,11 +81,20 @@ OrderedEntries::Placement OrderedEntries::PlaceByIdleKey(std::string& id) {
     idleCapitals.erase(idleCapitals.begin());
   }
   // An id equal to any of the set's ignoring case is dropped, wherever it stands in its run.
+  if (idleIdsStale) {
+    for (uint32_t record = 0; record < records.size(); ++record)
+      idleIds.Insert(record, IdOf(record));
+    idleIdsStale = false;
+  }
   place.duplicate = idleIds.Contains(id, [&](uint32_t record) { return IdOf(record); });
   return place;
 }
 
 void OrderedEntries::Store(const Placement& place, std::string_view id, std::string_view lines) {
+  order.Insert(place.at, {place.key, StoreRecord(id, lines)});
+}
+
+uint32_t OrderedEntries::StoreRecord(std::string_view id, std::string_view lines) {
   Record record;
   record.idSize = id.size();
   // Most blocks hold one of the two new-anim texts; those need no copy of their own.
@@ -92,11 +110,169 @@ void OrderedEntries::Store(const Placement& place, std::string_view id, std::str
   }
   const uint32_t number = static_cast<uint32_t>(records.size());
   records.push_back(record);
-  order.Insert(place.at, {place.key, number});
   if (ordering == Ordering::kIdle) {
-    idleIds.Insert(number, id);
+    if (!idleIdsStale) idleIds.Insert(number, id);
     if (HasCapitals(id)) idleCapitals.insert(number);
   }
+  return number;
+}
+
+bool OrderedEntries::StoresAllAtOnce(const std::vector<std::string_view>& ids) const {
+  if (ordering == Ordering::kSuffix) return true;
+  if (!idleCapitals.empty()) return false;
+  for (std::string_view id : ids) {
+    if (HasCapitals(id)) return false;
+  }
+  return true;
+}
+
+void OrderedEntries::StoreAll(const std::vector<std::string_view>& ids, std::string_view lines,
+                              std::vector<bool>* stored) {
+  stored->assign(ids.size(), false);
+  if (ordering == Ordering::kIdle) {
+    MergeByIdleKey(ids, lines, stored);
+  } else {
+    MergeBySuffix(ids, lines, stored);
+  }
+}
+
+void OrderedEntries::MergeBySuffix(const std::vector<std::string_view>& ids, std::string_view lines,
+                                   std::vector<bool>* stored) {
+  using Slot = OrderIndex::Slot;
+  // A slot's record is the id's index in ids until the merge stores it.
+  // The sort's keys start after the beginning that every id's suffix shares, so that ids with long
+  // shared beginnings are told apart by their keys too; the merge takes the index's keys.
+  const size_t shared = SharedSuffixLength(ids);
+  std::vector<Slot> incoming;
+  incoming.reserve(ids.size());
+  for (size_t i = 0; i < ids.size(); ++i)
+    incoming.push_back({IndexKey(SuffixOrderPrefix(ids[i], shared)), static_cast<uint32_t>(i)});
+  // Ties are ids equal ignoring case; by their place in ids, so that the first is the one kept.
+  std::sort(incoming.begin(), incoming.end(), [&](const Slot& a, const Slot& b) {
+    if (a.key != b.key) return a.key < b.key;
+    const int bySuffix = CompareSuffixOrder(ids[a.record], ids[b.record]);
+    return bySuffix != 0 ? bySuffix < 0 : a.record < b.record;
+  });
+  if (shared != 0) {
+    for (Slot& slot : incoming) slot.key = IndexKey(SuffixOrderPrefix(ids[slot.record]));
+  }
+  OrderIndex merged;
+  bool kept = false;  // whether an incoming id was kept, and which: its slot before the merge
+  Slot last{};
+  const auto take = [&](const Slot& in) {
+    if (kept && last.key == in.key && CompareSuffixOrder(ids[last.record], ids[in.record]) == 0)
+      return;  // equal to an id before it
+    kept = true;
+    last = in;
+    (*stored)[in.record] = true;
+    merged.Insert(merged.End(), {in.key, StoreRecord(ids[in.record], lines)});
+  };
+  OrderIndex::Position at = order.Begin();
+  size_t next = 0;
+  while (next < incoming.size()) {
+    if (order.AtEnd(at)) {
+      take(incoming[next++]);
+      continue;
+    }
+    const Slot entry{order.KeyAt(at), order.At(at)};
+    const Slot& in = incoming[next];
+    const int c = entry.key != in.key ? (entry.key < in.key ? -1 : 1)
+                                      : CompareSuffixOrder(IdOf(entry.record), ids[in.record]);
+    if (c < 0) {
+      merged.Insert(merged.End(), entry);
+      at = order.Next(at);
+    } else if (c == 0) {
+      ++next;  // the entries hold it already
+    } else {
+      take(incoming[next++]);
+    }
+  }
+  for (; !order.AtEnd(at); at = order.Next(at))
+    merged.Insert(merged.End(), {order.KeyAt(at), order.At(at)});
+  order = std::move(merged);
+}
+
+void OrderedEntries::MergeByIdleKey(const std::vector<std::string_view>& ids,
+                                    std::string_view lines, std::vector<bool>* stored) {
+  using Slot = OrderIndex::Slot;
+  using Position = OrderIndex::Position;
+  const auto compareKeys = [](std::string_view a, std::string_view b) {
+    return CompareIdleKeys(ReadIdleKey(a), ReadIdleKey(b));
+  };
+  // A slot's record is the id's index in ids until it is stored.
+  std::vector<Slot> incoming;
+  incoming.reserve(ids.size());
+  for (size_t i = 0; i < ids.size(); ++i)
+    incoming.push_back({IndexKey(IdleOrderPrefix(ReadIdleKey(ids[i]))), static_cast<uint32_t>(i)});
+  // Of equal keys the later id first, as each new id goes before the entries of its key.
+  std::sort(incoming.begin(), incoming.end(), [&](const Slot& a, const Slot& b) {
+    if (a.key != b.key) return a.key < b.key;
+    const int byKey = compareKeys(ids[a.record], ids[b.record]);
+    return byKey != 0 ? byKey < 0 : a.record > b.record;
+  });
+  // The duplicate test goes by sort and merge too: ids equal ignoring case have equal keys. The
+  // hash of the ids is made again when an id is next placed one by one.
+  idleIds.Clear();
+  idleIdsStale = true;
+  const auto same = [](Position a, Position b) {
+    return a.chunk == b.chunk && a.offset == b.offset;
+  };
+  OrderIndex merged;
+  Position at = order.Begin();
+  std::vector<uint32_t> found;            // a run's ids that are kept, first found first
+  std::vector<std::string_view> present;  // ids a run's next id must not equal ignoring case
+  for (size_t next = 0; next < incoming.size();) {
+    // The run of incoming ids of one key, and the entries before it.
+    const OrderIndex::Key key = incoming[next].key;
+    const std::string_view runId = ids[incoming[next].record];
+    size_t end = next + 1;
+    while (end < incoming.size() && incoming[end].key == key &&
+           compareKeys(ids[incoming[end].record], runId) == 0)
+      ++end;
+    const auto below = [&](Position p) {
+      if (order.KeyAt(p) != key) return order.KeyAt(p) < key;
+      return compareKeys(IdOf(order.At(p)), runId) < 0;
+    };
+    for (; !order.AtEnd(at) && below(at); at = order.Next(at))
+      merged.Insert(merged.End(), {order.KeyAt(at), order.At(at)});
+    // The entries of the run's key stay after it; they go into the index with what follows.
+    Position sameKeyEnd = at;
+    while (!order.AtEnd(sameKeyEnd) && order.KeyAt(sameKeyEnd) == key &&
+           compareKeys(IdOf(order.At(sameKeyEnd)), runId) == 0)
+      sameKeyEnd = order.Next(sameKeyEnd);
+    found.clear();
+    if (end - next == 1 && same(at, sameKeyEnd)) {
+      found.push_back(incoming[next].record);  // most runs: one id, no entry of its key
+    } else {
+      present.clear();
+      for (Position p = at; !same(p, sameKeyEnd); p = order.Next(p))
+        present.push_back(IdOf(order.At(p)));
+      for (size_t k = end; k-- > next;) {  // in the order the ids were found
+        const std::string_view id = ids[incoming[k].record];
+        bool duplicate = false;
+        for (std::string_view other : present) {
+          if (CompareIgnoringCase(other, id) == 0) {
+            duplicate = true;
+            break;
+          }
+        }
+        present.push_back(id);
+        if (!duplicate) found.push_back(incoming[k].record);
+      }
+    }
+    // Records in the order the ids were found, so that the later one comes first in its key's run.
+    const size_t first = records.size();
+    for (uint32_t index : found) {
+      (*stored)[index] = true;
+      StoreRecord(ids[index], lines);
+    }
+    for (size_t k = found.size(); k-- > 0;)
+      merged.Insert(merged.End(), {key, static_cast<uint32_t>(first + k)});
+    next = end;
+  }
+  for (; !order.AtEnd(at); at = order.Next(at))
+    merged.Insert(merged.End(), {order.KeyAt(at), order.At(at)});
+  order = std::move(merged);
 }
 
 }  // namespace animparams

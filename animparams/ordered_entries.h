@@ -44,9 +44,21 @@ class OrderedEntries {
   // Finds where id goes and whether it is a duplicate. Under the idle ordering of a non-empty set
   // this lower-cases id and every stored id placed before it, as a scan from the front does.
   Placement Place(std::string& id);
+  // Place for an id that the caller keeps as it is: under the idle ordering a copy is lowered.
+  Placement Place(std::string_view id);
 
   // Stores a block at the place that Place found for id; id and lines are copied.
   void Store(const Placement& place, std::string_view id, std::string_view lines);
+
+  // True when StoreAll may take ids: under the idle ordering, placing an id lowers the ids before
+  // it, so only where neither the entries nor ids hold capitals does the order alone decide.
+  bool StoresAllAtOnce(const std::vector<std::string_view>& ids) const;
+
+  // Places and stores each of ids that is no duplicate, all with lines, as Place and Store would
+  // one id after the other, but in one sort and one pass over the entries; (*stored)[i] tells
+  // whether ids[i] was stored. StoresAllAtOnce(ids) must hold.
+  void StoreAll(const std::vector<std::string_view>& ids, std::string_view lines,
+                std::vector<bool>* stored);
 
   // Calls f(id, lines) for every entry in order.
   template <class F>
@@ -94,6 +106,13 @@ class OrderedEntries {
   std::string_view IdOf(uint32_t record) const { return records[record].Id(); }
   Placement PlaceBySuffix(std::string_view id) const;
   Placement PlaceByIdleKey(std::string& id);
+  // Stores a record and what the idle ordering keeps of it; returns its number.
+  uint32_t StoreRecord(std::string_view id, std::string_view lines);
+  // StoreAll under each ordering.
+  void MergeBySuffix(const std::vector<std::string_view>& ids, std::string_view lines,
+                     std::vector<bool>* stored);
+  void MergeByIdleKey(const std::vector<std::string_view>& ids, std::string_view lines,
+                      std::vector<bool>* stored);
 
   Ordering ordering = Ordering::kSuffix;
   // Records in insertion order, their texts, and the set's order over them.
@@ -102,6 +121,7 @@ class OrderedEntries {
   OrderIndex order;
   std::set<uint32_t, IdleOrder> idleCapitals{IdleOrder{this}};
   FoldedIdSet idleIds;
+  bool idleIdsStale = false;  // StoreAll left idleIds out; the next Place makes it again
 };
 
 }  // namespace animparams

@@ -1,6 +1,7 @@
 // AddAnim: how a block joins a set. The entries find its place under the set's ordering and keep
 // it; the set decides what a new anim's block holds and announces it.
 #include <string_view>
+#include <vector>
 
 #include "animparams/anim_params_file.h"
 #include "animparams/messages.h"
@@ -31,6 +32,42 @@ void AnimParamsFile::AddAnim(std::string& animId, const AnimEntry* entry) {
   } else {
     // The reader hands over its block's own id, so under the idle ordering it is stored lowered.
     entries.Store(place, entry->animId, entry->lines);
+  }
+}
+
+void AnimParamsFile::AddAnim(std::string_view foundId) {
+  if (!initialized) {
+    console.Say(kNotInitialized);
+    return;
+  }
+  // The idle ordering lowers the id it places; one buffer for every call spares a string per name.
+  OrderedEntries::Placement place;
+  if (animType == Idl) {
+    lowered.assign(foundId);
+    place = entries.Place(lowered);
+  } else {
+    place = entries.Place(foundId);
+  }
+  if (place.duplicate) return;
+  entries.Store(place, foundId, IsSymmetric(animType) ? kNewSymmetricAnimLines : kNewAnimLines);
+  console.Say(kAnimAdded, foundId);
+  ++addedCount;
+}
+
+void AnimParamsFile::AddAnims(const std::vector<std::string_view>& foundIds) {
+  if (foundIds.empty()) return;
+  if (!initialized || !entries.StoresAllAtOnce(foundIds)) {
+    for (std::string_view id : foundIds) AddAnim(id);
+    return;
+  }
+  std::vector<bool> stored;
+  entries.StoreAll(foundIds, IsSymmetric(animType) ? kNewSymmetricAnimLines : kNewAnimLines,
+                   &stored);
+  // Announced in the order of the calls they stand for.
+  for (size_t i = 0; i < foundIds.size(); ++i) {
+    if (!stored[i]) continue;
+    console.Say(kAnimAdded, foundIds[i]);
+    ++addedCount;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "animparams/anim_params_file.h"
@@ -27,7 +28,7 @@ using animparams::AnimParamsFile;
 // test all start from the same empty directory.
 class KeepingDisk final : public platform::FileSystem {
  public:
-  std::vector<std::string> FindEntries(const std::string& pattern) override {
+  platform::NameList FindEntries(const std::string& pattern) override {
     return real.FindEntries(pattern);
   }
   bool CanSearch(const std::string& dir) override { return real.CanSearch(dir); }
@@ -255,8 +256,11 @@ struct Sequence {
 
 // Runs one random sequence on set (re-initialized for it) and on a plain set side by side. A
 // length of 0 picks a short random one; the entries are compared after every checkEvery-th call.
+// A batch above 0 hands the ids found on disk to AddAnims, in batches of about that many (the
+// entries compared after each), and half of such sequences find only lower-case ids, which the
+// idle ordering merges at once.
 Sequence RunSequence(KeptSet& kept, int32_t type, uint32_t seed, size_t length = 0,
-                     size_t checkEvery = 1, bool treeShapes = false) {
+                     size_t checkEvery = 1, bool treeShapes = false, size_t batch = 0) {
   AnimParamsFile& set = kept.set;
   Sequence result;
   IdMaker maker(seed, treeShapes);
@@ -275,11 +279,30 @@ Sequence RunSequence(KeptSet& kept, int32_t type, uint32_t seed, size_t length =
   const size_t count = length != 0 ? length : 1 + maker.Pick(48);
   const size_t fromFile = mixed ? 0 : maker.Pick(count + 1);
   const bool writeAtEnd = maker.Pick(4) == 0;
+  const bool lowerFound = batch > 0 && maker.Pick(2) == 0;
+  std::vector<std::string> pending;  // found ids not yet handed to AddAnims
   for (size_t call = 0; call < count && result.failure.empty(); ++call) {
     const bool block = mixed ? maker.Pick(2) == 0 : call < fromFile;
-    const std::string id = maker.Next();
+    std::string id = maker.Next();
     std::string mine, theirs;
-    if (block) {
+    // Hands the found ids so far to AddAnims, which the plain set has taken one by one.
+    const auto handOver = [&]() {
+      const std::vector<std::string_view> views(pending.begin(), pending.end());
+      set.AddAnims(views);
+      pending.clear();
+      calls += "\n  (all at once)";
+    };
+    if (batch > 0 && !block) {
+      if (lowerFound) animparams::LowerInPlace(id);
+      pending.push_back(id);
+      std::string copy = id;
+      plain.AddAnim(copy);
+      calls += "\n  found " + Shown(id);
+      if (maker.Pick(batch) != 0 && call + 1 != count) continue;  // the batch goes on
+      handOver();
+      mine = theirs = id;  // AddAnims takes views: no caller's text to compare
+    } else if (block) {
+      if (!pending.empty()) handOver();
       // The reader hands over its block record with the record's own id as the anim id.
       AnimEntry record{id, maker.Lines()};
       AnimEntry plainRecord = record;
@@ -288,11 +311,18 @@ Sequence RunSequence(KeptSet& kept, int32_t type, uint32_t seed, size_t length =
       mine = record.animId;
       theirs = plainRecord.animId;
       calls += "\n  block " + Shown(id);
-    } else {
+    } else if (call % 2 == 0) {
       mine = theirs = id;
       set.AddAnim(mine);
       plain.AddAnim(theirs);
       calls += "\n  disk  " + Shown(id);
+    } else {
+      // As the scan hands over a found name: a view, so the name stays as it was.
+      mine = theirs = id;
+      set.AddAnim(std::string_view(mine));
+      plain.AddAnim(theirs);
+      if (mine == id) mine = theirs;  // else the comparison below reports the changed name
+      calls += "\n  found " + Shown(id);
     }
     const std::string mark = "\x01 after call " + std::to_string(call) + "\n";
     kept.said.Write(mark);
@@ -390,6 +420,29 @@ TEST(OrderingDifferential, ShapesOfLargeTrees) {
         RunSequence(kept, type, sequenceSeed, isLong ? 6000 : 0, isLong ? 97 : 1, true);
     if (!run.failure.empty()) {
       FAIL() << "ADDANIMS_DIFF_SEED=" << seed << ", tree-shaped sequence " << i << " (anim type "
+             << type << ", sequence seed " << sequenceSeed << "):\n"
+             << run.failure;
+    }
+  }
+}
+
+// The scan's ids handed over all at once, to be sorted and merged: the same entries, case and
+// messages as one id after the other, in random sequences, in the shapes of large trees, and in
+// long ones that fill many chunks of the index.
+TEST(OrderingDifferential, FoundIdsAllAtOnceEqualThePlainScan) {
+  const uint64_t seed = EnvNumber("ADDANIMS_DIFF_SEED", 20261220);
+  testing_support::ScopedWorkDir dir;
+  KeptSet kept;
+  const int32_t kTypes[] = {animparams::A, animparams::AS, animparams::Idl};
+  for (uint64_t i = 0; i < 6012; ++i) {
+    const int32_t type = kTypes[i % 3];
+    const uint32_t sequenceSeed = static_cast<uint32_t>(seed * 15485863u + i);
+    const bool treeShapes = i % 2 == 1;
+    const bool isLong = i >= 6000;
+    const Sequence run = RunSequence(kept, type, sequenceSeed, isLong ? 6000 : 0, 1, treeShapes,
+                                     isLong ? 1000 : 1 + i % 16);
+    if (!run.failure.empty()) {
+      FAIL() << "ADDANIMS_DIFF_SEED=" << seed << ", sequence " << i << " in batches (anim type "
              << type << ", sequence seed " << sequenceSeed << "):\n"
              << run.failure;
     }

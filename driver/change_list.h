@@ -13,7 +13,7 @@ class ChangeList final : public platform::FileSystem {
  public:
   explicit ChangeList(platform::FileSystem& realDisk) : disk(realDisk) {}
 
-  std::vector<std::string> FindEntries(const std::string& heldPattern) override {
+  platform::NameList FindEntries(const std::string& heldPattern) override {
     return disk.FindEntries(heldPattern);
   }
   bool CanSearch(const std::string& heldDirectory) override {

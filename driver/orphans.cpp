@@ -16,8 +16,8 @@ bool HoldsOnly(std::string_view lines, std::string_view newAnimLines) {
 
 }  // namespace
 
-Orphans FindOrphans(const animparams::AnimParamsFile& set, const std::vector<std::string>& names,
-                    std::string_view newAnimLines) {
+Orphans FindOrphans(const animparams::AnimParamsFile& set,
+                    const std::vector<std::string_view>& names, std::string_view newAnimLines) {
   // Every entry counts, also those that the scan leaves out (a name ending in "s" in a symmetry
   // directory, a name with a control byte): the block's anim is there.
   animparams::FoldedIdSet table;
@@ -39,7 +39,7 @@ Orphans FindOrphans(const animparams::AnimParamsFile& set, const std::vector<std
     size_t found = 0;
     const auto nameOf = [&](uint32_t i) {
       found = i;  // the last name compared: the one found, when the lookup finds one
-      return std::string_view(names[i]);
+      return names[i];
     };
     if (!table.Contains(id, nameOf)) return false;
     next = found + 1;

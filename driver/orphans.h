@@ -23,7 +23,7 @@ struct Orphans {
 // The orphans of set: the blocks whose id equals none of names ignoring case, the name parts of
 // the entries that a search of the type's source directory found. newAnimLines: the lines of the
 // type's new blocks.
-Orphans FindOrphans(const animparams::AnimParamsFile& set, const std::vector<std::string>& names,
-                    std::string_view newAnimLines);
+Orphans FindOrphans(const animparams::AnimParamsFile& set,
+                    const std::vector<std::string_view>& names, std::string_view newAnimLines);
 
 }  // namespace driver

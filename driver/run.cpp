@@ -33,11 +33,10 @@ constexpr const char* kSourcePatterns[9] = {
 
 bool IsSymmetric(int type) { return type >= animparams::AS && type <= animparams::DS; }
 
-// Cuts name to the part before its last ".", or leaves it whole when it has none; in place, so
-// that a large directory costs no second string per name.
-void KeepNamePart(std::string& name) {
+// The part of name before its last ".", or the whole name when it has none.
+std::string_view NamePart(std::string_view name) {
   const size_t dot = platform::FindLastOf(name, ".");
-  if (dot != std::string::npos) name.resize(dot);
+  return dot == std::string_view::npos ? name : name.substr(0, dot);
 }
 
 // The symmetry directories skip these; the second byte of a two-byte character is no "s".
@@ -59,22 +58,31 @@ std::string_view PatternDirectory(std::string_view pattern) {
   return pattern.substr(0, pattern.rfind('\\'));
 }
 
-// Hands every entry found for the type's pattern to the set, and returns the name part of each
-// one, also of those it leaves out.
-std::vector<std::string> Scan(int type, AnimParamsFile& set, FileSystem& disk, Console& console) {
+// Hands every entry found for the type's pattern to the set and returns the listing. With
+// nameParts, also the name part of each entry, of those it leaves out too (views into the
+// listing).
+platform::NameList Scan(int type, AnimParamsFile& set, FileSystem& disk, Console& console,
+                        std::vector<std::string_view>* nameParts = nullptr) {
   const char* pattern = kSourcePatterns[type - 1];
-  std::vector<std::string> found = disk.FindEntries(pattern);
-  for (std::string& animId : found) {
-    const bool usable = !HasControlByte(animId);
+  platform::NameList found = disk.FindEntries(pattern);
+  std::vector<std::string_view> ids;
+  ids.reserve(found.size());
+  if (nameParts != nullptr) nameParts->reserve(found.size());
+  for (std::string_view name : found) {
+    const std::string_view animId = NamePart(name);
     // Also a name that is left out: the orphans' lookups take every name part.
-    KeepNamePart(animId);
-    if (!usable) {
+    if (nameParts != nullptr) nameParts->push_back(animId);
+    if (HasControlByte(name)) {
+      // Its message stands after the announcements of the names before it.
+      set.AddAnims(ids);
+      ids.clear();
       console.Say(animparams::kUnusableName, PatternDirectory(pattern));
       continue;
     }
     if (IsSymmetric(type) && EndsInS(animId)) continue;
-    set.AddAnim(animId);
+    ids.push_back(animId);
   }
+  set.AddAnims(ids);
   return found;
 }
 
@@ -109,7 +117,7 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
   // Found after each type's scan, while its listing is at hand; pruned at its write.
   Orphans orphans[animparams::kSlotCount];
   const auto lookForOrphans = [&](int type, const AnimParamsFile& set,
-                                  const std::vector<std::string>& names) {
+                                  const std::vector<std::string_view>& names) {
     if (!options.orphans && !options.prune) return;
     const std::string_view pattern = kSourcePatterns[type - 1];
     Orphans& of = orphans[type - 1];
@@ -170,8 +178,11 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
       return -1;
     }
   }
+  const bool keepNameParts = options.orphans || options.prune;
   for (int type = 1; type <= kStandardTypes; ++type) {
-    const std::vector<std::string> names = Scan(type, standard[type - 1], disk, console);
+    std::vector<std::string_view> names;
+    const platform::NameList found =
+        Scan(type, standard[type - 1], disk, console, keepNameParts ? &names : nullptr);
     lookForOrphans(type, standard[type - 1], names);
   }
   for (int type = 1; type <= kStandardTypes; ++type) write(type, standard[type - 1]);
@@ -186,10 +197,12 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
   bool found;
   {
     // Gone before the write, which needs memory for the file's text.
-    const std::vector<std::string> names = Scan(animparams::Idl, idle, disk, console);
+    std::vector<std::string_view> names;
+    const platform::NameList listing =
+        Scan(animparams::Idl, idle, disk, console, keepNameParts ? &names : nullptr);
     // Also when the run stops here: the report tells what became of the idle file's blocks.
     lookForOrphans(animparams::Idl, idle, names);
-    found = !names.empty();
+    found = !listing.empty();
   }
   if (!found) return -1;
   write(animparams::Idl, idle);

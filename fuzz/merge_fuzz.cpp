@@ -1,13 +1,15 @@
 // The whole merge. Input: the anim type ('1' to '9', see TypeOf); anim ids, one a line, up to the
 // first NUL byte; after it the parameter file's bytes (no NUL: there is no file). The ids go in as
-// the driver hands over names of files found. The text written must hold the first block of every
-// id read and a new-anim block for every other id, each once, in the set's order; each id added is
-// announced once, in the order given; a standard set writes the merged text back unchanged.
+// the driver hands over names of files found, all at once. The text written must hold the first
+// block of every id read and a new-anim block for every other id, each once, in the set's order;
+// each id added is announced once, in the order given; the ids handed over one by one give the
+// same text and messages; a standard set writes the merged text back unchanged.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "animparams/anim_params_file.h"
@@ -67,13 +69,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   fuzzing::Check(set.Init(type), "the set is prepared");
-  for (const std::string& id : ids) {
-    std::string animId = id;
-    set.AddAnim(animId);
-  }
+  set.AddAnims(std::vector<std::string_view>(ids.begin(), ids.end()));
   fuzzing::Check(set.Write(), "the merged set is written");
   const std::string written = fuzzing::WrittenText(dryRun, set);
   const std::string said = io.Said();
+  {
+    testing_support::SetSurroundings oneIo;
+    platform::DryRunFileSystem oneDisk(oneIo.disk);
+    AnimParamsFile oneByOne(oneDisk, oneIo.console);
+    fuzzing::Check(oneByOne.Init(type), "the set is prepared again");
+    for (const std::string& id : ids) {
+      std::string animId = id;
+      oneByOne.AddAnim(animId);
+    }
+    fuzzing::Check(oneByOne.Write(), "the set of one id after the other is written");
+    fuzzing::Check(fuzzing::WrittenText(oneDisk, oneByOne) == written && oneIo.Said() == said,
+                   "ids one by one give what they give all at once");
+  }
 
   // What the run must give: the blocks read, then the new ids in the order given.
   std::string decoded = platform::DecodeTextMode(bytes);

@@ -56,8 +56,8 @@ const DryRunFileSystem::File* DryRunFileSystem::Find(const std::string& path) co
   return it == files.end() ? nullptr : &it->second;
 }
 
-std::vector<std::string> DryRunFileSystem::FindEntries(const std::string& heldPattern) {
-  std::vector<std::string> names = disk.FindEntries(heldPattern);
+NameList DryRunFileSystem::FindEntries(const std::string& heldPattern) {
+  NameList names = disk.FindEntries(heldPattern);
   std::string dir, mask;
   Split(heldPattern, &dir, &mask);
   bool added = false;
@@ -66,7 +66,7 @@ std::vector<std::string> DryRunFileSystem::FindEntries(const std::string& heldPa
     std::string fileDir, name;
     Split(file.path, &fileDir, &name);
     if (file.onDisk || !MatchesWildcard(name, mask) || FileKey(fileDir) != dirKey) continue;
-    names.push_back(name);
+    names.Add(name);
     added = true;
   }
   if (added) SortNtfs(names);

@@ -16,7 +16,7 @@ class DryRunFileSystem final : public FileSystem {
   // Reads, searches and checks go to realDisk, which must outlive this.
   explicit DryRunFileSystem(FileSystem& realDisk) : disk(realDisk) {}
 
-  std::vector<std::string> FindEntries(const std::string& heldPattern) override;
+  NameList FindEntries(const std::string& heldPattern) override;
   // The run writes no directory, so the disk's are the ones.
   bool CanSearch(const std::string& heldDirectory) override {
     return disk.CanSearch(heldDirectory);

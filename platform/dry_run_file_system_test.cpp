@@ -59,9 +59,9 @@ TEST(DryRunFileSystemTest, NewFilesAreFoundResolvedAndComparedLikeRealOnes) {
   EXPECT_EQ(WriteStatus::kOk, dryRun.ReplaceFileBytes("new.ini", ""));
 
   EXPECT_EQ((std::vector<std::string>{"i1_made.anm", "k1_wave.anm"}),
-            dryRun.FindEntries(".\\actors\\sub_anim\\*.anm"));
+            dryRun.FindEntries(".\\actors\\sub_anim\\*.anm").Strings());
   EXPECT_EQ(std::vector<std::string>{"k1_wave.anm"},
-            disk.FindEntries(".\\actors\\sub_anim\\*.anm"));
+            disk.FindEntries(".\\actors\\sub_anim\\*.anm").Strings());
   EXPECT_TRUE(dryRun.SameFile("new.ini", ".\\NEW.INI"));
   EXPECT_TRUE(dryRun.SameFile("actors\\sub_anim\\i1_made.anm", "actors/sub_anim/i1_made.anm"));
   EXPECT_FALSE(dryRun.SameFile("new.ini", "actors\\sub_anim\\k1_wave.anm"));

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/name_list.h"
+
 namespace platform {
 
 enum class ReadStatus {
@@ -57,7 +59,7 @@ class FileSystem {
   // Lists the entries of the pattern's directory whose names match its last component (see
   // MatchesWildcard), files and directories alike, sorted by NtfsLess. Empty when the directory
   // is missing, unreadable or holds no match.
-  virtual std::vector<std::string> FindEntries(const std::string& heldPattern) = 0;
+  virtual NameList FindEntries(const std::string& heldPattern) = 0;
 
   // True when the directory is there and its entries can be listed, so that an empty FindEntries
   // of a pattern in it means that nothing matches.

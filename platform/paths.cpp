@@ -69,21 +69,26 @@ bool NtfsLess(std::string_view a, std::string_view b) {
   return NtfsLessFrom(a, b, 0);
 }
 
-void SortNtfs(std::vector<std::string>& names) {
+void SortNtfs(NameList& names) {
+  const size_t count = names.size();
   if (HasLeadBytes()) {
-    std::vector<std::pair<std::string, std::string>> keyed;
-    keyed.reserve(names.size());
-    for (std::string& name : names) keyed.emplace_back(UpperName(name), std::move(name));
-    std::sort(keyed.begin(), keyed.end());
-    for (size_t i = 0; i < names.size(); ++i) names[i] = std::move(keyed[i].second);
+    std::vector<std::pair<std::string, size_t>> keyed;
+    keyed.reserve(count);
+    for (size_t i = 0; i < count; ++i) keyed.emplace_back(UpperName(names[i]), i);
+    std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+      if (a.first != b.first) return a.first < b.first;
+      return names[a.second] < names[b.second];
+    });
+    names.Reorder([&](size_t i) { return keyed[i].second; });
     return;
   }
   // The bytes that every name begins with decide nothing, so the keys start after them: names that
   // share long beginnings are then told apart by their keys too.
-  size_t shared = names.empty() ? 0 : names[0].size();
-  for (const std::string& name : names) {
+  const std::string_view first = count == 0 ? std::string_view() : names[0];
+  size_t shared = first.size();
+  for (std::string_view name : names) {
     size_t i = 0;
-    while (i < shared && i < name.size() && name[i] == names[0][i]) ++i;
+    while (i < shared && i < name.size() && name[i] == first[i]) ++i;
     shared = i;
   }
   // The sixteen bytes after them in each name as two numbers decide most comparisons without
@@ -94,18 +99,22 @@ void SortNtfs(std::vector<std::string>& names) {
     size_t index;
   };
   std::vector<Key> keys;
-  keys.reserve(names.size());
-  for (size_t i = 0; i < names.size(); ++i)
+  keys.reserve(count);
+  for (size_t i = 0; i < count; ++i)
     keys.push_back({UpperBytes(names[i], shared), UpperBytes(names[i], shared + 8), i});
   std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
     if (a.high != b.high) return a.high < b.high;
     if (a.low != b.low) return a.low < b.low;
     return NtfsLessFrom(names[a.index], names[b.index], shared);
   });
-  std::vector<std::string> sorted;
-  sorted.reserve(names.size());
-  for (const Key& key : keys) sorted.push_back(std::move(names[key.index]));
-  names.swap(sorted);
+  names.Reorder([&](size_t i) { return keys[i].index; });
+}
+
+void SortNtfs(std::vector<std::string>& names) {
+  NameList list;
+  for (const std::string& name : names) list.Add(name);
+  SortNtfs(list);
+  names = list.Strings();
 }
 
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {

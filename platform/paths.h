@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/name_list.h"
+
 namespace platform {
 
 // Orders names the way NTFS lists a directory: bytes compared unsigned with a to z taken as A to Z,
@@ -12,6 +14,7 @@ namespace platform {
 bool NtfsLess(std::string_view a, std::string_view b);
 
 // Sorts names by NtfsLess.
+void SortNtfs(NameList& names);
 void SortNtfs(std::vector<std::string>& names);
 
 // True when the two texts are equal with the ASCII letters compared without regard to case.

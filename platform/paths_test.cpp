@@ -84,8 +84,8 @@ TEST(PathsTest, FindsEntriesOfOneDirectoryInOrder) {
     Touch(std::string("Actors/Sub_Anim/") + name);
   testing_support::MakeDirs("Actors/Sub_Anim/extra.anm");
   EXPECT_EQ((std::vector<std::string>{".anm", "A.ANM", "b.anm", "extra.anm"}),
-            disk.FindEntries(".\\actors\\sub_anim\\*.anm"));
-  EXPECT_EQ(std::vector<std::string>{}, disk.FindEntries(".\\actors\\missing\\*.anm"));
+            disk.FindEntries(".\\actors\\sub_anim\\*.anm").Strings());
+  EXPECT_EQ(std::vector<std::string>{}, disk.FindEntries(".\\actors\\missing\\*.anm").Strings());
 }
 
 // An empty search result alone cannot tell an empty directory from a missing one.

@@ -7,7 +7,7 @@ namespace platform {
 
 class RealFileSystem final : public FileSystem {
  public:
-  std::vector<std::string> FindEntries(const std::string& heldPattern) override;
+  NameList FindEntries(const std::string& heldPattern) override;
   bool CanSearch(const std::string& heldDirectory) override;
   std::string ResolvePath(const std::string& heldName) override;
   bool SameFile(const std::string& heldA, const std::string& heldB) override;

@@ -35,18 +35,18 @@ std::string Trimmed(std::string part, bool last) {
   return part;
 }
 
-// The names in dir but "." and "..", in the order the system gives; none when it cannot be read.
-// readdir, not std::filesystem: a path object per entry costs more than listing a large directory.
-std::vector<std::string> ListDirectory(const std::string& dir) {
-  std::vector<std::string> names;
+// Calls f(name) for the names in dir but "." and "..", in the order the system gives; for none
+// when it cannot be read. readdir, not std::filesystem: a path object per entry costs more than
+// listing a large directory.
+template <class F>
+void ForEachName(const std::string& dir, F f) {
   DIR* stream = opendir(dir.empty() ? "." : dir.c_str());
-  if (stream == nullptr) return names;
+  if (stream == nullptr) return;
   while (const dirent* entry = readdir(stream)) {
     const char* name = entry->d_name;
-    if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) names.emplace_back(name);
+    if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) f(std::string_view(name));
   }
   closedir(stream);
-  return names;
 }
 
 std::string Join(const std::string& dir, const std::string& name) {
@@ -59,12 +59,12 @@ std::string Join(const std::string& dir, const std::string& name) {
 std::string FindIgnoringCase(const std::string& dir, const std::string& name) {
   std::string best;
   bool found = false;
-  for (const std::string& entry : ListDirectory(dir)) {
+  ForEachName(dir, [&](std::string_view entry) {
     if (EqualIgnoringAsciiCase(entry, name) && (!found || NtfsLess(entry, best))) {
       best = entry;
       found = true;
     }
-  }
+  });
   return found ? best : name;
 }
 
@@ -214,14 +214,14 @@ bool RealFileSystem::SameFile(const std::string& heldA, const std::string& heldB
   return !pa.empty() && !pb.empty() && EqualIgnoringAsciiCase(pa, pb);
 }
 
-std::vector<std::string> RealFileSystem::FindEntries(const std::string& heldPattern) {
+NameList RealFileSystem::FindEntries(const std::string& heldPattern) {
   const size_t sep = FindLastOf(heldPattern, "\\/");
   const std::string dir = sep == std::string::npos ? "." : heldPattern.substr(0, sep);
   const std::string mask = sep == std::string::npos ? heldPattern : heldPattern.substr(sep + 1);
-  std::vector<std::string> names;
-  for (std::string& name : ListDirectory(ResolvePath(dir))) {
-    if (MatchesWildcard(name, mask)) names.push_back(std::move(name));
-  }
+  NameList names;
+  ForEachName(ResolvePath(dir), [&](std::string_view name) {
+    if (MatchesWildcard(name, mask)) names.Add(name);
+  });
   SortNtfs(names);
   return names;
 }

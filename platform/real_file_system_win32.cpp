@@ -285,10 +285,10 @@ bool RealFileSystem::SameFile(const std::string& heldA, const std::string& heldB
                               static_cast<int>(fb.size()), TRUE) == CSTR_EQUAL;
 }
 
-std::vector<std::string> RealFileSystem::FindEntries(const std::string& heldPattern) {
+NameList RealFileSystem::FindEntries(const std::string& heldPattern) {
   const size_t sep = FindLastOf(heldPattern, "\\/");
   const std::string mask = sep == std::string::npos ? heldPattern : heldPattern.substr(sep + 1);
-  std::vector<std::string> names;
+  NameList names;
   if (HasNul(heldPattern)) return names;
   WIN32_FIND_DATAW record;
   ZeroMemory(&record, sizeof record);
@@ -297,8 +297,8 @@ std::vector<std::string> RealFileSystem::FindEntries(const std::string& heldPatt
   do {
     // The system also matches the short 8.3 name, so "x.anmx" would come back for "*.anm": the
     // long name is tested again.
-    std::string name = Narrow(record.cFileName);
-    if (MatchesWildcard(name, mask)) names.push_back(std::move(name));
+    const std::string name = Narrow(record.cFileName);
+    if (MatchesWildcard(name, mask)) names.Add(name);
   } while (FindNextFileW(search, &record));
   FindClose(search);
   // The system's own order depends on the file system; this is the one of every platform.

@@ -138,16 +138,16 @@ TEST(EndToEndTest, Runs) {
        }()},
 #ifndef _WIN32  // Windows names cannot hold control bytes
       {"a name with a control byte is skipped but still counts as found",
-       {"actors/no_sym/a_80/bad\x01name.anm", "actors/no_sym/a_80/good.anm",
-        "actors/sub_anim/tab\there.anm"},
+       {"actors/no_sym/a_80/aa.anm", "actors/no_sym/a_80/bad\x01name.anm",
+        "actors/no_sym/a_80/good.anm", "actors/sub_anim/tab\there.anm"},
        {},
-       "Adding standard anims\n" + AllStandardMissing() +
+       "Adding standard anims\n" + AllStandardMissing() + Added("aa") +
            "Skipping file with unusable name in <.\\actors\\no_sym\\a_80>\n" + Added("good") +
            idleHeader + Missing("IdlAnims.ini") +
            "Skipping file with unusable name in <.\\actors\\sub_anim>\n" + "\nEnd.\n",
        0,
-       StandardFiles(
-           {{"a_Anims.ini", Crlf("\n[good]\n//new anim\n\n")}, {"IdlAnims.ini", "\r\n"}})},
+       StandardFiles({{"a_Anims.ini", Crlf("\n[aa]\n//new anim\n\n[good]\n//new anim\n\n")},
+                      {"IdlAnims.ini", "\r\n"}})},
 #endif
       {"a parameter file that cannot be written does not stop the run, but fails it",
        {"actors/no_sym/c_lie/c_lie_x.anm", "actors/sub_anim/k1_wave.anm", "c_Anims.ini/"},

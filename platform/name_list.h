@@ -1,0 +1,90 @@
+// The names of a directory listing: their bytes back to back in one buffer, and a view of each, so
+// that a directory of a million names costs no string of its own per name.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class NameList {
+ public:
+  NameList() = default;
+  NameList(std::initializer_list<std::string_view> names) {
+    for (std::string_view name : names) Add(name);
+  }
+
+  void Add(std::string_view name) {
+    spans.push_back({bytes.size(), name.size()});
+    bytes.append(name);
+  }
+
+  size_t size() const { return spans.size(); }
+  bool empty() const { return spans.empty(); }
+  std::string_view operator[](size_t i) const {
+    return {bytes.data() + spans[i].offset, spans[i].size};
+  }
+
+  // Puts the names in a new order: the name at i is the one that was at from(i). Their bytes move
+  // too, so that whoever goes through the names in order reads memory in order.
+  template <class From>
+  void Reorder(From from) {
+    std::string moved;
+    moved.reserve(bytes.size());
+    std::vector<Span> spansMoved;
+    spansMoved.reserve(spans.size());
+    for (size_t i = 0; i < spans.size(); ++i) {
+      const Span span = spans[from(i)];
+      spansMoved.push_back({moved.size(), span.size});
+      moved.append(bytes, span.offset, span.size);
+    }
+    bytes.swap(moved);
+    spans.swap(spansMoved);
+  }
+
+  // Copies, for tests and for the few callers that keep names.
+  std::vector<std::string> Strings() const {
+    std::vector<std::string> copies;
+    copies.reserve(size());
+    for (std::string_view name : *this) copies.emplace_back(name);
+    return copies;
+  }
+
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = std::string_view;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = std::string_view;
+    const_iterator(const NameList* of, size_t from) : list(of), at(from) {}
+    std::string_view operator*() const { return (*list)[at]; }
+    const_iterator& operator++() {
+      ++at;
+      return *this;
+    }
+    bool operator==(const const_iterator& other) const { return at == other.at; }
+    bool operator!=(const const_iterator& other) const { return at != other.at; }
+
+   private:
+    const NameList* list;
+    size_t at;
+  };
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, spans.size()}; }
+
+ private:
+  // Offsets, not pointers: the buffer moves as it grows.
+  struct Span {
+    size_t offset;
+    size_t size;
+  };
+  std::string bytes;
+  std::vector<Span> spans;
+};
+
+}  // namespace platform
