@@ -7,6 +7,7 @@
 
 #include "animparams/anim_params_file.h"
 #include "animparams/messages.h"
+#include "platform/passing_file_system.h"
 #include "platform/real_file_system.h"
 #include "tests/set_test_support.h"
 #include "tests/test_support.h"
@@ -21,35 +22,21 @@ using testing_support::WriteFileBytes;
 
 // The real disk, with something done to the disk right before each replacement: as late as an
 // artist's save can come.
-class MeddlingDisk final : public platform::FileSystem {
+class MeddlingDisk final : public platform::PassingFileSystem {
  public:
-  platform::NameList FindEntries(const std::string& pattern) override {
-    return real.FindEntries(pattern);
-  }
-  bool CanSearch(const std::string& dir) override { return real.CanSearch(dir); }
-  std::string ResolvePath(const std::string& name) override { return real.ResolvePath(name); }
-  bool SameFile(const std::string& a, const std::string& b) override { return real.SameFile(a, b); }
-  platform::ReadStatus ReadFileBytes(const std::string& path, std::string* bytes,
-                                     platform::FileStamp* stamp = nullptr) override {
-    return real.ReadFileBytes(path, bytes, stamp);
-  }
-  platform::WriteStatus CheckWritable(const std::string& path) override {
-    return real.CheckWritable(path);
-  }
+  MeddlingDisk() : PassingFileSystem(realDisk) {}
   platform::WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                          const platform::FileStamp* expected = nullptr) override {
     if (meddle) meddle();
-    return real.ReplaceFileBytes(path, bytes, expected);
-  }
-  platform::EnterStatus EnterDirectory(const std::string& path) override {
-    return real.EnterDirectory(path);
+    return disk.ReplaceFileBytes(path, bytes, expected);
   }
 
   std::function<void()> meddle;
 
  private:
-  platform::RealFileSystem real;
+  static platform::RealFileSystem realDisk;
 };
+platform::RealFileSystem MeddlingDisk::realDisk;
 
 constexpr char kRead[] = "[a_80_walk]\r\nspeed=1.7\r\n\r\n";
 constexpr char kSaved[] = "[a_80_walk]\r\nspeed=2.5\r\n\r\n";  // as long as kRead

@@ -14,6 +14,7 @@
 
 #include "animparams/anim_params_file.h"
 #include "animparams/messages.h"
+#include "platform/passing_file_system.h"
 #include "platform/real_file_system.h"
 #include "platform/text_file.h"
 #include "tests/reference_add_anim.h"
@@ -26,34 +27,20 @@ using animparams::AnimParamsFile;
 
 // The real disk, but a replacement of a file only keeps the bytes, so that the sequences of a
 // test all start from the same empty directory.
-class KeepingDisk final : public platform::FileSystem {
+class KeepingDisk final : public platform::PassingFileSystem {
  public:
-  platform::NameList FindEntries(const std::string& pattern) override {
-    return real.FindEntries(pattern);
-  }
-  bool CanSearch(const std::string& dir) override { return real.CanSearch(dir); }
-  std::string ResolvePath(const std::string& name) override { return real.ResolvePath(name); }
-  bool SameFile(const std::string& a, const std::string& b) override { return real.SameFile(a, b); }
-  platform::ReadStatus ReadFileBytes(const std::string& path, std::string* bytes,
-                                     platform::FileStamp* stamp = nullptr) override {
-    return real.ReadFileBytes(path, bytes, stamp);
-  }
-  platform::WriteStatus CheckWritable(const std::string& path) override {
-    return real.CheckWritable(path);
-  }
+  KeepingDisk() : PassingFileSystem(realDisk) {}
   platform::WriteStatus ReplaceFileBytes(const std::string&, std::string_view bytes,
                                          const platform::FileStamp* = nullptr) override {
     kept.assign(bytes);
     return platform::WriteStatus::kOk;
   }
-  platform::EnterStatus EnterDirectory(const std::string& path) override {
-    return real.EnterDirectory(path);
-  }
   std::string kept;
 
  private:
-  platform::RealFileSystem real;
+  static platform::RealFileSystem realDisk;
 };
+platform::RealFileSystem KeepingDisk::realDisk;
 
 // A set over a KeepingDisk, saying its messages into a string.
 struct KeptSet {
