@@ -63,6 +63,10 @@ class AnimParamsFile {
   // ordering allows it, one sort and one merge instead of a search and an insertion per id.
   void AddAnims(const std::vector<std::string_view>& foundIds);
 
+  // The lines of a new anim's block in this set: "//new anim", and "symmetric=true" after it in
+  // the symmetric types.
+  std::string_view NewAnimLines() const;
+
   // Writes the set to the file of its slot; true when written, and the set is then done. Refused
   // (with a message) when the file is no longer the one that ReadExisting read.
   bool Write();

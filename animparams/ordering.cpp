@@ -13,6 +13,10 @@ bool IsSymmetric(int32_t type) { return type >= AS && type <= DS; }
 
 }  // namespace
 
+std::string_view AnimParamsFile::NewAnimLines() const {
+  return IsSymmetric(animType) ? kNewSymmetricAnimLines : kNewAnimLines;
+}
+
 void AnimParamsFile::AddAnim(std::string& animId, const AnimEntry* entry) {
   if (!initialized) {
     console.Say(kNotInitialized);
@@ -26,7 +30,7 @@ void AnimParamsFile::AddAnim(std::string& animId, const AnimEntry* entry) {
   const OrderedEntries::Placement place = entries.Place(animId);
   if (place.duplicate) return;
   if (entry == nullptr) {
-    entries.Store(place, newId, IsSymmetric(animType) ? kNewSymmetricAnimLines : kNewAnimLines);
+    entries.Store(place, newId, NewAnimLines());
     console.Say(kAnimAdded, newId);
     ++addedCount;
   } else {
@@ -49,7 +53,7 @@ void AnimParamsFile::AddAnim(std::string_view foundId) {
     place = entries.Place(foundId);
   }
   if (place.duplicate) return;
-  entries.Store(place, foundId, IsSymmetric(animType) ? kNewSymmetricAnimLines : kNewAnimLines);
+  entries.Store(place, foundId, NewAnimLines());
   console.Say(kAnimAdded, foundId);
   ++addedCount;
 }
@@ -61,8 +65,7 @@ void AnimParamsFile::AddAnims(const std::vector<std::string_view>& foundIds) {
     return;
   }
   std::vector<bool> stored;
-  entries.StoreAll(foundIds, IsSymmetric(animType) ? kNewSymmetricAnimLines : kNewAnimLines,
-                   &stored);
+  entries.StoreAll(foundIds, NewAnimLines(), &stored);
   // Announced in the order of the calls they stand for.
   for (size_t i = 0; i < foundIds.size(); ++i) {
     if (!stored[i]) continue;

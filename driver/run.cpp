@@ -122,9 +122,7 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
     const std::string_view pattern = kSourcePatterns[type - 1];
     Orphans& of = orphans[type - 1];
     if (!names.empty() || disk.CanSearch(std::string(PatternDirectory(pattern)))) {
-      of = FindOrphans(
-          set, names,
-          IsSymmetric(type) ? animparams::kNewSymmetricAnimLines : animparams::kNewAnimLines);
+      of = FindOrphans(set, names, set.NewAnimLines());
     }
     if (!options.orphans || dryRun == nullptr) return;
     // A set without blocks has nothing to look for.
