@@ -4,11 +4,13 @@
 // below the new id; the index finds that entry directly. Under the idle ordering the scan also
 // lower-cases every entry it visits, which is every entry up to and including the one it stops
 // at: only entries that still hold capitals are kept track of, and each is lowered at most once.
+// A merge of many ids lowers what their scans would have lowered, found as idle_lowering.h says.
 #include "animparams/ordered_entries.h"
 
 #include <algorithm>
 
 #include "animparams/anim_text.h"
+#include "animparams/idle_lowering.h"
 
 namespace animparams {
 namespace {
@@ -95,6 +97,15 @@ void OrderedEntries::Store(const Placement& place, std::string_view id, std::str
 }
 
 uint32_t OrderedEntries::StoreRecord(std::string_view id, std::string_view lines) {
+  const uint32_t number = StoreBlock(id, lines);
+  if (ordering == Ordering::kIdle) {
+    if (!idleIdsStale) idleIds.Insert(number, id);
+    if (HasCapitals(id)) idleCapitals.insert(number);
+  }
+  return number;
+}
+
+uint32_t OrderedEntries::StoreBlock(std::string_view id, std::string_view lines) {
   Record record;
   record.idSize = id.size();
   // Most blocks hold one of the two new-anim texts; those need no copy of their own.
@@ -110,25 +121,13 @@ uint32_t OrderedEntries::StoreRecord(std::string_view id, std::string_view lines
   }
   const uint32_t number = static_cast<uint32_t>(records.size());
   records.push_back(record);
-  if (ordering == Ordering::kIdle) {
-    if (!idleIdsStale) idleIds.Insert(number, id);
-    if (HasCapitals(id)) idleCapitals.insert(number);
-  }
   return number;
-}
-
-bool OrderedEntries::StoresAllAtOnce(const std::vector<std::string_view>& ids) const {
-  if (ordering == Ordering::kSuffix) return true;
-  if (!idleCapitals.empty()) return false;
-  for (std::string_view id : ids) {
-    if (HasCapitals(id)) return false;
-  }
-  return true;
 }
 
 void OrderedEntries::StoreAll(const std::vector<std::string_view>& ids, std::string_view lines,
                               std::vector<bool>* stored) {
   stored->assign(ids.size(), false);
+  if (ids.empty()) return;
   if (ordering == Ordering::kIdle) {
     MergeByIdleKey(ids, lines, stored);
   } else {
@@ -202,8 +201,11 @@ void OrderedEntries::MergeByIdleKey(const std::vector<std::string_view>& ids,
   // A slot's record is the id's index in ids until it is stored.
   std::vector<Slot> incoming;
   incoming.reserve(ids.size());
-  for (size_t i = 0; i < ids.size(); ++i)
+  bool capitals = false;
+  for (size_t i = 0; i < ids.size(); ++i) {
     incoming.push_back({IndexKey(IdleOrderPrefix(ReadIdleKey(ids[i]))), static_cast<uint32_t>(i)});
+    capitals = capitals || HasCapitals(ids[i]);
+  }
   // Of equal keys the later id first, as each new id goes before the entries of its key.
   std::sort(incoming.begin(), incoming.end(), [&](const Slot& a, const Slot& b) {
     if (a.key != b.key) return a.key < b.key;
@@ -214,6 +216,17 @@ void OrderedEntries::MergeByIdleKey(const std::vector<std::string_view>& ids,
   // hash of the ids is made again when an id is next placed one by one.
   idleIds.Clear();
   idleIdsStale = true;
+  // Every entry of a key below the highest id's is passed by that id and lowered.
+  const IdleKey highest = ReadIdleKey(ids[incoming.back().record]);
+  while (!idleCapitals.empty()) {
+    const uint32_t first = *idleCapitals.begin();
+    if (CompareIdleKeys(ReadIdleKey(IdOf(first)), highest) >= 0) break;
+    LowerInPlace(records[first].id, records[first].idSize);
+    idleCapitals.erase(idleCapitals.begin());
+  }
+  // Which of the stored ids a later one lowers is found after the merge, from each id's run (the
+  // runs numbered in key order) and from where entries stand between the runs.
+  IdleLowering lowering(capitals ? ids.size() : 0);
   const auto same = [](Position a, Position b) {
     return a.chunk == b.chunk && a.offset == b.offset;
   };
@@ -221,7 +234,8 @@ void OrderedEntries::MergeByIdleKey(const std::vector<std::string_view>& ids,
   Position at = order.Begin();
   std::vector<uint32_t> found;            // a run's ids that are kept, first found first
   std::vector<std::string_view> present;  // ids a run's next id must not equal ignoring case
-  for (size_t next = 0; next < incoming.size();) {
+  uint32_t run = 0;
+  for (size_t next = 0; next < incoming.size(); ++run) {
     // The run of incoming ids of one key, and the entries before it.
     const OrderIndex::Key key = incoming[next].key;
     const std::string_view runId = ids[incoming[next].record];
@@ -233,8 +247,20 @@ void OrderedEntries::MergeByIdleKey(const std::vector<std::string_view>& ids,
       if (order.KeyAt(p) != key) return order.KeyAt(p) < key;
       return compareKeys(IdOf(order.At(p)), runId) < 0;
     };
-    for (; !order.AtEnd(at) && below(at); at = order.Next(at))
+    bool passed = false;
+    for (; !order.AtEnd(at) && below(at); at = order.Next(at)) {
       merged.Insert(merged.End(), {order.KeyAt(at), order.At(at)});
+      passed = true;
+    }
+    if (capitals && passed && run > 0) lowering.EntryAfterRun(run - 1);
+    // The first entry not below the run is where the run's first id found stops: lowered.
+    if (!order.AtEnd(at) && !idleCapitals.empty()) {
+      const uint32_t stop = order.At(at);
+      if (HasCapitals(IdOf(stop))) {
+        idleCapitals.erase(stop);
+        LowerInPlace(records[stop].id, records[stop].idSize);
+      }
+    }
     // The entries of the run's key stay after it; they go into the index with what follows.
     Position sameKeyEnd = at;
     while (!order.AtEnd(sameKeyEnd) && order.KeyAt(sameKeyEnd) == key &&
@@ -260,11 +286,15 @@ void OrderedEntries::MergeByIdleKey(const std::vector<std::string_view>& ids,
         if (!duplicate) found.push_back(incoming[k].record);
       }
     }
+    if (capitals) {
+      for (size_t k = next; k < end; ++k) lowering.InRun(incoming[k].record, run);
+    }
     // Records in the order the ids were found, so that the later one comes first in its key's run.
     const size_t first = records.size();
     for (uint32_t index : found) {
       (*stored)[index] = true;
-      StoreRecord(ids[index], lines);
+      const uint32_t record = StoreBlock(ids[index], lines);
+      if (capitals) lowering.StoredAs(index, record);
     }
     for (size_t k = found.size(); k-- > 0;)
       merged.Insert(merged.End(), {key, static_cast<uint32_t>(first + k)});
@@ -273,6 +303,18 @@ void OrderedEntries::MergeByIdleKey(const std::vector<std::string_view>& ids,
   for (; !order.AtEnd(at); at = order.Next(at))
     merged.Insert(merged.End(), {order.KeyAt(at), order.At(at)});
   order = std::move(merged);
+  if (!capitals) return;
+  // The stored ids with capitals: lowered when a later id passes or stops at them, else kept
+  // track of like any other.
+  lowering.Find(run, [&](uint32_t record, bool lowered) {
+    Record& r = records[record];
+    if (!HasCapitals(r.Id())) return;
+    if (lowered) {
+      LowerInPlace(r.id, r.idSize);
+    } else {
+      idleCapitals.insert(record);
+    }
+  });
 }
 
 }  // namespace animparams

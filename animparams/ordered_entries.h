@@ -50,13 +50,10 @@ class OrderedEntries {
   // Stores a block at the place that Place found for id; id and lines are copied.
   void Store(const Placement& place, std::string_view id, std::string_view lines);
 
-  // True when StoreAll may take ids: under the idle ordering, placing an id lowers the ids before
-  // it, so only where neither the entries nor ids hold capitals does the order alone decide.
-  bool StoresAllAtOnce(const std::vector<std::string_view>& ids) const;
-
   // Places and stores each of ids that is no duplicate, all with lines, as Place and Store would
   // one id after the other, but in one sort and one pass over the entries; (*stored)[i] tells
-  // whether ids[i] was stored. StoresAllAtOnce(ids) must hold.
+  // whether ids[i] was stored. Under the idle ordering the entries and stored ids that the calls
+  // would have lowered end up lowered; the ids are stored as given, as an id placed by a copy is.
   void StoreAll(const std::vector<std::string_view>& ids, std::string_view lines,
                 std::vector<bool>* stored);
 
@@ -108,6 +105,8 @@ class OrderedEntries {
   Placement PlaceByIdleKey(std::string& id);
   // Stores a record and what the idle ordering keeps of it; returns its number.
   uint32_t StoreRecord(std::string_view id, std::string_view lines);
+  // Stores the record only.
+  uint32_t StoreBlock(std::string_view id, std::string_view lines);
   // StoreAll under each ordering.
   void MergeBySuffix(const std::vector<std::string_view>& ids, std::string_view lines,
                      std::vector<bool>* stored);
