@@ -32,7 +32,6 @@ void OrderedEntries::Clear(Ordering next) {
   idleIds.Clear();
   idleIdsStale = false;
   records.clear();
-  records.shrink_to_fit();
   arena.Clear();
 }
 
@@ -180,14 +179,17 @@ void OrderedEntries::MergeBySuffix(const std::vector<std::string_view>& ids, std
     if (c < 0) {
       merged.Insert(merged.End(), entry);
       at = order.Next(at);
+      if (at.offset == 0) order.FreeBefore(at);  // the merged index takes the room over
     } else if (c == 0) {
       ++next;  // the entries hold it already
     } else {
       take(incoming[next++]);
     }
   }
-  for (; !order.AtEnd(at); at = order.Next(at))
+  for (; !order.AtEnd(at); at = order.Next(at)) {
+    if (at.offset == 0) order.FreeBefore(at);
     merged.Insert(merged.End(), {order.KeyAt(at), order.At(at)});
+  }
   order = std::move(merged);
 }
 
@@ -198,6 +200,10 @@ void OrderedEntries::MergeByIdleKey(const std::vector<std::string_view>& ids,
   const auto compareKeys = [](std::string_view a, std::string_view b) {
     return CompareIdleKeys(ReadIdleKey(a), ReadIdleKey(b));
   };
+  // The duplicate test goes by sort and merge too: ids equal ignoring case have equal keys. The
+  // hash of the ids is made again when an id is next placed one by one; its room goes first.
+  idleIds.Clear();
+  idleIdsStale = true;
   // A slot's record is the id's index in ids until it is stored.
   std::vector<Slot> incoming;
   incoming.reserve(ids.size());
@@ -212,10 +218,6 @@ void OrderedEntries::MergeByIdleKey(const std::vector<std::string_view>& ids,
     const int byKey = compareKeys(ids[a.record], ids[b.record]);
     return byKey != 0 ? byKey < 0 : a.record > b.record;
   });
-  // The duplicate test goes by sort and merge too: ids equal ignoring case have equal keys. The
-  // hash of the ids is made again when an id is next placed one by one.
-  idleIds.Clear();
-  idleIdsStale = true;
   // Every entry of a key below the highest id's is passed by that id and lowered.
   const IdleKey highest = ReadIdleKey(ids[incoming.back().record]);
   while (!idleCapitals.empty()) {
@@ -253,6 +255,7 @@ void OrderedEntries::MergeByIdleKey(const std::vector<std::string_view>& ids,
       passed = true;
     }
     if (capitals && passed && run > 0) lowering.EntryAfterRun(run - 1);
+    order.FreeBefore(at);  // the merged index takes the room over
     // The first entry not below the run is where the run's first id found stops: lowered.
     if (!order.AtEnd(at) && !idleCapitals.empty()) {
       const uint32_t stop = order.At(at);
@@ -300,8 +303,10 @@ void OrderedEntries::MergeByIdleKey(const std::vector<std::string_view>& ids,
       merged.Insert(merged.End(), {key, static_cast<uint32_t>(first + k)});
     next = end;
   }
-  for (; !order.AtEnd(at); at = order.Next(at))
+  for (; !order.AtEnd(at); at = order.Next(at)) {
+    if (at.offset == 0) order.FreeBefore(at);
     merged.Insert(merged.End(), {order.KeyAt(at), order.At(at)});
+  }
   order = std::move(merged);
   if (!capitals) return;
   // The stored ids with capitals: lowered when a later id passes or stops at them, else kept
