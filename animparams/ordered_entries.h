@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "animparams/chunked_vector.h"
 #include "animparams/folded_id_set.h"
 #include "animparams/order_index.h"
 #include "animparams/text_arena.h"
@@ -115,7 +116,7 @@ class OrderedEntries {
 
   Ordering ordering = Ordering::kSuffix;
   // Records in insertion order, their texts, and the set's order over them.
-  std::vector<Record> records;
+  ChunkedVector<Record> records;
   TextArena arena;
   OrderIndex order;
   std::set<uint32_t, IdleOrder> idleCapitals{IdleOrder{this}};
