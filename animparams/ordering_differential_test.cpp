@@ -457,7 +457,7 @@ TEST(OrderingDifferential, FoundIdsAllAtOnceEqualThePlainScan) {
 
 // Idle ids with capitals handed over all at once: where a merge's ids and the set's entries end up
 // lowered, as each id's scan would have lowered them. Sets that start empty (the first id lowers
-// nothing) or with blocks of the file, batches from one id to hundreds, and long sequences whose
+// nothing) or with blocks of the file, batches from one id to thousands, and long sequences whose
 // merges cross many chunks of the index.
 TEST(OrderingDifferential, IdleIdsWithCapitalsAllAtOnceEqualThePlainScan) {
   const uint64_t seed = EnvNumber("ADDANIMS_DIFF_SEED", 20261220);
@@ -466,7 +466,7 @@ TEST(OrderingDifferential, IdleIdsWithCapitalsAllAtOnceEqualThePlainScan) {
   for (uint64_t i = 0; i < 3006; ++i) {
     const uint32_t sequenceSeed = static_cast<uint32_t>(seed * 32452843u + i);
     const bool isLong = i >= 3000;
-    const size_t batch = isLong ? 200 + 400 * (i % 3) : 1 + i % 40;
+    const size_t batch = isLong ? 200 + 2900 * (i % 3) : 1 + i % 40;
     const Sequence run = RunSequence(kept, animparams::Idl, sequenceSeed, isLong ? 6000 : 0, 1,
                                      Shapes::kIdleCapitals, batch);
     if (!run.failure.empty()) {
