@@ -309,6 +309,7 @@ void OrderedEntries::MergeByIdleKey(const std::vector<std::string_view>& ids,
   }
   order = std::move(merged);
   if (!capitals) return;
+  std::vector<Slot>().swap(incoming);  // its room is for what Find keeps
   // The stored ids with capitals: lowered when a later id passes or stops at them, else kept
   // track of like any other.
   lowering.Find(run, [&](uint32_t record, bool lowered) {
