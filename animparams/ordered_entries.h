@@ -114,6 +114,10 @@ class OrderedEntries {
   void MergeByIdleKey(const std::vector<std::string_view>& ids, std::string_view lines,
                       std::vector<bool>* stored);
 
+  // The idle merge sorts its ids by pieces of about this many (at most so many pieces).
+  static constexpr size_t kMergePieceIds = 1 << 16;
+  static constexpr size_t kMaxMergePieces = 255;
+
   Ordering ordering = Ordering::kSuffix;
   // Records in insertion order, their texts, and the set's order over them.
   ChunkedVector<Record> records;

@@ -477,6 +477,61 @@ TEST(OrderingDifferential, IdleIdsWithCapitalsAllAtOnceEqualThePlainScan) {
   }
 }
 
+// Merges of more ids than the idle merge sorts at once, which it takes in pieces of its key range:
+// the same entries, case and messages as the ids one by one (the plain scan is too slow for them).
+TEST(OrderingDifferential, LargeIdleMergesEqualIdsOneByOne) {
+  testing_support::ScopedWorkDir dir;
+  KeptSet merging, oneByOne;
+  std::mt19937 random(20261221);
+  const auto pick = [&](size_t n) {
+    return std::uniform_int_distribution<size_t>(0, n - 1)(random);
+  };
+  static const char* const kFirst[] = {"I", "i", "K", "k", "J"};
+  static const char* const kWord[] = {"Look_03", "look_03", "LOOK_03", "Wave", "wave_1", "Nod x"};
+  std::vector<std::string> made;
+  const auto next = [&]() {
+    if (pick(5) == 0 && !made.empty()) {
+      std::string id = made[pick(made.size())];
+      for (char& c : id) {
+        if (pick(2) == 0 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+      }
+      return id;
+    }
+    std::string number = std::to_string(pick(pick(3) == 0 ? 100 : 100000));
+    if (pick(6) == 0) number = "0" + number;
+    made.push_back(std::string(kFirst[pick(5)]) + number + "_" + kWord[pick(6)]);
+    return made.back();
+  };
+  for (KeptSet* kept : {&merging, &oneByOne}) {
+    kept->said.Take();
+    kept->set.Init(animparams::Idl);
+  }
+  for (size_t i = 0; i < 1000; ++i) {
+    const std::string id = next();
+    for (KeptSet* kept : {&merging, &oneByOne}) {
+      AnimEntry record{id, "speed=2\n"};
+      kept->set.AddAnim(record.animId, &record);
+    }
+  }
+  for (size_t batch : {5000, 150000, 70000}) {
+    std::vector<std::string> ids;
+    for (size_t i = 0; i < batch; ++i) ids.push_back(next());
+    merging.set.AddAnims(std::vector<std::string_view>(ids.begin(), ids.end()));
+    for (const std::string& id : ids) oneByOne.set.AddAnim(std::string_view(id));
+    const std::vector<AnimEntry> merged = merging.set.Entries();
+    const std::vector<AnimEntry> expected = oneByOne.set.Entries();
+    ASSERT_EQ(expected.size(), merged.size()) << "after a batch of " << batch;
+    size_t differ = 0;
+    while (differ < merged.size() && merged[differ].animId == expected[differ].animId &&
+           merged[differ].lines == expected[differ].lines)
+      ++differ;
+    ASSERT_EQ(merged.size(), differ)
+        << "after a batch of " << batch << ": merged " << Shown(merged[differ].animId)
+        << ", one by one " << Shown(expected[differ].animId);
+    ASSERT_TRUE(merging.said.Take() == oneByOne.said.Take()) << "after a batch of " << batch;
+  }
+}
+
 // The reference must itself agree with the ordering's own examples, or the comparison proves
 // nothing.
 TEST(OrderingDifferential, PlainScanGivesTheDocumentedOrders) {
