@@ -35,6 +35,12 @@ void OrderedEntries::Clear(Ordering next) {
   arena.Clear();
 }
 
+void OrderedEntries::FreeLookups() {
+  if (ordering != Ordering::kIdle) return;
+  idleIds.Clear();
+  idleIdsStale = true;
+}
+
 OrderedEntries::Placement OrderedEntries::Place(std::string& id) {
   return ordering == Ordering::kIdle ? PlaceByIdleKey(id) : PlaceBySuffix(id);
 }

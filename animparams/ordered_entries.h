@@ -58,6 +58,10 @@ class OrderedEntries {
   void StoreAll(const std::vector<std::string_view>& ids, std::string_view lines,
                 std::vector<bool>* stored);
 
+  // Frees what only placing ids one by one needs (the hash of the idle ids); the next Place makes
+  // it again. For a set whose next ids come all at once.
+  void FreeLookups();
+
   // Calls f(id, lines) for every entry in order.
   template <class F>
   void ForEach(F f) const {
