@@ -16,6 +16,10 @@ namespace animparams {
 namespace {
 
 OrderIndex::Key IndexKey(const KeyPrefix& prefix) { return {prefix.high, prefix.low}; }
+KeyPrefix PrefixOf(const OrderIndex::Key& key) {
+  return {(uint64_t{key.parts[0]} << 32) | key.parts[1],
+          (uint64_t{key.parts[2]} << 32) | key.parts[3]};
+}
 
 }  // namespace
 
@@ -272,13 +276,18 @@ void OrderedEntries::MergeByIdleKey(const std::vector<std::string_view>& ids,
       // The run of incoming ids of one key, and the entries before it.
       const OrderIndex::Key key = incoming[next].key;
       const std::string_view runId = ids[incoming[next].record];
+      // Mostly the index key alone tells an id of the run's key; else its text does.
+      const bool decides = IdleOrderPrefixDecides(PrefixOf(key));
+      const auto sameKey = [&](std::string_view id) {
+        return decides || compareKeys(id, runId) == 0;
+      };
       size_t end = next + 1;
       while (end < incoming.size() && incoming[end].key == key &&
-             compareKeys(ids[incoming[end].record], runId) == 0)
+             sameKey(ids[incoming[end].record]))
         ++end;
       const auto below = [&](Position p) {
         if (order.KeyAt(p) != key) return order.KeyAt(p) < key;
-        return compareKeys(IdOf(order.At(p)), runId) < 0;
+        return !decides && compareKeys(IdOf(order.At(p)), runId) < 0;
       };
       bool passed = false;
       for (; !order.AtEnd(at) && below(at); at = order.Next(at)) {
@@ -298,7 +307,7 @@ void OrderedEntries::MergeByIdleKey(const std::vector<std::string_view>& ids,
       // The entries of the run's key stay after it; they go into the index with what follows.
       Position sameKeyEnd = at;
       while (!order.AtEnd(sameKeyEnd) && order.KeyAt(sameKeyEnd) == key &&
-             compareKeys(IdOf(order.At(sameKeyEnd)), runId) == 0)
+             sameKey(IdOf(order.At(sameKeyEnd))))
         sameKeyEnd = order.Next(sameKeyEnd);
       found.clear();
       if (end - next == 1 && same(at, sameKeyEnd)) {
