@@ -33,6 +33,8 @@ bool AnimParamsFile::Init(int32_t type) {
   initialized = initialized && configured;
   const bool read = ReadExisting();
   initialized = initialized && read;
+  // The scan's ids come all at once, after the listing is sorted, which needs the room.
+  entries.FreeLookups();
   return initialized;
 }
 

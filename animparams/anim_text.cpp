@@ -225,4 +225,8 @@ KeyPrefix IdleOrderPrefix(const IdleKey& key) {
   return prefix;
 }
 
+bool IdleOrderPrefixDecides(const KeyPrefix& prefix) {
+  return (prefix.low & (uint64_t{1} << 32)) == 0 && !platform::HasLeadBytes();
+}
+
 }  // namespace animparams

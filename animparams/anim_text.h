@@ -57,5 +57,8 @@ size_t SharedSuffixLength(const std::vector<std::string_view>& ids);
 // Idle ordering: the first character and the word's first ten bytes, lower-cased; then, for a
 // word of at most ten bytes without a zero byte, the number.
 KeyPrefix IdleOrderPrefix(const IdleKey& key);
+// True when ids whose idle prefixes equal this one have equal keys: a word of at most ten bytes
+// without a zero byte, outside a double-byte code page.
+bool IdleOrderPrefixDecides(const KeyPrefix& prefix);
 
 }  // namespace animparams

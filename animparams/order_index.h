@@ -104,7 +104,15 @@ class OrderIndex {
     lasts[p.chunk] = chunks[p.chunk].back();
   }
 
+  // Frees the chunks before p's, for a merge that reads the index once from the front into another
+  // one: positions from p on stay valid, those before it do not, and the index is only read from
+  // then on.
+  void FreeBefore(Position p) {
+    for (; freed < p.chunk; ++freed) Chunk().swap(chunks[freed]);
+  }
+
   void Clear() {
+    freed = 0;
     chunks.clear();
     chunks.shrink_to_fit();
     lasts.clear();
@@ -126,6 +134,7 @@ class OrderIndex {
   std::vector<Chunk> chunks;
   std::vector<Slot> lasts;  // the last slot of each chunk
   size_t count = 0;
+  size_t freed = 0;  // the chunks before this one are freed
 };
 
 }  // namespace animparams

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "animparams/chunked_vector.h"
 #include "animparams/folded_id_set.h"
 #include "animparams/order_index.h"
 #include "animparams/text_arena.h"
@@ -50,15 +51,16 @@ class OrderedEntries {
   // Stores a block at the place that Place found for id; id and lines are copied.
   void Store(const Placement& place, std::string_view id, std::string_view lines);
 
-  // True when StoreAll may take ids: under the idle ordering, placing an id lowers the ids before
-  // it, so only where neither the entries nor ids hold capitals does the order alone decide.
-  bool StoresAllAtOnce(const std::vector<std::string_view>& ids) const;
-
   // Places and stores each of ids that is no duplicate, all with lines, as Place and Store would
   // one id after the other, but in one sort and one pass over the entries; (*stored)[i] tells
-  // whether ids[i] was stored. StoresAllAtOnce(ids) must hold.
+  // whether ids[i] was stored. Under the idle ordering the entries and stored ids that the calls
+  // would have lowered end up lowered; the ids are stored as given, as an id placed by a copy is.
   void StoreAll(const std::vector<std::string_view>& ids, std::string_view lines,
                 std::vector<bool>* stored);
+
+  // Frees what only placing ids one by one needs (the hash of the idle ids); the next Place makes
+  // it again. For a set whose next ids come all at once.
+  void FreeLookups();
 
   // Calls f(id, lines) for every entry in order.
   template <class F>
@@ -108,15 +110,21 @@ class OrderedEntries {
   Placement PlaceByIdleKey(std::string& id);
   // Stores a record and what the idle ordering keeps of it; returns its number.
   uint32_t StoreRecord(std::string_view id, std::string_view lines);
+  // Stores the record only.
+  uint32_t StoreBlock(std::string_view id, std::string_view lines);
   // StoreAll under each ordering.
   void MergeBySuffix(const std::vector<std::string_view>& ids, std::string_view lines,
                      std::vector<bool>* stored);
   void MergeByIdleKey(const std::vector<std::string_view>& ids, std::string_view lines,
                       std::vector<bool>* stored);
 
+  // The idle merge sorts its ids by pieces of about this many (at most so many pieces).
+  static constexpr size_t kMergePieceIds = 1 << 16;
+  static constexpr size_t kMaxMergePieces = 255;
+
   Ordering ordering = Ordering::kSuffix;
   // Records in insertion order, their texts, and the set's order over them.
-  std::vector<Record> records;
+  ChunkedVector<Record> records;
   TextArena arena;
   OrderIndex order;
   std::set<uint32_t, IdleOrder> idleCapitals{IdleOrder{this}};

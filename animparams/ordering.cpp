@@ -60,7 +60,7 @@ void AnimParamsFile::AddAnim(std::string_view foundId) {
 
 void AnimParamsFile::AddAnims(const std::vector<std::string_view>& foundIds) {
   if (foundIds.empty()) return;
-  if (!initialized || !entries.StoresAllAtOnce(foundIds)) {
+  if (!initialized) {
     for (std::string_view id : foundIds) AddAnim(id);
     return;
   }

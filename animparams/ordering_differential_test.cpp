@@ -75,17 +75,22 @@ std::string Shown(const std::string& text) {
   return out + "\"";
 }
 
-// Ids of the shapes that make the orderings differ: short ones, idle keys with signs, zeros and
-// blanks, shared suffixes, and earlier ids again in another case.
+// What the ids look like: the shapes that make the orderings differ (short ones, idle keys with
+// signs, zeros and blanks, shared suffixes, and earlier ids again in another case), the shapes of
+// large trees (see TreeShaped), or idle ids of few keys, mostly with capitals (see CapitalIdle).
+enum class Shapes { kVaried, kTrees, kIdleCapitals };
+
 class IdMaker {
  public:
-  // treeShapes: the shapes of large trees instead (see TreeShaped).
-  IdMaker(uint32_t seed, bool treeShapes) : random_(seed), treeShapes_(treeShapes) {}
+  IdMaker(uint32_t seed, Shapes shapes) : random_(seed), shapes_(shapes) {}
 
   std::string Next() {
     std::string id;
-    if (treeShapes_) {
-      id = Pick(5) == 0 && !made_.empty() ? Recased(made_[Pick(made_.size())]) : TreeShaped();
+    if (shapes_ != Shapes::kVaried) {
+      const bool again = Pick(5) == 0 && !made_.empty();
+      id = again                       ? Recased(made_[Pick(made_.size())])
+           : shapes_ == Shapes::kTrees ? TreeShaped()
+                                       : CapitalIdle();
       made_.push_back(id);
       return id;
     }
@@ -213,6 +218,20 @@ class IdMaker {
     return id;
   }
 
+  // Idle ids as a tree with capitals holds them (I12_Look_03), of few keys, so that a merge sees
+  // long runs of one key, ids equal but for case, and keys equal but for the number's zeros; now
+  // and then in lower case, which lowers nothing.
+  std::string CapitalIdle() {
+    static const char* const kFirst[] = {"I", "i", "K", "k", "J"};
+    static const char* const kWord[] = {"Look_03", "look_03", "LOOK_03", "Look_04",
+                                        "Wave",    "wave_1",  "Nod",     "nod x"};
+    std::string number = std::to_string(Pick(Pick(4) == 0 ? 200 : 12));
+    if (Pick(6) == 0) number = "0" + number;
+    std::string id = std::string(kFirst[Pick(5)]) + number + "_" + kWord[Pick(8)];
+    if (Pick(8) == 0) animparams::LowerInPlace(id);
+    return id;
+  }
+
   std::string Recased(std::string id) {
     for (char& c : id) {
       if (Pick(2) == 0) continue;
@@ -225,7 +244,7 @@ class IdMaker {
   }
 
   std::mt19937 random_;
-  bool treeShapes_;
+  Shapes shapes_;
   std::vector<std::string> made_;
 };
 
@@ -244,13 +263,13 @@ struct Sequence {
 // Runs one random sequence on set (re-initialized for it) and on a plain set side by side. A
 // length of 0 picks a short random one; the entries are compared after every checkEvery-th call.
 // A batch above 0 hands the ids found on disk to AddAnims, in batches of about that many (the
-// entries compared after each), and half of such sequences find only lower-case ids, which the
-// idle ordering merges at once.
+// entries compared after each), and half of such sequences but those of capital idle ids find
+// only lower-case ids, which lower nothing.
 Sequence RunSequence(KeptSet& kept, int32_t type, uint32_t seed, size_t length = 0,
-                     size_t checkEvery = 1, bool treeShapes = false, size_t batch = 0) {
+                     size_t checkEvery = 1, Shapes shapes = Shapes::kVaried, size_t batch = 0) {
   AnimParamsFile& set = kept.set;
   Sequence result;
-  IdMaker maker(seed, treeShapes);
+  IdMaker maker(seed, shapes);
   reference::PlainSet plain;
   std::string calls;
 
@@ -266,7 +285,7 @@ Sequence RunSequence(KeptSet& kept, int32_t type, uint32_t seed, size_t length =
   const size_t count = length != 0 ? length : 1 + maker.Pick(48);
   const size_t fromFile = mixed ? 0 : maker.Pick(count + 1);
   const bool writeAtEnd = maker.Pick(4) == 0;
-  const bool lowerFound = batch > 0 && maker.Pick(2) == 0;
+  const bool lowerFound = batch > 0 && shapes != Shapes::kIdleCapitals && maker.Pick(2) == 0;
   std::vector<std::string> pending;  // found ids not yet handed to AddAnims
   for (size_t call = 0; call < count && result.failure.empty(); ++call) {
     const bool block = mixed ? maker.Pick(2) == 0 : call < fromFile;
@@ -404,7 +423,7 @@ TEST(OrderingDifferential, ShapesOfLargeTrees) {
     const uint32_t sequenceSeed = static_cast<uint32_t>(seed * 104729u + i);
     const bool isLong = i >= 1500;
     const Sequence run =
-        RunSequence(kept, type, sequenceSeed, isLong ? 6000 : 0, isLong ? 97 : 1, true);
+        RunSequence(kept, type, sequenceSeed, isLong ? 6000 : 0, isLong ? 97 : 1, Shapes::kTrees);
     if (!run.failure.empty()) {
       FAIL() << "ADDANIMS_DIFF_SEED=" << seed << ", tree-shaped sequence " << i << " (anim type "
              << type << ", sequence seed " << sequenceSeed << "):\n"
@@ -424,15 +443,92 @@ TEST(OrderingDifferential, FoundIdsAllAtOnceEqualThePlainScan) {
   for (uint64_t i = 0; i < 6012; ++i) {
     const int32_t type = kTypes[i % 3];
     const uint32_t sequenceSeed = static_cast<uint32_t>(seed * 15485863u + i);
-    const bool treeShapes = i % 2 == 1;
+    const Shapes shapes = i % 2 == 1 ? Shapes::kTrees : Shapes::kVaried;
     const bool isLong = i >= 6000;
-    const Sequence run = RunSequence(kept, type, sequenceSeed, isLong ? 6000 : 0, 1, treeShapes,
+    const Sequence run = RunSequence(kept, type, sequenceSeed, isLong ? 6000 : 0, 1, shapes,
                                      isLong ? 1000 : 1 + i % 16);
     if (!run.failure.empty()) {
       FAIL() << "ADDANIMS_DIFF_SEED=" << seed << ", sequence " << i << " in batches (anim type "
              << type << ", sequence seed " << sequenceSeed << "):\n"
              << run.failure;
     }
+  }
+}
+
+// Idle ids with capitals handed over all at once: where a merge's ids and the set's entries end up
+// lowered, as each id's scan would have lowered them. Sets that start empty (the first id lowers
+// nothing) or with blocks of the file, batches from one id to thousands, and long sequences whose
+// merges cross many chunks of the index.
+TEST(OrderingDifferential, IdleIdsWithCapitalsAllAtOnceEqualThePlainScan) {
+  const uint64_t seed = EnvNumber("ADDANIMS_DIFF_SEED", 20261220);
+  testing_support::ScopedWorkDir dir;
+  KeptSet kept;
+  for (uint64_t i = 0; i < 3006; ++i) {
+    const uint32_t sequenceSeed = static_cast<uint32_t>(seed * 32452843u + i);
+    const bool isLong = i >= 3000;
+    const size_t batch = isLong ? 200 + 2900 * (i % 3) : 1 + i % 40;
+    const Sequence run = RunSequence(kept, animparams::Idl, sequenceSeed, isLong ? 6000 : 0, 1,
+                                     Shapes::kIdleCapitals, batch);
+    if (!run.failure.empty()) {
+      FAIL() << "ADDANIMS_DIFF_SEED=" << seed << ", capital idle sequence " << i
+             << " (sequence seed " << sequenceSeed << "):\n"
+             << run.failure;
+    }
+  }
+}
+
+// Merges of more ids than the idle merge sorts at once, which it takes in pieces of its key range:
+// the same entries, case and messages as the ids one by one (the plain scan is too slow for them).
+TEST(OrderingDifferential, LargeIdleMergesEqualIdsOneByOne) {
+  testing_support::ScopedWorkDir dir;
+  KeptSet merging, oneByOne;
+  std::mt19937 random(20261221);
+  const auto pick = [&](size_t n) {
+    return std::uniform_int_distribution<size_t>(0, n - 1)(random);
+  };
+  static const char* const kFirst[] = {"I", "i", "K", "k", "J"};
+  static const char* const kWord[] = {"Look_03", "look_03", "LOOK_03", "Wave", "wave_1", "Nod x"};
+  std::vector<std::string> made;
+  const auto next = [&]() {
+    if (pick(5) == 0 && !made.empty()) {
+      std::string id = made[pick(made.size())];
+      for (char& c : id) {
+        if (pick(2) == 0 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+      }
+      return id;
+    }
+    std::string number = std::to_string(pick(pick(3) == 0 ? 100 : 100000));
+    if (pick(6) == 0) number = "0" + number;
+    made.push_back(std::string(kFirst[pick(5)]) + number + "_" + kWord[pick(6)]);
+    return made.back();
+  };
+  for (KeptSet* kept : {&merging, &oneByOne}) {
+    kept->said.Take();
+    kept->set.Init(animparams::Idl);
+  }
+  for (size_t i = 0; i < 1000; ++i) {
+    const std::string id = next();
+    for (KeptSet* kept : {&merging, &oneByOne}) {
+      AnimEntry record{id, "speed=2\n"};
+      kept->set.AddAnim(record.animId, &record);
+    }
+  }
+  for (size_t batch : {5000, 150000, 70000}) {
+    std::vector<std::string> ids;
+    for (size_t i = 0; i < batch; ++i) ids.push_back(next());
+    merging.set.AddAnims(std::vector<std::string_view>(ids.begin(), ids.end()));
+    for (const std::string& id : ids) oneByOne.set.AddAnim(std::string_view(id));
+    const std::vector<AnimEntry> merged = merging.set.Entries();
+    const std::vector<AnimEntry> expected = oneByOne.set.Entries();
+    ASSERT_EQ(expected.size(), merged.size()) << "after a batch of " << batch;
+    size_t differ = 0;
+    while (differ < merged.size() && merged[differ].animId == expected[differ].animId &&
+           merged[differ].lines == expected[differ].lines)
+      ++differ;
+    ASSERT_EQ(merged.size(), differ)
+        << "after a batch of " << batch << ": merged " << Shown(merged[differ].animId)
+        << ", one by one " << Shown(expected[differ].animId);
+    ASSERT_TRUE(merging.said.Take() == oneByOne.said.Take()) << "after a batch of " << batch;
   }
 }
 

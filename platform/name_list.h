@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -19,14 +20,14 @@ class NameList {
   }
 
   void Add(std::string_view name) {
-    spans.push_back({bytes.size(), name.size()});
+    spans.push_back(Span(bytes.size(), name.size()));
     bytes.append(name);
   }
 
   size_t size() const { return spans.size(); }
   bool empty() const { return spans.empty(); }
   std::string_view operator[](size_t i) const {
-    return {bytes.data() + spans[i].offset, spans[i].size};
+    return {bytes.data() + spans[i].Offset(), spans[i].Size()};
   }
 
   // Puts the names in a new order: the name at i is the one that was at from(i). Their bytes move
@@ -39,8 +40,8 @@ class NameList {
     spansMoved.reserve(spans.size());
     for (size_t i = 0; i < spans.size(); ++i) {
       const Span span = spans[from(i)];
-      spansMoved.push_back({moved.size(), span.size});
-      moved.append(bytes, span.offset, span.size);
+      spansMoved.push_back(Span(moved.size(), span.Size()));
+      moved.append(bytes, span.Offset(), span.Size());
     }
     bytes.swap(moved);
     spans.swap(spansMoved);
@@ -78,10 +79,18 @@ class NameList {
   const_iterator end() const { return {this, spans.size()}; }
 
  private:
-  // Offsets, not pointers: the buffer moves as it grows.
-  struct Span {
-    size_t offset;
-    size_t size;
+  // Offsets, not pointers: the buffer moves as it grows. Both in one word, as a listing of a
+  // million names holds a million of them: 40 bits of offset, far beyond any listing, and 24 of
+  // size, far beyond any file name.
+  class Span {
+   public:
+    Span(size_t offset, size_t size) : bits(uint64_t{offset} << kSizeBits | uint64_t{size}) {}
+    size_t Offset() const { return static_cast<size_t>(bits >> kSizeBits); }
+    size_t Size() const { return static_cast<size_t>(bits & ((uint64_t{1} << kSizeBits) - 1)); }
+
+   private:
+    static constexpr int kSizeBits = 24;
+    uint64_t bits;
   };
   std::string bytes;
   std::vector<Span> spans;
