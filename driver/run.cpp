@@ -24,6 +24,12 @@ using platform::FileSystem;
 
 constexpr int kStandardTypes = 8;
 
+// How many standard listings exist at once: the one being scanned and those ahead of it. Each
+// holds its directory's names until its scan is done; four keep the scans from waiting on the
+// disk (a spread tree of a million anims: 0.65 s with four or eight, 0.8 s with two, 1.35 s with
+// one at a time), and peak memory grows by a listing's bytes for each one more.
+constexpr int kListingsHeld = 4;
+
 // The source pattern of each anim type, type 1 first.
 constexpr const char* kSourcePatterns[9] = {
     ".\\actors\\no_sym\\a_80\\*.anm",    ".\\actors\\no_sym\\b_50\\*.anm",
@@ -176,10 +182,10 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
     }
     writeFailed = writeFailed || !written;
   };
-  // The directories are listed while the files are read; no set writes before the last listing
-  // is taken.
+  // The directories are listed while the files are read and the sets scanned, a few ahead; no set
+  // writes before the last listing is taken.
   std::unique_ptr<Listing> listings[kStandardTypes];
-  for (int type = 1; type <= kStandardTypes; ++type) listings[type - 1] = StartListing(type, disk);
+  for (int type = 1; type <= kListingsHeld; ++type) listings[type - 1] = StartListing(type, disk);
   console.Say(animparams::kAddingStandardAnims);
   AnimParamsFile standard[kStandardTypes] = {
       {disk, console}, {disk, console}, {disk, console}, {disk, console},
@@ -193,10 +199,15 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
   }
   const bool keepNameParts = options.orphans || options.prune;
   for (int type = 1; type <= kStandardTypes; ++type) {
-    std::vector<std::string_view> names;
-    const platform::NameList found = Scan(type, standard[type - 1], *listings[type - 1], console,
-                                          keepNameParts ? &names : nullptr);
-    lookForOrphans(type, standard[type - 1], names);
+    {
+      std::vector<std::string_view> names;
+      const platform::NameList found = Scan(type, standard[type - 1], *listings[type - 1], console,
+                                            keepNameParts ? &names : nullptr);
+      lookForOrphans(type, standard[type - 1], names);
+    }
+    // Its names are gone: the next listing may begin.
+    const int next = type + kListingsHeld;
+    if (next <= kStandardTypes) listings[next - 1] = StartListing(next, disk);
   }
   for (int type = 1; type <= kStandardTypes; ++type) write(type, standard[type - 1]);
 
