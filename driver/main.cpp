@@ -2,12 +2,13 @@
 #include "driver/options.h"
 #include "driver/run.h"
 #include "platform/broken_pipe.h"
-#include "platform/large_blocks.h"
+#include "platform/heap.h"
 #include "platform/output.h"
 #include "platform/real_file_system.h"
 
 int main(int argc, char** argv) {
   platform::IgnoreBrokenPipe();
+  platform::ShareOneHeap();  // before the run starts its listing threads
   platform::ReturnLargeBlocks();
   platform::BufferedOutput out(platform::StandardStream::kOutput);
   platform::StandardOutput err(platform::StandardStream::kError, &out);

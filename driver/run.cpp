@@ -1,5 +1,6 @@
 #include "driver/run.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -7,6 +8,7 @@
 
 #include "animparams/anim_params_file.h"
 #include "animparams/messages.h"
+#include "driver/background.h"
 #include "driver/change_list.h"
 #include "driver/dry_run.h"
 #include "driver/orphans.h"
@@ -21,6 +23,12 @@ using animparams::Console;
 using platform::FileSystem;
 
 constexpr int kStandardTypes = 8;
+
+// How many standard listings exist at once: the one being scanned and those ahead of it. Each
+// holds its directory's names until its scan is done; four keep the scans from waiting on the
+// disk (a spread tree of a million anims: 0.65 s with four or eight, 0.8 s with two, 1.35 s with
+// one at a time), and peak memory grows by a listing's bytes for each one more.
+constexpr int kListingsHeld = 4;
 
 // The source pattern of each anim type, type 1 first.
 constexpr const char* kSourcePatterns[9] = {
@@ -58,13 +66,22 @@ std::string_view PatternDirectory(std::string_view pattern) {
   return pattern.substr(0, pattern.rfind('\\'));
 }
 
-// Hands every entry found for the type's pattern to the set and returns the listing. With
-// nameParts, also the name part of each entry, of those it leaves out too (views into the
-// listing).
-platform::NameList Scan(int type, AnimParamsFile& set, FileSystem& disk, Console& console,
+// The entries of a type's source directory, listed on a thread of their own while the run goes
+// on. Nothing may write to the disk while a listing runs: it sees the directory as the run would
+// have when it took the listing.
+using Listing = Background<platform::NameList>;
+
+std::unique_ptr<Listing> StartListing(int type, FileSystem& disk) {
+  const char* pattern = kSourcePatterns[type - 1];
+  return std::make_unique<Listing>([&disk, pattern] { return disk.FindEntries(pattern); });
+}
+
+// Hands every entry of the type's listing to the set and returns the listing. With nameParts,
+// also the name part of each entry, of those it leaves out too (views into the listing).
+platform::NameList Scan(int type, AnimParamsFile& set, Listing& listing, Console& console,
                         std::vector<std::string_view>* nameParts = nullptr) {
   const char* pattern = kSourcePatterns[type - 1];
-  platform::NameList found = disk.FindEntries(pattern);
+  platform::NameList found = listing.Take();
   std::vector<std::string_view> ids;
   ids.reserve(found.size());
   if (nameParts != nullptr) nameParts->reserve(found.size());
@@ -165,6 +182,10 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
     }
     writeFailed = writeFailed || !written;
   };
+  // The directories are listed while the files are read and the sets scanned, a few ahead; no set
+  // writes before the last listing is taken.
+  std::unique_ptr<Listing> listings[kStandardTypes];
+  for (int type = 1; type <= kListingsHeld; ++type) listings[type - 1] = StartListing(type, disk);
   console.Say(animparams::kAddingStandardAnims);
   AnimParamsFile standard[kStandardTypes] = {
       {disk, console}, {disk, console}, {disk, console}, {disk, console},
@@ -178,13 +199,21 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
   }
   const bool keepNameParts = options.orphans || options.prune;
   for (int type = 1; type <= kStandardTypes; ++type) {
-    std::vector<std::string_view> names;
-    const platform::NameList found =
-        Scan(type, standard[type - 1], disk, console, keepNameParts ? &names : nullptr);
-    lookForOrphans(type, standard[type - 1], names);
+    {
+      std::vector<std::string_view> names;
+      const platform::NameList found = Scan(type, standard[type - 1], *listings[type - 1], console,
+                                            keepNameParts ? &names : nullptr);
+      lookForOrphans(type, standard[type - 1], names);
+    }
+    // Its names are gone: the next listing may begin.
+    const int next = type + kListingsHeld;
+    if (next <= kStandardTypes) listings[next - 1] = StartListing(next, disk);
   }
   for (int type = 1; type <= kStandardTypes; ++type) write(type, standard[type - 1]);
 
+  // Only now: a parameter file may lie in actors/sub_anim, and a dry run's listing shows the
+  // files that the standard writes left.
+  const std::unique_ptr<Listing> idleListing = StartListing(animparams::Idl, disk);
   console.Say(animparams::kBetweenRuns);
   console.Say(animparams::kAddingIdleAnims);
   AnimParamsFile idle(disk, console);
@@ -197,7 +226,7 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
     // Gone before the write, which needs memory for the file's text.
     std::vector<std::string_view> names;
     const platform::NameList listing =
-        Scan(animparams::Idl, idle, disk, console, keepNameParts ? &names : nullptr);
+        Scan(animparams::Idl, idle, *idleListing, console, keepNameParts ? &names : nullptr);
     // Also when the run stops here: the report tells what became of the idle file's blocks.
     lookForOrphans(animparams::Idl, idle, names);
     found = !listing.empty();

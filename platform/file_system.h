@@ -52,6 +52,21 @@ enum class EnterStatus {
 
 // Held names are names as the tool holds them ("\\" and "/" both separate); paths are names of
 // this system, as ResolvePath gives them.
+//
+// Threads: FindEntries and CanSearch may run on several threads at once, beside calls of
+// ResolvePath, SameFile, ReadFileBytes and CheckWritable on another, as long as nothing calls
+// ReplaceFileBytes or EnterDirectory meanwhile (the run lists its directories in the background
+// and writes only once every listing is taken). Every disk of ours keeps to this:
+// - RealFileSystem on POSIX keeps no state: each listing reads a DIR stream of its own (readdir is
+//   safe on distinct streams), errno belongs to the thread, and relative names lean on the
+//   working directory, which only EnterDirectory changes.
+// - RealFileSystem on Windows: a search handle per listing; GetFullPathNameW reads the working
+//   directory, as above; the code page's lead bytes are a function-local static, built once
+//   however many threads ask first; the conversions of MultiByteToWideChar keep no state.
+// - DryRunFileSystem only reads its files in memory there; ReplaceFileBytes changes them.
+// - PassingFileSystem and its wrappers (ChangeList, the test disks) pass these calls on and
+//   change their own members only in ReplaceFileBytes.
+// The sort and the match (SortNtfs, MatchesWildcard) keep no state either.
 class FileSystem {
  public:
   virtual ~FileSystem();

@@ -1,6 +1,8 @@
 // An artist's save that lands while the real binary runs, on Linux: strace stops the tool at its
-// first directory listing (the scan of actors/, after every parameter file was read), the test
-// saves a_Anims.ini as an editor does, and lets the tool go on.
+// first fsync (of the temporary file that replaces a_Anims.ini, after every parameter file was
+// read and every directory listed), the test saves a_Anims.ini as an editor does, and lets the
+// tool go on. Not a listing: the directories are listed on threads of their own, each of which
+// strace would stop at its own first one.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -51,8 +53,8 @@ pid_t StoppedPid(const std::string& traceFile) {
       std::atol(trace.c_str() + (start == std::string::npos ? 0 : start + 1)));
 }
 
-// Runs the tool in dir under strace, holds it at its first directory listing, calls whileHeld,
-// then lets it finish.
+// Runs the tool in dir under strace, holds it at its first fsync, calls whileHeld, then lets it
+// finish.
 HeldRun RunHeld(const std::string& dir, const std::string& scratch,
                 const std::function<void()>& whileHeld) {
   const std::string exe = fs::absolute(std::getenv("ADDANIMS_EXE")).string();
@@ -70,8 +72,8 @@ HeldRun RunHeld(const std::string& dir, const std::string& scratch,
     dup2(out, 2);
     if (chdir(dir.c_str()) != 0) _exit(127);
     // The group stop is reported in the trace: only then is the tool sure to be held.
-    execlp("strace", "strace", "-f", "-o", traceFile.c_str(), "-e", "trace=getdents64", "-e",
-           "signal=SIGSTOP", "-e", "inject=getdents64:signal=SIGSTOP:when=1", exe.c_str(),
+    execlp("strace", "strace", "-f", "-o", traceFile.c_str(), "-e", "trace=fsync", "-e",
+           "signal=SIGSTOP", "-e", "inject=fsync:signal=SIGSTOP:when=1", exe.c_str(),
            static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -109,7 +111,7 @@ HeldRun RunHeld(const std::string& dir, const std::string& scratch,
 TEST(HeldRunTest, AnEditSavedDuringTheRunIsKept) {
   if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
   ScopedTempDir game, scratch;
-  // Every file there, so that no name is looked up in a listing before the scan.
+  // Every file there, so that each is read before the first write.
   for (const char* name : kParameterFiles) WriteFileBytes(game / name, "\r\n");
   WriteFileBytes(game / "AddAnims.cfg", "");
   WriteFileBytes(game / "a_Anims.ini", "\r\n[a_80_walk]\r\nspeed=1.7\r\n\r\n");

@@ -1,4 +1,4 @@
-#include "platform/large_blocks.h"
+#include "platform/heap.h"
 
 #include <cstdlib>  // defines __GLIBC__ on such systems
 
@@ -7,6 +7,12 @@
 #endif
 
 namespace platform {
+
+void ShareOneHeap() {
+#if defined(__GLIBC__)
+  mallopt(M_ARENA_MAX, 1);
+#endif
+}
 
 void ReturnLargeBlocks() {
 #if defined(__GLIBC__)

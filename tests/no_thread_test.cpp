@@ -1,0 +1,82 @@
+// The real binary where no thread can be started, on Linux: strace fails every clone with EAGAIN,
+// as a system at its limit of threads does. The run then lists each directory itself when it
+// needs it, and prints and writes exactly what a run with threads does.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/test_support.h"
+
+namespace {
+
+using testing_support::ReadFileBytes;
+using testing_support::RunTool;
+using testing_support::ScopedTempDir;
+using testing_support::SnapshotFiles;
+using testing_support::ToolResult;
+using testing_support::Touch;
+using testing_support::WriteFileBytes;
+
+bool StraceWorks() { return std::system("strace -o /dev/null true >/dev/null 2>&1") == 0; }
+
+// A small game: anims in several directories, one already in its file, one file missing.
+void MakeGame(const ScopedTempDir& game) {
+  WriteFileBytes(game / "a_Anims.ini", "\r\n[a_80_walk]\r\nspeed=1.7\r\n\r\n");
+  WriteFileBytes(game / "IdlAnims.ini", "\r\n");
+  for (const char* anim : {"actors/no_sym/a_80/a_80_walk.anm", "actors/no_sym/a_80/a_80_run.anm",
+                           "actors/no_sym/d_stand/d_x.anm", "actors/symmetry/b_50/b_y.anm",
+                           "actors/symmetry/b_50/b_ys.anm", "actors/sub_anim/i1_wait.anm"})
+    Touch(game / anim);
+}
+
+// Restores ADDANIMS_EXE on every way out.
+class ToolOverride {
+ public:
+  explicit ToolOverride(const std::string& exe) : previous(std::getenv("ADDANIMS_EXE")) {
+    setenv("ADDANIMS_EXE", exe.c_str(), 1);
+  }
+  ~ToolOverride() { setenv("ADDANIMS_EXE", previous.c_str(), 1); }
+
+ private:
+  std::string previous;
+};
+
+TEST(NoThreadTest, ARunWithoutThreadsIsTheSame) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
+  ScopedTempDir scratch;
+  const std::string trace = scratch / "trace";
+  // LeakSanitizer needs a thread of its own, and cannot work under ptrace anyway.
+  const std::string wrapper = scratch / "no_threads";
+  WriteFileBytes(wrapper,
+                 "#!/bin/sh\nASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                 "exec strace -f -o '" +
+                     trace + "' -e trace=clone,clone3 -e inject=clone,clone3:error=EAGAIN '" +
+                     std::filesystem::absolute(std::getenv("ADDANIMS_EXE")).string() +
+                     "' \"$@\"\n");
+  ASSERT_EQ(0, chmod(wrapper.c_str(), 0755));
+  const std::vector<std::vector<std::string>> argLists = {{}, {"-n"}, {"--prune", "-l"}};
+  for (const std::vector<std::string>& args : argLists) {
+    SCOPED_TRACE(args.empty() ? std::string("(no arguments)") : args[0]);
+    ScopedTempDir threaded, threadless;
+    MakeGame(threaded);
+    MakeGame(threadless);
+    const ToolResult expected = RunTool(threaded.path(), args);
+    ToolResult result;
+    {
+      const ToolOverride noThreads(wrapper);
+      result = RunTool(threadless.path(), args);
+    }
+    EXPECT_EQ(expected.rawOut, result.rawOut);
+    EXPECT_EQ(expected.err, result.err);
+    EXPECT_EQ(expected.status, result.status);
+    EXPECT_EQ(SnapshotFiles(threaded.path()), SnapshotFiles(threadless.path()));
+    // Else the run started no thread, and this compared nothing new.
+    EXPECT_NE(std::string::npos, ReadFileBytes(trace).find("(INJECTED)"));
+  }
+}
+
+}  // namespace
