@@ -28,14 +28,31 @@ void StandardOutput::Write(std::string_view bytes) {
   WriteStandard(stream, bytes);
 }
 
+BufferedOutput::BufferedOutput(StandardStream target) : stream(target) {
+  if (TakesItsTime(target)) {
+    writer = std::make_unique<BackgroundWriter>(
+        [target](std::string_view bytes) { WriteStandard(target, bytes); });
+  }
+}
+
 void BufferedOutput::Write(std::string_view bytes) {
   held.append(bytes);
-  if (held.size() >= kCapacity) Flush();
+  if (held.size() >= kCapacity) Pass();
 }
 
 void BufferedOutput::Flush() {
-  if (!held.empty()) WriteStandard(stream, held);
-  held.clear();
+  Pass();
+  if (writer != nullptr) writer->Wait();
+}
+
+void BufferedOutput::Pass() {
+  if (held.empty()) return;
+  if (writer != nullptr) {
+    writer->Hand(&held);
+  } else {
+    WriteStandard(stream, held);
+    held.clear();
+  }
 }
 
 }  // namespace platform
