@@ -45,6 +45,8 @@ void BackgroundWriter::Drain() {
     waiting.pop_front();
     writing = true;
     lock.unlock();
+    // A hand held back by a full queue may go on now.
+    changed.notify_all();
     sink(bytes);
     bytes.clear();
     lock.lock();
