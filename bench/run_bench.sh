@@ -6,10 +6,11 @@
 # prints the minimum and the median of each, their ratio, the growth from the previous N and the
 # peak memory against the bytes of the files after the run. On the spread tree it also times a
 # warm run where nothing changed (against the same floor) and a run whose standard output is a
-# pseudo-terminal (against the same run to a file, both under script), and --diff against -n on
-# the files as the run found them (neither writes them), time and peak memory. On every tree it
-# times --orphans against -n, on the files as the run found them: every block names an anim, so
-# each one is looked up and found.
+# pseudo-terminal (against the same run to a file, both under script), the terminal's own cost
+# for the same bytes (cat of the run's output to a pseudo-terminal, against the same run to a
+# file), and --diff against -n on the files as the run found them (neither writes them), time
+# and peak memory. On every tree it times --orphans against -n, on the files as the run found
+# them: every block names an anim, so each one is looked up and found.
 #
 #   bench/run_bench.sh [N ...]        (default: 100000 1000000)
 #
@@ -94,7 +95,8 @@ for shape in "${shapes[@]}"; do
     mkdir -p "$work/before" "$work/after"
     for f in "${files[@]}"; do if [ -e "$tree/$f" ]; then cp "$tree/$f" "$work/before/"; fi; done
 
-    runs=() floors=() warm=() warm_floors=() pty=() pty_file=() dry=() diffs=() peak=0 written=
+    runs=() floors=() warm=() warm_floors=() pty=() pty_file=() pty_cat=() dry=() diffs=() peak=0
+    written=
     dry_kb=0 diff_kb=0 orphans=() orphans_dry=()
     for _ in $(seq "$repeats"); do
       restore "$work/before"
@@ -121,6 +123,8 @@ for shape in "${shapes[@]}"; do
         restore "$work/before"
         timed script -qec "$exe >$work/out-script.txt" /dev/null >/dev/null
         pty_file+=("$elapsed")
+        timed script -qec "cat $work/out.txt" /dev/null >/dev/null
+        pty_cat+=("$elapsed")
         restore "$work/before"
         timed "$exe" -n >/dev/null
         dry+=("$elapsed")
@@ -144,6 +148,7 @@ for shape in "${shapes[@]}"; do
     if [ "$shape" = spread ]; then
       report spread-warm "$n" - 0 0 "${warm[@]}" -- "${warm_floors[@]}"
       report spread-pty "$n" - 0 0 "${pty[@]}" -- "${pty_file[@]}"
+      report spread-ttycat "$n" - 0 0 "${pty_cat[@]}" -- "${pty_file[@]}"
       report spread-diff "$n" - 0 0 "${diffs[@]}" -- "${dry[@]}"
       awk -v n="$n" -v a="$dry_kb" -v b="$diff_kb" 'BEGIN {
         printf "%-14s %8d peak memory: -n %.1f MB, --diff %.1f MB, %.2fx\n", "spread-diff", n,
@@ -154,6 +159,8 @@ for shape in "${shapes[@]}"; do
 done
 echo "floor: bench/io_floor; spread-warm: a second run over the files as the first left them;"
 echo "spread-pty: standard output to a pseudo-terminal against a file, both under script -qec"
+echo "spread-ttycat: cat of the run's standard output to a pseudo-terminal (the terminal's own"
+echo "  cost for those bytes) against the run to a file, both under script -qec"
 echo "spread-diff: --diff (its columns run_*) against -n (its columns floor_*), same files"
 echo "<shape>-orph: --orphans (its columns run_*) against -n (its columns floor_*), same files"
 rm -rf "$work/tree"
