@@ -28,16 +28,19 @@ void StandardOutput::Write(std::string_view bytes) {
   WriteStandard(stream, bytes);
 }
 
-BufferedOutput::BufferedOutput(StandardStream target) : stream(target) {
-  if (TakesItsTime(target)) {
-    writer = std::make_unique<BackgroundWriter>(
-        [target](std::string_view bytes) { WriteStandard(target, bytes); });
-  }
-}
+BufferedOutput::BufferedOutput(StandardStream target)
+    : stream(target), slow(TakesItsTime(target)) {}
 
 void BufferedOutput::Write(std::string_view bytes) {
   held.append(bytes);
-  if (held.size() >= kCapacity) Pass();
+  if (held.size() < kCapacity) return;
+  // A run that says less than a buffer (--help, a small game) starts no thread.
+  if (slow && writer == nullptr) {
+    const StandardStream target = stream;
+    writer = std::make_unique<BackgroundWriter>(
+        [target](std::string_view text) { WriteStandard(target, text); });
+  }
+  Pass();
 }
 
 void BufferedOutput::Flush() {

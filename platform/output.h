@@ -73,6 +73,7 @@ class BufferedOutput final : public Output {
   void Pass();
 
   StandardStream stream;
+  bool slow;  // the stream takes its time: full buffers go to the writer
   std::string held;
   std::unique_ptr<BackgroundWriter> writer;  // null: written at once
 };
