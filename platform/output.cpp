@@ -1,5 +1,7 @@
 #include "platform/output.h"
 
+#include "platform/background_writer.h"
+
 namespace platform {
 
 Output::~Output() = default;
@@ -30,6 +32,8 @@ void StandardOutput::Write(std::string_view bytes) {
 
 BufferedOutput::BufferedOutput(StandardStream target)
     : stream(target), slow(TakesItsTime(target)) {}
+
+BufferedOutput::~BufferedOutput() { Flush(); }
 
 void BufferedOutput::Write(std::string_view bytes) {
   held.append(bytes);

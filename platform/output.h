@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/background_writer.h"
-
 namespace platform {
+
+class BackgroundWriter;
 
 class Output {
  public:
@@ -62,7 +62,7 @@ class StandardOutput final : public Output {
 class BufferedOutput final : public Output {
  public:
   explicit BufferedOutput(StandardStream target);
-  ~BufferedOutput() override { Flush(); }
+  ~BufferedOutput() override;
   BufferedOutput(const BufferedOutput&) = delete;
   BufferedOutput& operator=(const BufferedOutput&) = delete;
   void Write(std::string_view bytes) override;
