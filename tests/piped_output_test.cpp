@@ -4,7 +4,10 @@
 // standard error, the files and the exit status must stay those of a run to a file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 
 namespace {
 
+using testing_support::ReadFileBytes;
 using testing_support::RunOptions;
 using testing_support::RunTool;
 using testing_support::ScopedTempDir;
@@ -105,6 +109,69 @@ TEST(PipedOutputTest, AnOutputThatRefusesEveryWriteChangesNothingTheRunDoes) {
     EXPECT_EQ("", result.rawOut);
     EXPECT_TRUE(SnapshotFiles(toFull.path()) == SnapshotFiles(toFile.path()));
   }
+}
+
+bool StraceWorks() { return std::system("strace -o /dev/null true >/dev/null 2>&1") == 0; }
+
+// From a trace of `strace -f -e trace=write,rename`: the bytes on standard output whose write had
+// ended before each rename began, in the order of the renames. A write that strace delayed ends
+// its line with "(DELAYED)".
+std::vector<long long> OutputBeforeEachRename(const std::string& trace) {
+  static const std::regex written(R"(^\d+ +write\(1, .*\) += (\d+))");
+  static const std::regex started(R"(^(\d+) +write\(1, .*<unfinished \.\.\.>$)");
+  static const std::regex resumed(R"(^(\d+) +<\.\.\. write resumed>.*\) += (\d+))");
+  static const std::regex renamed(R"(^\d+ +rename\()");
+  std::vector<long long> before;
+  std::map<std::string, bool> writingOut;  // by thread: its unfinished write is to fd 1
+  long long bytes = 0;
+  std::istringstream lines(trace);
+  std::smatch m;
+  for (std::string line; std::getline(lines, line);) {
+    if (std::regex_search(line, m, written)) {
+      bytes += std::stoll(m[1]);
+    } else if (std::regex_search(line, m, started)) {
+      writingOut[m[1]] = true;
+    } else if (std::regex_search(line, m, resumed)) {
+      if (writingOut[m[1]]) bytes += std::stoll(m[2]);
+      writingOut[m[1]] = false;
+    } else if (std::regex_search(line, renamed)) {
+      before.push_back(bytes);
+    } else if (line.find("write(") != std::string::npos) {
+      // Another descriptor's unfinished write: its resumption must not count.
+      writingOut[line.substr(0, line.find(' '))] = false;
+    }
+  }
+  return before;
+}
+
+// What the run said before it replaced a file is on the pipe before the rename, as it was when
+// each message was written at once: everything of the scan before the first file, everything but
+// the last line before the idle file.
+TEST(PipedOutputTest, WhatTheRunSaidIsOnThePipeBeforeAFileIsReplaced) {
+  if (!StraceWorks()) GTEST_SKIP() << "no strace here";
+  ScopedTempDir toFile, toPipe, scratch;
+  MakeBigGame(toFile.path());
+  MakeBigGame(toPipe.path());
+  const ToolResult reference = RunTool(toFile.path());
+  ASSERT_EQ(0, reference.status);
+  const std::string& said = reference.rawOut;
+  const size_t idle = said.find("\n\nAdding idle anims\n");
+  const size_t end = said.rfind("\nEnd.\n");
+  ASSERT_NE(std::string::npos, idle);
+  ASSERT_LT(size_t{1} << 16, idle);  // the writer's thread started before
+  const std::string exe = std::getenv("ADDANIMS_EXE");
+  const std::string trace = scratch / "trace";
+  const std::string out = scratch / "out";
+  // LeakSanitizer cannot work under ptrace; a sanitized build leaves leaks to its other runs.
+  const std::string command =
+      "cd '" + toPipe.path() + "' && ASAN_OPTIONS=detect_leaks=0 strace -f -qq -s 0 -o '" + trace +
+      "' -e trace=write,rename -e signal=none '" + exe + "' | cat >'" + out + "'";
+  ASSERT_EQ(0, std::system(command.c_str()));
+  EXPECT_TRUE(said == ReadFileBytes(out));
+  const std::vector<long long> before = OutputBeforeEachRename(ReadFileBytes(trace));
+  ASSERT_EQ(size_t{9}, before.size()) << ReadFileBytes(trace).substr(0, 2000);
+  for (size_t i = 0; i < 8; ++i) EXPECT_EQ(static_cast<long long>(idle), before[i]) << i;
+  EXPECT_EQ(static_cast<long long>(end), before[8]);
 }
 
 }  // namespace
