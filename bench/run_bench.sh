@@ -8,10 +8,11 @@
 # against the floor's: the run lists directories on threads of its own, and cpu_x shows what of
 # the gain is overlap rather than less work. On the spread tree it also times a
 # warm run where nothing changed (against the same floor) and a run whose standard output is a
-# pseudo-terminal (against the same run to a file, both under script), and --diff against -n on
-# the files as the run found them (neither writes them), time and peak memory. On every tree it
-# times --orphans against -n, on the files as the run found them: every block names an anim, so
-# each one is looked up and found.
+# pseudo-terminal (against the same run to a file, both under script), the terminal's own cost
+# for the same bytes (cat of the run's output to a pseudo-terminal, against the same run to a
+# file), and --diff against -n on the files as the run found them (neither writes them), time
+# and peak memory. On every tree it times --orphans against -n, on the files as the run found
+# them: every block names an anim, so each one is looked up and found.
 #
 #   bench/run_bench.sh [N ...]        (default: 100000 1000000)
 #
@@ -106,10 +107,11 @@ for shape in "${shapes[@]}"; do
     mkdir -p "$work/before" "$work/after"
     for f in "${files[@]}"; do if [ -e "$tree/$f" ]; then cp "$tree/$f" "$work/before/"; fi; done
 
-    runs=() floors=() warm=() warm_floors=() pty=() pty_file=() dry=() diffs=() peak=0 written=
+    runs=() floors=() warm=() warm_floors=() pty=() pty_file=() pty_cat=() dry=() diffs=() peak=0
+    written=
     dry_kb=0 diff_kb=0 orphans=() orphans_dry=()
-    runs_cpu=() floors_cpu=() warm_cpu=() warm_floors_cpu=() pty_cpu=() pty_file_cpu=() dry_cpu=()
-    diffs_cpu=() orphans_cpu=() orphans_dry_cpu=()
+    runs_cpu=() floors_cpu=() warm_cpu=() warm_floors_cpu=() pty_cpu=() pty_file_cpu=()
+    pty_cat_cpu=() dry_cpu=() diffs_cpu=() orphans_cpu=() orphans_dry_cpu=()
     for _ in $(seq "$repeats"); do
       restore "$work/before"
       timed "$exe" >"$work/out.txt"
@@ -135,6 +137,8 @@ for shape in "${shapes[@]}"; do
         restore "$work/before"
         timed script -qec "$exe >$work/out-script.txt" /dev/null >/dev/null
         pty_file+=("$elapsed") pty_file_cpu+=("$cpu")
+        timed script -qec "cat $work/out.txt" /dev/null >/dev/null
+        pty_cat+=("$elapsed") pty_cat_cpu+=("$cpu")
         restore "$work/before"
         timed "$exe" -n >/dev/null
         dry+=("$elapsed") dry_cpu+=("$cpu")
@@ -161,6 +165,8 @@ for shape in "${shapes[@]}"; do
         "${warm_cpu[@]}" -- "${warm_floors_cpu[@]}"
       report spread-pty "$n" - 0 0 "${pty[@]}" -- "${pty_file[@]}" -- \
         "${pty_cpu[@]}" -- "${pty_file_cpu[@]}"
+      report spread-ttycat "$n" - 0 0 "${pty_cat[@]}" -- "${pty_file[@]}" -- \
+        "${pty_cat_cpu[@]}" -- "${pty_file_cpu[@]}"
       report spread-diff "$n" - 0 0 "${diffs[@]}" -- "${dry[@]}" -- \
         "${diffs_cpu[@]}" -- "${dry_cpu[@]}"
       awk -v n="$n" -v a="$dry_kb" -v b="$diff_kb" 'BEGIN {
@@ -173,6 +179,8 @@ for shape in "${shapes[@]}"; do
 done
 echo "floor: bench/io_floor; spread-warm: a second run over the files as the first left them;"
 echo "spread-pty: standard output to a pseudo-terminal against a file, both under script -qec"
+echo "spread-ttycat: cat of the run's standard output to a pseudo-terminal (the terminal's own"
+echo "  cost for those bytes) against the run to a file, both under script -qec"
 echo "spread-diff: --diff (its columns run_*) against -n (its columns floor_*), same files"
 echo "<shape>-orph: --orphans (its columns run_*) against -n (its columns floor_*), same files"
 echo "cpu_x: the median user + system time of the run against that of the floor (GNU time)"

@@ -1,5 +1,6 @@
 // Standard output and error on POSIX: the bytes as they are, straight to file descriptors 1 and
 // 2 (nothing else writes there through the C library's streams).
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -7,15 +8,29 @@
 #include "platform/output.h"
 
 namespace platform {
+namespace {
+
+int Descriptor(StandardStream stream) {
+  return stream == StandardStream::kOutput ? STDOUT_FILENO : STDERR_FILENO;
+}
+
+}  // namespace
 
 void WriteStandard(StandardStream stream, std::string_view bytes) {
-  const int fd = stream == StandardStream::kOutput ? STDOUT_FILENO : STDERR_FILENO;
+  const int fd = Descriptor(stream);
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     bytes.remove_prefix(static_cast<size_t>(n));
   }
+}
+
+bool TakesItsTime(StandardStream stream) {
+  const int fd = Descriptor(stream);
+  struct stat st;
+  if (fstat(fd, &st) != 0) return false;
+  return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || isatty(fd) == 1;
 }
 
 }  // namespace platform

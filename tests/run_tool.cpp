@@ -14,6 +14,8 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -93,6 +95,8 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
   // A file size limit is a Linux facility; tests that need one run there only.
   if (options.fileSizeLimit >= 0)
     throw std::runtime_error("RunTool: a file size limit needs Linux");
+  if (options.pipedOutput || options.fullOutput)
+    throw std::runtime_error("RunTool: a piped or a full output needs Linux");
   std::string line;
   AppendQuoted(ToolPath(), &line);
   for (const std::string& arg : args) {
@@ -159,11 +163,16 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
 
 #else
 
-std::string Drain(int fd) {
+// What fd holds up to its end, or its first limit bytes (-1: no limit).
+std::string Drain(int fd, long long limit = -1) {
   std::string text;
   char buffer[4096];
   for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
+    size_t want = sizeof buffer;
+    if (limit >= 0) want = std::min(want, static_cast<size_t>(limit) - text.size());
+    if (want == 0) break;
+    const ssize_t n = read(fd, buffer, want);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     text.append(buffer, static_cast<size_t>(n));
   }
@@ -212,16 +221,23 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
   int closedPipe[2] = {-1, -1};
   if (options.closedOutput && pipe(closedPipe) != 0) throw std::runtime_error("cannot make a pipe");
   if (closedPipe[0] >= 0) close(closedPipe[0]);
+  int readPipe[2] = {-1, -1};
+  if (options.pipedOutput && pipe(readPipe) != 0) throw std::runtime_error("cannot make a pipe");
+  const int toolOut = options.closedOutput  ? closedPipe[1]
+                      : options.pipedOutput ? readPipe[1]
+                                            : outFd;
   const pid_t child = fork();
   if (child == 0) {
-    dup2(options.closedOutput ? closedPipe[1] : outFd, 1);
-    if (options.nullOutput) {
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
+    dup2(toolOut, 1);
+    if (options.nullOutput || options.fullOutput) {
+      const int device = open(options.nullOutput ? "/dev/null" : "/dev/full", O_WRONLY);
+      dup2(device, 1);
     }
+    dup2(options.mergedOutput ? toolOut : errFd, 2);
+    if (readPipe[0] >= 0) close(readPipe[0]);
+    if (readPipe[1] >= 0) close(readPipe[1]);
     // A test runner may ignore the signal itself; the tool must do so on its own.
-    if (options.closedOutput) signal(SIGPIPE, SIG_DFL);
-    dup2(options.mergedOutput ? outFd : errFd, 2);
+    if (options.closedOutput || options.pipedOutput) signal(SIGPIPE, SIG_DFL);
     const int devNull = open("/dev/null", O_RDONLY);
     dup2(devNull, 0);
     if (options.fileSizeLimit >= 0) {
@@ -242,12 +258,18 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
     _exit(127);
   }
   if (closedPipe[1] >= 0) close(closedPipe[1]);
+  std::string piped;
+  if (options.pipedOutput) {
+    close(readPipe[1]);
+    piped = Drain(readPipe[0], options.readBeforeClosing);
+    close(readPipe[0]);
+  }
   int wstatus = 0;
   waitpid(child, &wstatus, 0);
   ToolResult result;
   lseek(outFd, 0, SEEK_SET);
   lseek(errFd, 0, SEEK_SET);
-  result.rawOut = Drain(outFd);
+  result.rawOut = options.pipedOutput ? piped : Drain(outFd);
   result.out = WithoutCarriageReturns(result.rawOut);
   result.err = WithoutCarriageReturns(Drain(errFd));
   close(outFd);

@@ -49,6 +49,11 @@ struct RunOptions {
   bool closedOutput = false;     // standard output is a pipe whose reading end is already closed
   bool nullOutput = false;       // standard output is the null device (/dev/null, NUL)
   bool mergedOutput = false;     // standard error goes to standard output's file (2>&1)
+  // Linux only: standard output is a pipe that the test reads while the run goes on, and closes
+  // after readBeforeClosing bytes (-1: reads to the end), as `| head -c N` does.
+  bool pipedOutput = false;
+  long long readBeforeClosing = -1;
+  bool fullOutput = false;  // Linux only: standard output is /dev/full, every write fails
 };
 
 // Runs the tool (the binary named by ADDANIMS_EXE) in dir with the arguments, and waits for it.
