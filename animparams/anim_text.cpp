@@ -4,23 +4,13 @@
 #include <cstring>
 
 #include "platform/code_page.h"
+#include "platform/eight_bytes.h"
 
 namespace animparams {
 namespace {
 
 unsigned char Lower(unsigned char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-}
-
-// Eight bytes as loaded from memory with A to Z lowered, in whatever order the machine loads them:
-// good for telling equal from unequal only.
-uint64_t FoldedWord(uint64_t bytes) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  // Per byte below 0x80: bit 7 of low + 0x3f is set from 'A' on, of low + 0x25 from past 'Z' on;
-  // neither sum carries into the next byte.
-  const uint64_t low = bytes & (0x7f * kOnes);
-  const uint64_t capital = ((low + 0x3f * kOnes) ^ (low + 0x25 * kOnes)) & ~bytes & (0x80 * kOnes);
-  return bytes | capital >> 2;  // 0x80 >> 2 is the 0x20 between a capital and its small letter
 }
 
 // White space as the C library's scanf sees it in the "C" locale.
@@ -32,6 +22,13 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view WordAt(std::string_view text, size_t from) {
   size_t end = from;
+  // Eight bytes at a time up to the eight that hold white space: an idle set's sort reads the word
+  // of both ids at each comparison, and words may run to hundreds of bytes.
+  while (end + 8 <= text.size()) {
+    const uint64_t bytes = platform::LoadEight(text.data() + end);
+    if ((platform::BytesIn(bytes, '\t', '\r') | platform::BytesIn(bytes, ' ', ' ')) != 0) break;
+    end += 8;
+  }
   while (end < text.size() && !IsSpace(text[end])) ++end;
   return text.substr(from, end - from);
 }
@@ -80,6 +77,8 @@ uint64_t FoldedBytes(std::string_view text, size_t at, size_t count, bool inTrai
       bytes = (bytes << 8) | (i < text.size() ? folder.Next() : 0u);
     return bytes;
   }
+  if (count == 8 && at + 8 <= text.size())
+    return platform::HighFirst(platform::LowerEight(platform::LoadEight(text.data() + at)));
   for (size_t i = at; i < at + count; ++i)
     bytes = (bytes << 8) | (i < text.size() ? Lower(static_cast<unsigned char>(text[i])) : 0u);
   return bytes;
@@ -102,7 +101,7 @@ int CompareIgnoringCase(std::string_view a, std::string_view b) {
     std::memcpy(&x, a.data() + i, 8);
     std::memcpy(&y, b.data() + i, 8);
     // The bytes below find which one differs first.
-    if (x != y && FoldedWord(x) != FoldedWord(y)) break;
+    if (x != y && platform::LowerEight(x) != platform::LowerEight(y)) break;
   }
   for (; i < n; ++i) {
     const unsigned char x = Lower(static_cast<unsigned char>(a[i]));
@@ -197,7 +196,12 @@ size_t SharedSuffixLength(const std::vector<std::string_view>& ids) {
   size_t shared = first.size();
   for (std::string_view id : ids) {
     const std::string_view suffix = SuffixOf(id);
+    const size_t n = shared < suffix.size() ? shared : suffix.size();
     size_t i = 0;
+    // Eight bytes at a time: the suffixes of a long shape share hundreds of bytes.
+    while (i + 8 <= n && platform::LowerEight(platform::LoadEight(suffix.data() + i)) ==
+                             platform::LowerEight(platform::LoadEight(first.data() + i)))
+      i += 8;
     while (i < shared && i < suffix.size() &&
            Lower(static_cast<unsigned char>(suffix[i])) ==
                Lower(static_cast<unsigned char>(first[i])))

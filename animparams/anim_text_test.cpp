@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
 #include <random>
 #include <string>
@@ -113,6 +114,60 @@ TEST(AnimTextTest, IdleKeysOrderByFirstWordNumber) {
   EXPECT_LT(CompareIdleKeys(ReadIdleKey("a9_a"), ReadIdleKey("a1_b")), 0);
   EXPECT_LT(CompareIdleKeys(ReadIdleKey("a-1_a"), ReadIdleKey("a0_a")), 0);
   EXPECT_EQ(0, CompareIdleKeys(ReadIdleKey("a01_a"), ReadIdleKey("A1_A")));
+}
+
+// Idle words of many bytes end at the first white space, wherever it falls in the eight-byte steps
+// of the scan; bytes whose low seven bits are white space (0x89, 0xa0) are none.
+TEST(AnimTextTest, LongIdleWordsEndAtWhiteSpace) {
+  const std::string word = "hero_knight_sword_hero_knight_sword_";
+  for (size_t at = 1; at <= word.size(); ++at) {  // white space right after "_" is skipped
+    for (const char* space : {" ", "\t", "\n", "\v", "\f", "\r"}) {
+      const std::string id = "k1_" + word.substr(0, at) + space + "tail";
+      EXPECT_EQ(word.substr(0, at), ReadIdleKey(id).word) << at;
+    }
+    for (const char* none : {"\x89", "\xa0", "\x08", "!"}) {
+      const std::string rest = word.substr(0, at) + none + "tail";
+      EXPECT_EQ(rest, ReadIdleKey("k1_" + rest).word) << at;
+    }
+  }
+}
+
+// The suffix ordering's keys and shared lengths, read eight bytes at a time, agree with the
+// comparisons byte by byte: ids with long shared beginnings of mixed case, and the bytes on both
+// sides of A to Z and a to z.
+TEST(AnimTextTest, SuffixKeysAgreeWithTheComparison) {
+  std::mt19937 random(5);
+  const char alphabet[] = "aAzZ@[`{_0\xc1\xe1";
+  const std::string shared = "a_80_hero_knight_sword_hero_knight_sword_";
+  const auto id = [&] {
+    std::string s = shared.substr(0, 5 + random() % (shared.size() - 4));
+    for (char& c : s) {
+      if (random() % 4 == 0) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    for (size_t n = random() % 20; n > 0; --n) s += alphabet[random() % (sizeof alphabet - 1)];
+    return s;
+  };
+  const auto plainShared = [](std::string_view a, std::string_view b) {
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && CompareIgnoringCase(a.substr(i, 1), b.substr(i, 1)) == 0)
+      ++i;
+    return i;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const std::string a = id(), b = id();
+    const size_t both = plainShared(SuffixOf(a), SuffixOf(b));
+    EXPECT_EQ(both, SharedSuffixLength({a, b})) << a << " " << b;
+    const size_t from = random() % (both + 1);
+    const KeyPrefix pa = SuffixOrderPrefix(a, from), pb = SuffixOrderPrefix(b, from);
+    if (pa.high != pb.high || pa.low != pb.low) {
+      const bool keyLess = pa.high != pb.high ? pa.high < pb.high : pa.low < pb.low;
+      EXPECT_EQ(CompareSuffixOrder(a, b) < 0, keyLess) << a << " " << b << " " << from;
+    } else {
+      // Equal keys: the suffixes agree on the sixteen bytes, or end together within them.
+      const size_t as = SuffixOf(a).size(), bs = SuffixOf(b).size();
+      EXPECT_TRUE(both >= from + 16 || (as == bs && both == as)) << a << " " << b << " " << from;
+    }
+  }
 }
 
 // Code page 932: 0x83 opens a two-byte character, and "\x83\x41" (ア) is no "A".
