@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/code_page.h"
+#include "platform/eight_bytes.h"
 
 namespace platform {
 namespace {
@@ -15,6 +16,7 @@ unsigned char Upper(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 'a' +
 
 // Eight bytes of name from at on, upper-cased, the first one highest; zero bytes past the end.
 uint64_t UpperBytes(std::string_view name, size_t at) {
+  if (at + 8 <= name.size()) return HighFirst(UpperEight(LoadEight(name.data() + at)));
   uint64_t bytes = 0;
   for (size_t i = at; i < at + 8; ++i)
     bytes = (bytes << 8) | (i < name.size() ? Upper(static_cast<unsigned char>(name[i])) : 0u);
@@ -87,8 +89,10 @@ void SortNtfs(NameList& names) {
   const std::string_view first = count == 0 ? std::string_view() : names[0];
   size_t shared = first.size();
   for (std::string_view name : names) {
+    const size_t n = shared < name.size() ? shared : name.size();
     size_t i = 0;
-    while (i < shared && i < name.size() && name[i] == first[i]) ++i;
+    while (i + 8 <= n && LoadEight(name.data() + i) == LoadEight(first.data() + i)) i += 8;
+    while (i < n && name[i] == first[i]) ++i;
     shared = i;
   }
   // The sixteen bytes after them in each name as two numbers decide most comparisons without
@@ -129,6 +133,14 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 bool MatchesWildcard(std::string_view name, std::string_view mask) {
   if (name == "." || name == "..") return false;
+  // The scan's masks are "*" and an ending: a look at the end of the name says it, where the loop
+  // below would try every place of the ending.
+  if (!HasLeadBytes() && !mask.empty() && mask[0] == '*' &&
+      mask.find_first_of("*?", 1) == std::string_view::npos) {
+    const std::string_view ending = mask.substr(1);
+    return name.size() >= ending.size() &&
+           EqualIgnoringAsciiCase(name.substr(name.size() - ending.size()), ending);
+  }
   // Greedy match with one backtrack point: the last "*" seen. "?" takes one character, which in a
   // double-byte code page may be two bytes.
   size_t n = 0, m = 0, starMask = std::string_view::npos, starName = 0;
