@@ -1,6 +1,6 @@
 #include "platform/text_file.h"
 
-#include <algorithm>
+#include <string_view>
 
 namespace platform {
 
@@ -29,7 +29,11 @@ std::string EncodeTextMode(std::string_view text) {
 }
 
 size_t TextModeSize(std::string_view text) {
-  return text.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  // memchr skips the long runs without a line feed (ids of hundreds of bytes) many bytes a step.
+  size_t size = text.size();
+  for (size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n', lf + 1))
+    ++size;
+  return size;
 }
 
 void AppendTextMode(std::string& bytes, std::string_view text) {
