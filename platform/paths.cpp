@@ -61,6 +61,42 @@ bool NtfsLessFrom(std::string_view a, std::string_view b, size_t from) {
   return a.substr(from) < b.substr(from);  // std::string_view compares bytes as unsigned char
 }
 
+// A name's upper-cased bytes from some place on as two numbers, and where the name is in its list.
+struct NtfsKey {
+  uint64_t high, low;
+  size_t index;
+};
+
+// Sorts [begin, end) in NTFS order: their names agree, ignoring case, on the bytes before at and
+// raw on those before shared, and their keys hold the sixteen bytes from at on.
+void SortByKeys(const NameList& names, NtfsKey* begin, NtfsKey* end, size_t at, size_t shared) {
+  std::sort(begin, end, [](const NtfsKey& a, const NtfsKey& b) {
+    return a.high != b.high ? a.high < b.high : a.low < b.low;
+  });
+  for (NtfsKey* run = begin; run != end;) {
+    NtfsKey* runEnd = run + 1;
+    while (runEnd != end && runEnd->high == run->high && runEnd->low == run->low) ++runEnd;
+    if (runEnd - run > 1) {
+      // Names that agree ignoring case up to here: the next sixteen bytes, or, where they all
+      // end, the raw bytes.
+      bool goOn = false;
+      for (NtfsKey* k = run; k != runEnd && !goOn; ++k) goOn = names[k->index].size() > at + 16;
+      if (goOn) {
+        for (NtfsKey* k = run; k != runEnd; ++k) {
+          k->high = UpperBytes(names[k->index], at + 16);
+          k->low = UpperBytes(names[k->index], at + 24);
+        }
+        SortByKeys(names, run, runEnd, at + 16, shared);
+      } else {
+        std::sort(run, runEnd, [&](const NtfsKey& a, const NtfsKey& b) {
+          return names[a.index].substr(shared) < names[b.index].substr(shared);
+        });
+      }
+    }
+    run = runEnd;
+  }
+}
+
 }  // namespace
 
 bool NtfsLess(std::string_view a, std::string_view b) {
@@ -95,22 +131,15 @@ void SortNtfs(NameList& names) {
     while (i < n && name[i] == first[i]) ++i;
     shared = i;
   }
-  // The sixteen bytes after them in each name as two numbers decide most comparisons without
-  // touching the names: where they differ, they order the names as NtfsLess does (a name that ends
-  // early gives zero bytes, and a name holds no zero byte).
-  struct Key {
-    uint64_t high, low;
-    size_t index;
-  };
-  std::vector<Key> keys;
+  // Sixteen bytes of each name as two numbers decide most comparisons without touching the names:
+  // where they differ, they order the names as NtfsLess does (a name that ends early gives zero
+  // bytes, and a name holds no zero byte). Names whose keys tie take the next sixteen bytes as
+  // their keys, so that a comparison never reads a name from where it lies in memory.
+  std::vector<NtfsKey> keys;
   keys.reserve(count);
   for (size_t i = 0; i < count; ++i)
     keys.push_back({UpperBytes(names[i], shared), UpperBytes(names[i], shared + 8), i});
-  std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-    if (a.high != b.high) return a.high < b.high;
-    if (a.low != b.low) return a.low < b.low;
-    return NtfsLessFrom(names[a.index], names[b.index], shared);
-  });
+  SortByKeys(names, keys.data(), keys.data() + count, shared, shared);
   names.Reorder([&](size_t i) { return keys[i].index; });
 }
 
