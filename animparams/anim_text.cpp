@@ -18,6 +18,11 @@ bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// Whether any of eight bytes is such white space.
+bool HasSpace(uint64_t bytes) {
+  return (platform::BytesIn(bytes, '\t', '\r') | platform::BytesIn(bytes, ' ', ' ')) != 0;
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view WordAt(std::string_view text, size_t from) {
@@ -25,8 +30,7 @@ std::string_view WordAt(std::string_view text, size_t from) {
   // Eight bytes at a time up to the eight that hold white space: an idle set's sort reads the word
   // of both ids at each comparison, and words may run to hundreds of bytes.
   while (end + 8 <= text.size()) {
-    const uint64_t bytes = platform::LoadEight(text.data() + end);
-    if ((platform::BytesIn(bytes, '\t', '\r') | platform::BytesIn(bytes, ' ', ' ')) != 0) break;
+    if (HasSpace(platform::LoadEight(text.data() + end))) break;
     end += 8;
   }
   while (end < text.size() && !IsSpace(text[end])) ++end;
@@ -146,8 +150,13 @@ int CompareSuffixOrder(std::string_view a, std::string_view b) {
   return bySuffix != 0 ? bySuffix : CompareIgnoringCase(a, b);
 }
 
-IdleKey ReadIdleKey(std::string_view id) {
+namespace {
+
+// ReadIdleKey up to its word: the key without the word, and where the word begins (the id's end
+// for a key without one).
+IdleKey ReadIdleHead(std::string_view id, size_t* wordAt) {
   IdleKey key;
+  *wordAt = id.size();
   if (id.empty()) return key;
   key.first = static_cast<signed char>(Lower(static_cast<unsigned char>(id[0])));
   size_t i = 1;
@@ -160,7 +169,7 @@ IdleKey ReadIdleKey(std::string_view id) {
     if (value <= static_cast<int64_t>(INT32_MAX) + 1) value = value * 10 + (id[i] - '0');
   }
   if (i == digits) {
-    key.word = WordAt(id, 1);
+    *wordAt = 1;
     key.wordInTrail = platform::IsTrailByte(id, 1);
     return key;
   }
@@ -171,9 +180,48 @@ IdleKey ReadIdleKey(std::string_view id) {
   if (i < id.size() && id[i] == '_') {
     ++i;
     while (i < id.size() && IsSpace(id[i])) ++i;
-    key.word = WordAt(id, i);
+    *wordAt = i;
   }
   return key;
+}
+
+// CompareIgnoringCase of the words that begin at i in a and at j in b, each up to its first white
+// space, without finding their ends first.
+int CompareWords(std::string_view a, size_t i, std::string_view b, size_t j) {
+  while (i + 8 <= a.size() && j + 8 <= b.size()) {
+    const uint64_t x = platform::LoadEight(a.data() + i), y = platform::LoadEight(b.data() + j);
+    // Where x holds no white space and the eight agree, y holds none either.
+    if (HasSpace(x) || platform::LowerEight(x) != platform::LowerEight(y)) break;
+    i += 8;
+    j += 8;
+  }
+  for (;; ++i, ++j) {
+    const bool aEnds = i == a.size() || IsSpace(a[i]), bEnds = j == b.size() || IsSpace(b[j]);
+    if (aEnds || bEnds) return aEnds == bEnds ? 0 : aEnds ? -1 : 1;
+    const unsigned char x = Lower(static_cast<unsigned char>(a[i]));
+    const unsigned char y = Lower(static_cast<unsigned char>(b[j]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+}
+
+}  // namespace
+
+IdleKey ReadIdleKey(std::string_view id) {
+  size_t wordAt;
+  IdleKey key = ReadIdleHead(id, &wordAt);
+  key.word = WordAt(id, wordAt);
+  return key;
+}
+
+int CompareIdleIds(std::string_view a, std::string_view b) {
+  if (platform::HasLeadBytes()) return CompareIdleKeys(ReadIdleKey(a), ReadIdleKey(b));
+  size_t i, j;
+  const IdleKey x = ReadIdleHead(a, &i), y = ReadIdleHead(b, &j);
+  if (x.first != y.first) return x.first < y.first ? -1 : 1;
+  const int byWord = CompareWords(a, i, b, j);
+  if (byWord != 0) return byWord;
+  if (x.number != y.number) return x.number < y.number ? -1 : 1;
+  return 0;
 }
 
 int CompareIdleKeys(const IdleKey& a, const IdleKey& b) {

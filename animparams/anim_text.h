@@ -41,6 +41,9 @@ IdleKey ReadIdleKey(std::string_view id);
 
 // Idle ordering of keys: first character, then word, then number.
 int CompareIdleKeys(const IdleKey& a, const IdleKey& b);
+// CompareIdleKeys of the two ids' keys, in one pass over their words: a sort of ids with long
+// shared words reads each word once per comparison, not three times.
+int CompareIdleIds(std::string_view a, std::string_view b);
 
 // The first bits of an ordering's key as two numbers, compared high first: where the prefixes of
 // two ids differ they order them as the ordering does; equal prefixes leave it to the full

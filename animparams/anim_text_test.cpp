@@ -132,6 +132,44 @@ TEST(AnimTextTest, LongIdleWordsEndAtWhiteSpace) {
   }
 }
 
+// The one-pass comparison of idle ids agrees with comparing their keys, on ids of every form: long
+// words in mixed case that share their beginnings, white space within and around them, signs,
+// numbers with and without "_".
+TEST(AnimTextTest, IdleIdsCompareAsTheirKeys) {
+  std::mt19937 random(3);
+  const std::string shared = "hero_knight_sword_hero_knight_sword_hero_";
+  const char* const heads[] = {"k1_",
+                               "K1_",
+                               "k01_",
+                               "k 1_ ",
+                               "k-1_",
+                               "k1",
+                               "k",
+                               "",
+                               "K",
+                               "k_",
+                               "k12_",
+                               "\xe9"
+                               "1_",
+                               "k2147483648_"};
+  const char tail[] = "aA@[`{_0 \t\x89\xa0";
+  const auto id = [&] {
+    std::string s = heads[random() % (sizeof heads / sizeof heads[0])];
+    std::string word = shared.substr(0, random() % (shared.size() + 1));
+    for (char& c : word) {
+      if (random() % 4 == 0) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    s += word;
+    for (size_t n = random() % 12; n > 0; --n) s += tail[random() % (sizeof tail - 1)];
+    return s;
+  };
+  for (int i = 0; i < 50000; ++i) {
+    const std::string a = id(), b = id();
+    EXPECT_EQ(Sign(CompareIdleKeys(ReadIdleKey(a), ReadIdleKey(b))), Sign(CompareIdleIds(a, b)))
+        << a << " | " << b;
+  }
+}
+
 // The suffix ordering's keys and shared lengths, read eight bytes at a time, agree with the
 // comparisons byte by byte: ids with long shared beginnings of mixed case, and the bytes on both
 // sides of A to Z and a to z.
