@@ -197,7 +197,7 @@ void OrderedEntries::MergeByIdleKey(const std::vector<std::string_view>& ids,
   using Slot = OrderIndex::Slot;
   using Position = OrderIndex::Position;
   const auto compareKeys = [](std::string_view a, std::string_view b) {
-    return CompareIdleKeys(ReadIdleKey(a), ReadIdleKey(b));
+    return CompareIdleIds(a, b);
   };
   // A slot's record is the id's index in ids until it is stored.
   std::vector<Slot> incoming;
