@@ -190,8 +190,9 @@ IdleKey ReadIdleHead(std::string_view id, size_t* wordAt) {
 int CompareWords(std::string_view a, size_t i, std::string_view b, size_t j) {
   while (i + 8 <= a.size() && j + 8 <= b.size()) {
     const uint64_t x = platform::LoadEight(a.data() + i), y = platform::LoadEight(b.data() + j);
-    // Where x holds no white space and the eight agree, y holds none either.
-    if (HasSpace(x) || platform::LowerEight(x) != platform::LowerEight(y)) break;
+    // Where x holds no white space and the eight agree, y holds none either; equal bytes need no
+    // lowering, and in ids that share long words most of them are equal.
+    if (HasSpace(x) || (x != y && platform::LowerEight(x) != platform::LowerEight(y))) break;
     i += 8;
     j += 8;
   }
