@@ -174,6 +174,8 @@ TEST(AnimTextTest, IdleIdsCompareAsTheirKeys) {
 // comparisons byte by byte: ids with long shared beginnings of mixed case, and the bytes on both
 // sides of A to Z and a to z.
 TEST(AnimTextTest, SuffixKeysAgreeWithTheComparison) {
+  // In a double-byte code page no length is shared, and the bytes above 0x80 open characters.
+  if (platform::HasLeadBytes()) GTEST_SKIP() << "needs a code page of single bytes";
   std::mt19937 random(5);
   const char alphabet[] = "aAzZ@[`{_0\xc1\xe1";
   const std::string shared = "a_80_hero_knight_sword_hero_knight_sword_";
