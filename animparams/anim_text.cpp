@@ -278,4 +278,28 @@ KeyPrefix IdleOrderPrefix(const IdleKey& key) {
   return prefix;
 }
 
+KeyPrefix IdleOrderPrefix(IdleKey key, size_t from) {
+  key.word.remove_prefix(from);
+  return IdleOrderPrefix(key);
+}
+
+size_t SharedIdleWordLength(const std::vector<std::string_view>& ids) {
+  if (ids.empty() || platform::HasLeadBytes()) return 0;
+  const IdleKey first = ReadIdleKey(ids[0]);
+  size_t shared = first.word.size();
+  for (std::string_view id : ids) {
+    const std::string_view word = ReadIdleKey(id).word;
+    const size_t n = shared < word.size() ? shared : word.size();
+    size_t i = 0;
+    while (i + 8 <= n && platform::LowerEight(platform::LoadEight(word.data() + i)) ==
+                             platform::LowerEight(platform::LoadEight(first.word.data() + i)))
+      i += 8;
+    while (i < n && Lower(static_cast<unsigned char>(word[i])) ==
+                        Lower(static_cast<unsigned char>(first.word[i])))
+      ++i;
+    shared = i;
+  }
+  return shared;
+}
+
 }  // namespace animparams

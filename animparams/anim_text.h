@@ -60,5 +60,11 @@ size_t SharedSuffixLength(const std::vector<std::string_view>& ids);
 // Idle ordering: the first character and the word's first ten bytes, lower-cased; then, for a
 // word of at most ten bytes without a zero byte, the number.
 KeyPrefix IdleOrderPrefix(const IdleKey& key);
+// IdleOrderPrefix with the word from a later byte on: for ids whose words agree before it, ignoring
+// case, it orders them as the idle ordering does (the first character still comes first).
+KeyPrefix IdleOrderPrefix(IdleKey key, size_t from);
+// How many first bytes of their idle words all of ids agree on, ignoring case (0 in a double-byte
+// code page).
+size_t SharedIdleWordLength(const std::vector<std::string_view>& ids);
 
 }  // namespace animparams

@@ -210,6 +210,40 @@ TEST(AnimTextTest, SuffixKeysAgreeWithTheComparison) {
   }
 }
 
+// The idle ordering's keys from a later byte of the word on, and the shared length of the words,
+// agree with comparing the keys: ids of several first characters and numbers, whose words share
+// long beginnings in mixed case.
+TEST(AnimTextTest, IdleKeysFromLaterBytesAgreeWithTheComparison) {
+  if (platform::HasLeadBytes()) GTEST_SKIP() << "needs a code page of single bytes";
+  std::mt19937 random(9);
+  const std::string shared = "hero_knight_sword_hero_knight_sword_";
+  const char* const heads[] = {"i1_", "I1_", "i2_", "k1_", "i01_ "};
+  const char tail[] = "aA@[`{_0 9";
+  const auto id = [&] {
+    std::string word = shared.substr(0, random() % (shared.size() + 1));
+    for (char& c : word) {
+      if (random() % 4 == 0) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    for (size_t n = random() % 14; n > 0; --n) word += tail[random() % (sizeof tail - 1)];
+    return heads[random() % (sizeof heads / sizeof heads[0])] + word;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const std::string a = id(), b = id();
+    const IdleKey ka = ReadIdleKey(a), kb = ReadIdleKey(b);
+    size_t both = 0;
+    while (both < ka.word.size() && both < kb.word.size() &&
+           CompareIgnoringCase(ka.word.substr(both, 1), kb.word.substr(both, 1)) == 0)
+      ++both;
+    EXPECT_EQ(both, SharedIdleWordLength({a, b})) << a << " | " << b;
+    const size_t from = random() % (both + 1);
+    const KeyPrefix pa = IdleOrderPrefix(ka, from), pb = IdleOrderPrefix(kb, from);
+    if (pa.high != pb.high || pa.low != pb.low) {
+      const bool keyLess = pa.high != pb.high ? pa.high < pb.high : pa.low < pb.low;
+      EXPECT_EQ(CompareIdleKeys(ka, kb) < 0, keyLess) << a << " | " << b << " " << from;
+    }
+  }
+}
+
 // Code page 932: 0x83 opens a two-byte character, and "\x83\x41" (ア) is no "A".
 TEST(AnimTextTest, DoubleByteTrailBytesKeepTheirCase) {
   if (!platform::IsLeadByte('\x83')) GTEST_SKIP() << "needs a double-byte ANSI code page (932)";
