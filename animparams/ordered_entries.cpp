@@ -200,16 +200,22 @@ void OrderedEntries::MergeByIdleKey(const std::vector<std::string_view>& ids,
     return CompareIdleIds(a, b);
   };
   // A slot's record is the id's index in ids until it is stored.
+  // The sort's keys start after the beginning that every id's word shares, as in MergeBySuffix.
+  const size_t shared = SharedIdleWordLength(ids);
   std::vector<Slot> incoming;
   incoming.reserve(ids.size());
   for (size_t i = 0; i < ids.size(); ++i)
-    incoming.push_back({IndexKey(IdleOrderPrefix(ReadIdleKey(ids[i]))), static_cast<uint32_t>(i)});
+    incoming.push_back(
+        {IndexKey(IdleOrderPrefix(ReadIdleKey(ids[i]), shared)), static_cast<uint32_t>(i)});
   // Of equal keys the later id first, as each new id goes before the entries of its key.
   std::sort(incoming.begin(), incoming.end(), [&](const Slot& a, const Slot& b) {
     if (a.key != b.key) return a.key < b.key;
     const int byKey = compareKeys(ids[a.record], ids[b.record]);
     return byKey != 0 ? byKey < 0 : a.record > b.record;
   });
+  if (shared != 0) {
+    for (Slot& slot : incoming) slot.key = IndexKey(IdleOrderPrefix(ReadIdleKey(ids[slot.record])));
+  }
   // The duplicate test goes by sort and merge too: ids equal ignoring case have equal keys. The
   // hash of the ids is made again when an id is next placed one by one.
   idleIds.Clear();
