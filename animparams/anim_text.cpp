@@ -256,6 +256,7 @@ size_t SharedSuffixLength(const std::vector<std::string_view>& ids) {
                Lower(static_cast<unsigned char>(first[i])))
       ++i;
     shared = i;
+    if (shared == 0) break;  // most sets: the first bytes differ somewhere
   }
   return shared;
 }
@@ -298,6 +299,7 @@ size_t SharedIdleWordLength(const std::vector<std::string_view>& ids) {
                         Lower(static_cast<unsigned char>(first.word[i])))
       ++i;
     shared = i;
+    if (shared == 0) break;  // most sets: the first bytes differ somewhere
   }
   return shared;
 }
