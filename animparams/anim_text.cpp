@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/code_page.h"
+#include "platform/eight_bytes.h"
 
 namespace animparams {
 namespace {
@@ -12,26 +13,26 @@ unsigned char Lower(unsigned char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
 }
 
-// Eight bytes as loaded from memory with A to Z lowered, in whatever order the machine loads them:
-// good for telling equal from unequal only.
-uint64_t FoldedWord(uint64_t bytes) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  // Per byte below 0x80: bit 7 of low + 0x3f is set from 'A' on, of low + 0x25 from past 'Z' on;
-  // neither sum carries into the next byte.
-  const uint64_t low = bytes & (0x7f * kOnes);
-  const uint64_t capital = ((low + 0x3f * kOnes) ^ (low + 0x25 * kOnes)) & ~bytes & (0x80 * kOnes);
-  return bytes | capital >> 2;  // 0x80 >> 2 is the 0x20 between a capital and its small letter
-}
-
 // White space as the C library's scanf sees it in the "C" locale.
 bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Whether any of eight bytes is such white space.
+bool HasSpace(uint64_t bytes) {
+  return (platform::BytesIn(bytes, '\t', '\r') | platform::BytesIn(bytes, ' ', ' ')) != 0;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view WordAt(std::string_view text, size_t from) {
   size_t end = from;
+  // Eight bytes at a time up to the eight that hold white space: an idle set's sort reads the word
+  // of both ids at each comparison, and words may run to hundreds of bytes.
+  while (end + 8 <= text.size()) {
+    if (HasSpace(platform::LoadEight(text.data() + end))) break;
+    end += 8;
+  }
   while (end < text.size() && !IsSpace(text[end])) ++end;
   return text.substr(from, end - from);
 }
@@ -80,6 +81,8 @@ uint64_t FoldedBytes(std::string_view text, size_t at, size_t count, bool inTrai
       bytes = (bytes << 8) | (i < text.size() ? folder.Next() : 0u);
     return bytes;
   }
+  if (count == 8 && at + 8 <= text.size())
+    return platform::HighFirst(platform::LowerEight(platform::LoadEight(text.data() + at)));
   for (size_t i = at; i < at + count; ++i)
     bytes = (bytes << 8) | (i < text.size() ? Lower(static_cast<unsigned char>(text[i])) : 0u);
   return bytes;
@@ -102,7 +105,7 @@ int CompareIgnoringCase(std::string_view a, std::string_view b) {
     std::memcpy(&x, a.data() + i, 8);
     std::memcpy(&y, b.data() + i, 8);
     // The bytes below find which one differs first.
-    if (x != y && FoldedWord(x) != FoldedWord(y)) break;
+    if (x != y && platform::LowerEight(x) != platform::LowerEight(y)) break;
   }
   for (; i < n; ++i) {
     const unsigned char x = Lower(static_cast<unsigned char>(a[i]));
@@ -147,8 +150,13 @@ int CompareSuffixOrder(std::string_view a, std::string_view b) {
   return bySuffix != 0 ? bySuffix : CompareIgnoringCase(a, b);
 }
 
-IdleKey ReadIdleKey(std::string_view id) {
+namespace {
+
+// ReadIdleKey up to its word: the key without the word, and where the word begins (the id's end
+// for a key without one).
+IdleKey ReadIdleHead(std::string_view id, size_t* wordAt) {
   IdleKey key;
+  *wordAt = id.size();
   if (id.empty()) return key;
   key.first = static_cast<signed char>(Lower(static_cast<unsigned char>(id[0])));
   size_t i = 1;
@@ -161,7 +169,7 @@ IdleKey ReadIdleKey(std::string_view id) {
     if (value <= static_cast<int64_t>(INT32_MAX) + 1) value = value * 10 + (id[i] - '0');
   }
   if (i == digits) {
-    key.word = WordAt(id, 1);
+    *wordAt = 1;
     key.wordInTrail = platform::IsTrailByte(id, 1);
     return key;
   }
@@ -172,9 +180,49 @@ IdleKey ReadIdleKey(std::string_view id) {
   if (i < id.size() && id[i] == '_') {
     ++i;
     while (i < id.size() && IsSpace(id[i])) ++i;
-    key.word = WordAt(id, i);
+    *wordAt = i;
   }
   return key;
+}
+
+// CompareIgnoringCase of the words that begin at i in a and at j in b, each up to its first white
+// space, without finding their ends first.
+int CompareWords(std::string_view a, size_t i, std::string_view b, size_t j) {
+  while (i + 8 <= a.size() && j + 8 <= b.size()) {
+    const uint64_t x = platform::LoadEight(a.data() + i), y = platform::LoadEight(b.data() + j);
+    // Where x holds no white space and the eight agree, y holds none either; equal bytes need no
+    // lowering, and in ids that share long words most of them are equal.
+    if (HasSpace(x) || (x != y && platform::LowerEight(x) != platform::LowerEight(y))) break;
+    i += 8;
+    j += 8;
+  }
+  for (;; ++i, ++j) {
+    const bool aEnds = i == a.size() || IsSpace(a[i]), bEnds = j == b.size() || IsSpace(b[j]);
+    if (aEnds || bEnds) return aEnds == bEnds ? 0 : aEnds ? -1 : 1;
+    const unsigned char x = Lower(static_cast<unsigned char>(a[i]));
+    const unsigned char y = Lower(static_cast<unsigned char>(b[j]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+}
+
+}  // namespace
+
+IdleKey ReadIdleKey(std::string_view id) {
+  size_t wordAt;
+  IdleKey key = ReadIdleHead(id, &wordAt);
+  key.word = WordAt(id, wordAt);
+  return key;
+}
+
+int CompareIdleIds(std::string_view a, std::string_view b) {
+  if (platform::HasLeadBytes()) return CompareIdleKeys(ReadIdleKey(a), ReadIdleKey(b));
+  size_t i, j;
+  const IdleKey x = ReadIdleHead(a, &i), y = ReadIdleHead(b, &j);
+  if (x.first != y.first) return x.first < y.first ? -1 : 1;
+  const int byWord = CompareWords(a, i, b, j);
+  if (byWord != 0) return byWord;
+  if (x.number != y.number) return x.number < y.number ? -1 : 1;
+  return 0;
 }
 
 int CompareIdleKeys(const IdleKey& a, const IdleKey& b) {
@@ -197,12 +245,18 @@ size_t SharedSuffixLength(const std::vector<std::string_view>& ids) {
   size_t shared = first.size();
   for (std::string_view id : ids) {
     const std::string_view suffix = SuffixOf(id);
+    const size_t n = shared < suffix.size() ? shared : suffix.size();
     size_t i = 0;
+    // Eight bytes at a time: the suffixes of a long shape share hundreds of bytes.
+    while (i + 8 <= n && platform::LowerEight(platform::LoadEight(suffix.data() + i)) ==
+                             platform::LowerEight(platform::LoadEight(first.data() + i)))
+      i += 8;
     while (i < shared && i < suffix.size() &&
            Lower(static_cast<unsigned char>(suffix[i])) ==
                Lower(static_cast<unsigned char>(first[i])))
       ++i;
     shared = i;
+    if (shared == 0) break;  // most sets: the first bytes differ somewhere
   }
   return shared;
 }
@@ -227,6 +281,31 @@ KeyPrefix IdleOrderPrefix(const IdleKey& key) {
 
 bool IdleOrderPrefixDecides(const KeyPrefix& prefix) {
   return (prefix.low & (uint64_t{1} << 32)) == 0 && !platform::HasLeadBytes();
+}
+
+KeyPrefix IdleOrderPrefix(IdleKey key, size_t from) {
+  key.word.remove_prefix(from);
+  return IdleOrderPrefix(key);
+}
+
+size_t SharedIdleWordLength(const std::vector<std::string_view>& ids) {
+  if (ids.empty() || platform::HasLeadBytes()) return 0;
+  const IdleKey first = ReadIdleKey(ids[0]);
+  size_t shared = first.word.size();
+  for (std::string_view id : ids) {
+    const std::string_view word = ReadIdleKey(id).word;
+    const size_t n = shared < word.size() ? shared : word.size();
+    size_t i = 0;
+    while (i + 8 <= n && platform::LowerEight(platform::LoadEight(word.data() + i)) ==
+                             platform::LowerEight(platform::LoadEight(first.word.data() + i)))
+      i += 8;
+    while (i < n && Lower(static_cast<unsigned char>(word[i])) ==
+                        Lower(static_cast<unsigned char>(first.word[i])))
+      ++i;
+    shared = i;
+    if (shared == 0) break;  // most sets: the first bytes differ somewhere
+  }
+  return shared;
 }
 
 }  // namespace animparams

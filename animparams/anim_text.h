@@ -41,6 +41,9 @@ IdleKey ReadIdleKey(std::string_view id);
 
 // Idle ordering of keys: first character, then word, then number.
 int CompareIdleKeys(const IdleKey& a, const IdleKey& b);
+// CompareIdleKeys of the two ids' keys, in one pass over their words: a sort of ids with long
+// shared words reads each word once per comparison, not three times.
+int CompareIdleIds(std::string_view a, std::string_view b);
 
 // The first bits of an ordering's key as two numbers, compared high first: where the prefixes of
 // two ids differ they order them as the ordering does; equal prefixes leave it to the full
@@ -60,5 +63,11 @@ KeyPrefix IdleOrderPrefix(const IdleKey& key);
 // True when ids whose idle prefixes equal this one have equal keys: a word of at most ten bytes
 // without a zero byte, outside a double-byte code page.
 bool IdleOrderPrefixDecides(const KeyPrefix& prefix);
+// IdleOrderPrefix with the word from a later byte on: for ids whose words agree before it, ignoring
+// case, it orders them as the idle ordering does (the first character still comes first).
+KeyPrefix IdleOrderPrefix(IdleKey key, size_t from);
+// How many first bytes of their idle words all of ids agree on, ignoring case (0 in a double-byte
+// code page).
+size_t SharedIdleWordLength(const std::vector<std::string_view>& ids);
 
 }  // namespace animparams

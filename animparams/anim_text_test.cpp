@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
 #include <random>
 #include <string>
@@ -113,6 +114,134 @@ TEST(AnimTextTest, IdleKeysOrderByFirstWordNumber) {
   EXPECT_LT(CompareIdleKeys(ReadIdleKey("a9_a"), ReadIdleKey("a1_b")), 0);
   EXPECT_LT(CompareIdleKeys(ReadIdleKey("a-1_a"), ReadIdleKey("a0_a")), 0);
   EXPECT_EQ(0, CompareIdleKeys(ReadIdleKey("a01_a"), ReadIdleKey("A1_A")));
+}
+
+// Idle words of many bytes end at the first white space, wherever it falls in the eight-byte steps
+// of the scan; bytes whose low seven bits are white space (0x89, 0xa0) are none.
+TEST(AnimTextTest, LongIdleWordsEndAtWhiteSpace) {
+  const std::string word = "hero_knight_sword_hero_knight_sword_";
+  for (size_t at = 1; at <= word.size(); ++at) {  // white space right after "_" is skipped
+    for (const char* space : {" ", "\t", "\n", "\v", "\f", "\r"}) {
+      const std::string id = "k1_" + word.substr(0, at) + space + "tail";
+      EXPECT_EQ(word.substr(0, at), ReadIdleKey(id).word) << at;
+    }
+    for (const char* none : {"\x89", "\xa0", "\x08", "!"}) {
+      const std::string rest = word.substr(0, at) + none + "tail";
+      EXPECT_EQ(rest, ReadIdleKey("k1_" + rest).word) << at;
+    }
+  }
+}
+
+// The one-pass comparison of idle ids agrees with comparing their keys, on ids of every form: long
+// words in mixed case that share their beginnings, white space within and around them, signs,
+// numbers with and without "_".
+TEST(AnimTextTest, IdleIdsCompareAsTheirKeys) {
+  std::mt19937 random(3);
+  const std::string shared = "hero_knight_sword_hero_knight_sword_hero_";
+  const char* const heads[] = {"k1_",
+                               "K1_",
+                               "k01_",
+                               "k 1_ ",
+                               "k-1_",
+                               "k1",
+                               "k",
+                               "",
+                               "K",
+                               "k_",
+                               "k12_",
+                               "\xe9"
+                               "1_",
+                               "k2147483648_"};
+  const char tail[] = "aA@[`{_0 \t\x89\xa0";
+  const auto id = [&] {
+    std::string s = heads[random() % (sizeof heads / sizeof heads[0])];
+    std::string word = shared.substr(0, random() % (shared.size() + 1));
+    for (char& c : word) {
+      if (random() % 4 == 0) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    s += word;
+    for (size_t n = random() % 12; n > 0; --n) s += tail[random() % (sizeof tail - 1)];
+    return s;
+  };
+  for (int i = 0; i < 50000; ++i) {
+    const std::string a = id(), b = id();
+    EXPECT_EQ(Sign(CompareIdleKeys(ReadIdleKey(a), ReadIdleKey(b))), Sign(CompareIdleIds(a, b)))
+        << a << " | " << b;
+  }
+}
+
+// The suffix ordering's keys and shared lengths, read eight bytes at a time, agree with the
+// comparisons byte by byte: ids with long shared beginnings of mixed case, and the bytes on both
+// sides of A to Z and a to z.
+TEST(AnimTextTest, SuffixKeysAgreeWithTheComparison) {
+  // In a double-byte code page no length is shared, and the bytes above 0x80 open characters.
+  if (platform::HasLeadBytes()) GTEST_SKIP() << "needs a code page of single bytes";
+  std::mt19937 random(5);
+  const char alphabet[] = "aAzZ@[`{_0\xc1\xe1";
+  const std::string shared = "a_80_hero_knight_sword_hero_knight_sword_";
+  const auto id = [&] {
+    std::string s = shared.substr(0, 5 + random() % (shared.size() - 4));
+    for (char& c : s) {
+      if (random() % 4 == 0) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    for (size_t n = random() % 20; n > 0; --n) s += alphabet[random() % (sizeof alphabet - 1)];
+    return s;
+  };
+  const auto plainShared = [](std::string_view a, std::string_view b) {
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && CompareIgnoringCase(a.substr(i, 1), b.substr(i, 1)) == 0)
+      ++i;
+    return i;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const std::string a = id(), b = id();
+    const size_t both = plainShared(SuffixOf(a), SuffixOf(b));
+    EXPECT_EQ(both, SharedSuffixLength({a, b})) << a << " " << b;
+    const size_t from = random() % (both + 1);
+    const KeyPrefix pa = SuffixOrderPrefix(a, from), pb = SuffixOrderPrefix(b, from);
+    if (pa.high != pb.high || pa.low != pb.low) {
+      const bool keyLess = pa.high != pb.high ? pa.high < pb.high : pa.low < pb.low;
+      EXPECT_EQ(CompareSuffixOrder(a, b) < 0, keyLess) << a << " " << b << " " << from;
+    } else {
+      // Equal keys: the suffixes agree on the sixteen bytes, or end together within them.
+      const size_t as = SuffixOf(a).size(), bs = SuffixOf(b).size();
+      EXPECT_TRUE(both >= from + 16 || (as == bs && both == as)) << a << " " << b << " " << from;
+    }
+  }
+}
+
+// The idle ordering's keys from a later byte of the word on, and the shared length of the words,
+// agree with comparing the keys: ids of several first characters and numbers, whose words share
+// long beginnings in mixed case.
+TEST(AnimTextTest, IdleKeysFromLaterBytesAgreeWithTheComparison) {
+  if (platform::HasLeadBytes()) GTEST_SKIP() << "needs a code page of single bytes";
+  std::mt19937 random(9);
+  const std::string shared = "hero_knight_sword_hero_knight_sword_";
+  const char* const heads[] = {"i1_", "I1_", "i2_", "k1_", "i01_ "};
+  const char tail[] = "aA@[`{_0 9";
+  const auto id = [&] {
+    std::string word = shared.substr(0, random() % (shared.size() + 1));
+    for (char& c : word) {
+      if (random() % 4 == 0) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    for (size_t n = random() % 14; n > 0; --n) word += tail[random() % (sizeof tail - 1)];
+    return heads[random() % (sizeof heads / sizeof heads[0])] + word;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const std::string a = id(), b = id();
+    const IdleKey ka = ReadIdleKey(a), kb = ReadIdleKey(b);
+    size_t both = 0;
+    while (both < ka.word.size() && both < kb.word.size() &&
+           CompareIgnoringCase(ka.word.substr(both, 1), kb.word.substr(both, 1)) == 0)
+      ++both;
+    EXPECT_EQ(both, SharedIdleWordLength({a, b})) << a << " | " << b;
+    const size_t from = random() % (both + 1);
+    const KeyPrefix pa = IdleOrderPrefix(ka, from), pb = IdleOrderPrefix(kb, from);
+    if (pa.high != pb.high || pa.low != pb.low) {
+      const bool keyLess = pa.high != pb.high ? pa.high < pb.high : pa.low < pb.low;
+      EXPECT_EQ(CompareIdleKeys(ka, kb) < 0, keyLess) << a << " | " << b << " " << from;
+    }
+  }
 }
 
 // Code page 932: 0x83 opens a two-byte character, and "\x83\x41" (ア) is no "A".

@@ -208,7 +208,7 @@ void OrderedEntries::MergeByIdleKey(const std::vector<std::string_view>& ids,
   using Slot = OrderIndex::Slot;
   using Position = OrderIndex::Position;
   const auto compareKeys = [](std::string_view a, std::string_view b) {
-    return CompareIdleKeys(ReadIdleKey(a), ReadIdleKey(b));
+    return CompareIdleIds(a, b);
   };
   // The duplicate test goes by sort and merge too: ids equal ignoring case have equal keys. The
   // hash of the ids is made again when an id is next placed one by one; its room goes first.
@@ -243,11 +243,16 @@ void OrderedEntries::MergeByIdleKey(const std::vector<std::string_view>& ids,
   // A slot's record is the id's index in ids until it is stored.
   std::vector<Slot> incoming;
   incoming.reserve(*std::max_element(pieceSize.begin(), pieceSize.end()));
+  // The sort's keys start after the beginning that every id's word shares, as in MergeBySuffix;
+  // the merge takes the index's keys.
+  const size_t shared = SharedIdleWordLength(ids);
   const auto sortPiece = [&](size_t piece) {
     incoming.clear();
     for (size_t i = 0; i < ids.size(); ++i) {
-      if (pieces == 1 || pieceOf[i] == piece)
-        incoming.push_back({keyOf(i), static_cast<uint32_t>(i)});
+      if (pieces == 1 || pieceOf[i] == piece) {
+        incoming.push_back(
+            {IndexKey(IdleOrderPrefix(ReadIdleKey(ids[i]), shared)), static_cast<uint32_t>(i)});
+      }
     }
     // Of equal keys the later id first, as each new id goes before the entries of its key.
     std::sort(incoming.begin(), incoming.end(), [&](const Slot& a, const Slot& b) {
@@ -255,6 +260,9 @@ void OrderedEntries::MergeByIdleKey(const std::vector<std::string_view>& ids,
       const int byKey = compareKeys(ids[a.record], ids[b.record]);
       return byKey != 0 ? byKey < 0 : a.record > b.record;
     });
+    if (shared != 0) {
+      for (Slot& slot : incoming) slot.key = keyOf(slot.record);
+    }
   };
   // Which of the stored ids a later one lowers is found after the merge, from each id's run (the
   // runs numbered in key order) and from where entries stand between the runs.

@@ -1,5 +1,6 @@
 #include "driver/run.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "driver/orphans.h"
 #include "driver/shown_path.h"
 #include "platform/code_page.h"
+#include "platform/eight_bytes.h"
 
 namespace driver {
 namespace {
@@ -55,7 +57,14 @@ bool EndsInS(std::string_view animId) {
 
 // A control byte would break the line format of the parameter file.
 bool HasControlByte(std::string_view name) {
-  for (char c : name) {
+  // Eight bytes at a time: every name of a large tree passes here, and names run to 200 bytes.
+  size_t i = 0;
+  for (; i + 8 <= name.size(); i += 8) {
+    const uint64_t bytes = platform::LoadEight(name.data() + i);
+    if ((platform::BytesIn(bytes, 0x01, 0x1f) | platform::BytesIn(bytes, 0x7f, 0x7f)) != 0)
+      return true;
+  }
+  for (char c : name.substr(i)) {
     const unsigned char b = static_cast<unsigned char>(c);
     if ((b >= 0x01 && b <= 0x1f) || b == 0x7f) return true;
   }

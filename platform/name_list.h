@@ -24,6 +24,9 @@ class NameList {
     bytes.append(name);
   }
 
+  // Room for names of that many bytes in all, so that a large listing grows its buffer once.
+  void ReserveBytes(size_t count) { bytes.reserve(count); }
+
   size_t size() const { return spans.size(); }
   bool empty() const { return spans.empty(); }
   std::string_view operator[](size_t i) const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -62,15 +63,24 @@ TEST(NtfsOrderTest, SortGivesTheByteByByteOrder) {
   const char alphabet[] = "aA_zZ0[.\xe9";
   // Beginnings of random length, so that the first sixteen bytes often tie; then beginnings that
   // every name shares (once the whole name), which the sort's keys skip.
+  // Last, beginnings in mixed case, so that names tie ignoring case over many sixteen-byte keys.
   const struct {
     std::string begin;
     size_t least;  // the shortest part of it that a name begins with
-  } kCases[] = {{"a_80_walk_long_name", 0}, {"a_80_hero_knight_sword_", 23}, {"Aa", 2}};
+    bool mixCase;  // each letter of the beginning a capital at random
+  } kCases[] = {{"a_80_walk_long_name", 0, false},
+                {"a_80_hero_knight_sword_", 23, false},
+                {"Aa", 2, false},
+                {"i12_hero_knight_sword_hero_knight_sword_hero_knight_sword_", 1, true}};
   for (const auto& c : kCases) {
     std::mt19937 random(11);
     std::vector<std::string> names;
     for (int i = 0; i < 20000; ++i) {
       std::string s = c.begin.substr(0, c.least + random() % (c.begin.size() - c.least + 1));
+      for (size_t k = 1; c.mixCase && k < s.size(); ++k) {
+        if (random() % 8 == 0)
+          s[k] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[k])));
+      }
       for (size_t n = random() % 6; n > 0; --n) s += alphabet[random() % (sizeof alphabet - 1)];
       names.push_back(s);
     }

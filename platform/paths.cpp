@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/code_page.h"
+#include "platform/eight_bytes.h"
 
 namespace platform {
 namespace {
@@ -15,6 +16,7 @@ unsigned char Upper(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 'a' +
 
 // Eight bytes of name from at on, upper-cased, the first one highest; zero bytes past the end.
 uint64_t UpperBytes(std::string_view name, size_t at) {
+  if (at + 8 <= name.size()) return HighFirst(UpperEight(LoadEight(name.data() + at)));
   uint64_t bytes = 0;
   for (size_t i = at; i < at + 8; ++i)
     bytes = (bytes << 8) | (i < name.size() ? Upper(static_cast<unsigned char>(name[i])) : 0u);
@@ -59,6 +61,42 @@ bool NtfsLessFrom(std::string_view a, std::string_view b, size_t from) {
   return a.substr(from) < b.substr(from);  // std::string_view compares bytes as unsigned char
 }
 
+// A name's upper-cased bytes from some place on as two numbers, and where the name is in its list.
+struct NtfsKey {
+  uint64_t high, low;
+  size_t index;
+};
+
+// Sorts [begin, end) in NTFS order: their names agree, ignoring case, on the bytes before at and
+// raw on those before shared, and their keys hold the sixteen bytes from at on.
+void SortByKeys(const NameList& names, NtfsKey* begin, NtfsKey* end, size_t at, size_t shared) {
+  std::sort(begin, end, [](const NtfsKey& a, const NtfsKey& b) {
+    return a.high != b.high ? a.high < b.high : a.low < b.low;
+  });
+  for (NtfsKey* run = begin; run != end;) {
+    NtfsKey* runEnd = run + 1;
+    while (runEnd != end && runEnd->high == run->high && runEnd->low == run->low) ++runEnd;
+    if (runEnd - run > 1) {
+      // Names that agree ignoring case up to here: the next sixteen bytes, or, where they all
+      // end, the raw bytes.
+      bool goOn = false;
+      for (NtfsKey* k = run; k != runEnd && !goOn; ++k) goOn = names[k->index].size() > at + 16;
+      if (goOn) {
+        for (NtfsKey* k = run; k != runEnd; ++k) {
+          k->high = UpperBytes(names[k->index], at + 16);
+          k->low = UpperBytes(names[k->index], at + 24);
+        }
+        SortByKeys(names, run, runEnd, at + 16, shared);
+      } else {
+        std::sort(run, runEnd, [&](const NtfsKey& a, const NtfsKey& b) {
+          return names[a.index].substr(shared) < names[b.index].substr(shared);
+        });
+      }
+    }
+    run = runEnd;
+  }
+}
+
 }  // namespace
 
 bool NtfsLess(std::string_view a, std::string_view b) {
@@ -87,26 +125,21 @@ void SortNtfs(NameList& names) {
   const std::string_view first = count == 0 ? std::string_view() : names[0];
   size_t shared = first.size();
   for (std::string_view name : names) {
+    const size_t n = shared < name.size() ? shared : name.size();
     size_t i = 0;
-    while (i < shared && i < name.size() && name[i] == first[i]) ++i;
+    while (i + 8 <= n && LoadEight(name.data() + i) == LoadEight(first.data() + i)) i += 8;
+    while (i < n && name[i] == first[i]) ++i;
     shared = i;
   }
-  // The sixteen bytes after them in each name as two numbers decide most comparisons without
-  // touching the names: where they differ, they order the names as NtfsLess does (a name that ends
-  // early gives zero bytes, and a name holds no zero byte).
-  struct Key {
-    uint64_t high, low;
-    size_t index;
-  };
-  std::vector<Key> keys;
+  // Sixteen bytes of each name as two numbers decide most comparisons without touching the names:
+  // where they differ, they order the names as NtfsLess does (a name that ends early gives zero
+  // bytes, and a name holds no zero byte). Names whose keys tie take the next sixteen bytes as
+  // their keys, so that a comparison never reads a name from where it lies in memory.
+  std::vector<NtfsKey> keys;
   keys.reserve(count);
   for (size_t i = 0; i < count; ++i)
     keys.push_back({UpperBytes(names[i], shared), UpperBytes(names[i], shared + 8), i});
-  std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-    if (a.high != b.high) return a.high < b.high;
-    if (a.low != b.low) return a.low < b.low;
-    return NtfsLessFrom(names[a.index], names[b.index], shared);
-  });
+  SortByKeys(names, keys.data(), keys.data() + count, shared, shared);
   names.Reorder([&](size_t i) { return keys[i].index; });
 }
 
@@ -129,6 +162,14 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 bool MatchesWildcard(std::string_view name, std::string_view mask) {
   if (name == "." || name == "..") return false;
+  // The scan's masks are "*" and an ending: a look at the end of the name says it, where the loop
+  // below would try every place of the ending.
+  if (!HasLeadBytes() && !mask.empty() && mask[0] == '*' &&
+      mask.find_first_of("*?", 1) == std::string_view::npos) {
+    const std::string_view ending = mask.substr(1);
+    return name.size() >= ending.size() &&
+           EqualIgnoringAsciiCase(name.substr(name.size() - ending.size()), ending);
+  }
   // Greedy match with one backtrack point: the last "*" seen. "?" takes one character, which in a
   // double-byte code page may be two bytes.
   size_t n = 0, m = 0, starMask = std::string_view::npos, starName = 0;

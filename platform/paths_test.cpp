@@ -31,10 +31,28 @@ TEST(PathsTest, MatchesWildcards) {
     const char* mask;
     bool matches;
   } cases[] = {
-      {"walk.anm", "*.anm", true}, {"WALK.ANM", "*.anm", true}, {".anm", "*.anm", true},
-      {"a.b.anm", "*.anm", true},  {"x.anmx", "*.anm", false},  {"anm", "*.anm", false},
-      {".", "*", false},           {"..", "*", false},          {"ab", "a?", true},
-      {"a", "a?", false},          {"abc", "a*c", true},        {"abcd", "a*c", false},
+      {"walk.anm", "*.anm", true},
+      {"WALK.ANM", "*.anm", true},
+      {".anm", "*.anm", true},
+      {"a.b.anm", "*.anm", true},
+      {"x.anmx", "*.anm", false},
+      {"anm", "*.anm", false},
+      {".", "*", false},
+      {"..", "*", false},
+      {"ab", "a?", true},
+      {"a", "a?", false},
+      {"abc", "a*c", true},
+      {"abcd", "a*c", false},
+      // "*" and an ending, as the scan's masks are: the ending ignoring case, nothing else.
+      {"Walk.AnM", "*.aNm", true},
+      {"walk.anl", "*.anm", false},
+      {"a.anm", "*x.anm", false},
+      {"x[", "*{", false},
+      {"x@", "*`", false},
+      {"", "*", true},
+      {"a.anm", "*", true},
+      {"a.anm", "*a.anm", true},
+      {"b", "*ab", false},
   };
   for (const Case& c : cases) EXPECT_EQ(c.matches, MatchesWildcard(c.name, c.mask)) << c.name;
 }

@@ -218,8 +218,14 @@ NameList RealFileSystem::FindEntries(const std::string& heldPattern) {
   const size_t sep = FindLastOf(heldPattern, "\\/");
   const std::string dir = sep == std::string::npos ? "." : heldPattern.substr(0, sep);
   const std::string mask = sep == std::string::npos ? heldPattern : heldPattern.substr(sep + 1);
+  const std::string path = ResolvePath(dir);
   NameList names;
-  ForEachName(ResolvePath(dir), [&](std::string_view name) {
+  // A directory's size is about the bytes of its entries and their names: room for the names at
+  // once, where doubling the buffer as it fills would touch twice their bytes in fresh pages.
+  struct stat st;
+  if (!HasNul(path) && stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    names.ReserveBytes(static_cast<size_t>(st.st_size));
+  ForEachName(path, [&](std::string_view name) {
     if (MatchesWildcard(name, mask)) names.Add(name);
   });
   SortNtfs(names);

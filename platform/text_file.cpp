@@ -1,23 +1,33 @@
 #include "platform/text_file.h"
 
-#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <utility>
 
 namespace platform {
 
 // Both conversions copy whole runs between the bytes they look for: a file of a million blocks
 // passes through them once on every run.
-std::string DecodeTextMode(std::string_view bytes) {
-  bytes = bytes.substr(0, bytes.find('\x1a'));  // a Ctrl-Z byte ends the text
-  std::string text;
-  text.reserve(bytes.size());
-  size_t from = 0;
-  for (size_t cr = bytes.find('\r'); cr != std::string_view::npos; cr = bytes.find('\r', cr + 1)) {
+void DecodeTextModeInPlace(std::string& bytes) {
+  const size_t end = bytes.find('\x1a');  // a Ctrl-Z byte ends the text
+  if (end != std::string::npos) bytes.resize(end);
+  // The text is never longer than the bytes, so each run moves down to where the text has got.
+  size_t from = 0, to = 0;
+  for (size_t cr = bytes.find('\r'); cr != std::string::npos; cr = bytes.find('\r', cr + 1)) {
     if (cr + 1 < bytes.size() && bytes[cr + 1] == '\n') {
-      text.append(bytes, from, cr - from);
+      std::memmove(&bytes[0] + to, bytes.data() + from, cr - from);
+      to += cr - from;
       from = cr + 1;
     }
   }
-  text.append(bytes, from, std::string_view::npos);
+  const size_t rest = bytes.size() - from;
+  if (to != from) std::memmove(&bytes[0] + to, bytes.data() + from, rest);
+  bytes.resize(to + rest);
+}
+
+std::string DecodeTextMode(std::string_view bytes) {
+  std::string text(bytes);
+  DecodeTextModeInPlace(text);
   return text;
 }
 
@@ -29,7 +39,11 @@ std::string EncodeTextMode(std::string_view text) {
 }
 
 size_t TextModeSize(std::string_view text) {
-  return text.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  // memchr skips the long runs without a line feed (ids of hundreds of bytes) many bytes a step.
+  size_t size = text.size();
+  for (size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n', lf + 1))
+    ++size;
+  return size;
 }
 
 void AppendTextMode(std::string& bytes, std::string_view text) {
@@ -46,7 +60,11 @@ ReadStatus ReadTextFile(FileSystem& disk, const std::string& path, std::string* 
   std::string bytes;
   const ReadStatus status = disk.ReadFileBytes(path, &bytes, stamp);
   text->clear();
-  if (status == ReadStatus::kOk) *text = DecodeTextMode(bytes);
+  if (status == ReadStatus::kOk) {
+    // In the buffer read: a file of a million blocks costs no second buffer of its size.
+    DecodeTextModeInPlace(bytes);
+    *text = std::move(bytes);
+  }
   return status;
 }
 

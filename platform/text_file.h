@@ -10,6 +10,8 @@ namespace platform {
 
 // Text mode on reading: CR LF becomes LF, any other CR stays, a Ctrl-Z byte (26) ends the text.
 std::string DecodeTextMode(std::string_view bytes);
+// DecodeTextMode in the buffer of the bytes.
+void DecodeTextModeInPlace(std::string& bytes);
 
 // Text mode on writing: every LF becomes CR LF.
 std::string EncodeTextMode(std::string_view text);

@@ -34,6 +34,13 @@ TEST(TextFileTest, TextModeConversions) {
   };
   for (const Case& c : cases) EXPECT_EQ(c.text, DecodeTextMode(c.bytes)) << c.bytes;
   EXPECT_EQ("a\r\n\r\nb\r", EncodeTextMode("a\n\nb\r"));
+  // The writer sizes its buffer by TextModeSize and fills it with AppendTextMode.
+  for (const std::string text : {"", "\n", "a\n\nb\r", "\n\nx", "abc"}) {
+    std::string bytes = "<";
+    AppendTextMode(bytes, text);
+    EXPECT_EQ(EncodeTextMode(text).size(), TextModeSize(text)) << text;
+    EXPECT_EQ("<" + EncodeTextMode(text), bytes) << text;
+  }
 }
 
 TEST(TextFileTest, TellsMissingFromUnreadable) {

@@ -139,12 +139,15 @@ TEST(EndToEndTest, Runs) {
 #ifndef _WIN32  // Windows names cannot hold control bytes
       {"a name with a control byte is skipped but still counts as found",
        {"actors/no_sym/a_80/aa.anm", "actors/no_sym/a_80/bad\x01name.anm",
-        "actors/no_sym/a_80/good.anm", "actors/sub_anim/tab\there.anm"},
+        "actors/no_sym/a_80/good.anm", "actors/no_sym/a_80/longer_name_\x1f.anm",
+        "actors/no_sym/a_80/zz_longer_\x7f_name.anm", "actors/sub_anim/tab\there.anm"},
        {},
        "Adding standard anims\n" + AllStandardMissing() + Added("aa") +
            "Skipping file with unusable name in <.\\actors\\no_sym\\a_80>\n" + Added("good") +
-           idleHeader + Missing("IdlAnims.ini") +
-           "Skipping file with unusable name in <.\\actors\\sub_anim>\n" + "\nEnd.\n",
+           "Skipping file with unusable name in <.\\actors\\no_sym\\a_80>\n" +
+           "Skipping file with unusable name in <.\\actors\\no_sym\\a_80>\n" + idleHeader +
+           Missing("IdlAnims.ini") + "Skipping file with unusable name in <.\\actors\\sub_anim>\n" +
+           "\nEnd.\n",
        0,
        StandardFiles({{"a_Anims.ini", Crlf("\n[aa]\n//new anim\n\n[good]\n//new anim\n\n")},
                       {"IdlAnims.ini", "\r\n"}})},
