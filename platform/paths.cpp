@@ -140,7 +140,12 @@ void SortNtfs(NameList& names) {
   for (size_t i = 0; i < count; ++i)
     keys.push_back({UpperBytes(names[i], shared), UpperBytes(names[i], shared + 8), i});
   SortByKeys(names, keys.data(), keys.data() + count, shared, shared);
-  names.Reorder([&](size_t i) { return keys[i].index; });
+  // The keys go before the names move, so that only the new order, four bytes a name, is alive
+  // beside the two copies of the names (a set's records number their ids in 32 bits too).
+  std::vector<uint32_t> order(count);
+  for (size_t i = 0; i < count; ++i) order[i] = static_cast<uint32_t>(keys[i].index);
+  std::vector<NtfsKey>().swap(keys);
+  names.Reorder([&](size_t i) { return order[i]; });
 }
 
 void SortNtfs(std::vector<std::string>& names) {
