@@ -61,14 +61,23 @@ bool NtfsLessFrom(std::string_view a, std::string_view b, size_t from) {
   return a.substr(from) < b.substr(from);  // std::string_view compares bytes as unsigned char
 }
 
-// A name's upper-cased bytes from some place on as two numbers, and where the name is in its list.
+// Twelve of a name's upper-cased bytes from some place on as two numbers, and where the name is in
+// its list: sixteen bytes a name, the most of a large listing's sort.
 struct NtfsKey {
-  uint64_t high, low;
-  size_t index;
+  uint64_t high;
+  uint32_t low;
+  uint32_t index;
 };
+constexpr size_t kKeyBytes = 12;
+
+NtfsKey KeyOf(const NameList& names, size_t index, size_t at) {
+  return {UpperBytes(names[index], at),
+          static_cast<uint32_t>(UpperBytes(names[index], at + 8) >> 32),
+          static_cast<uint32_t>(index)};
+}
 
 // Sorts [begin, end) in NTFS order: their names agree, ignoring case, on the bytes before at and
-// raw on those before shared, and their keys hold the sixteen bytes from at on.
+// raw on those before shared, and their keys hold the kKeyBytes bytes from at on.
 void SortByKeys(const NameList& names, NtfsKey* begin, NtfsKey* end, size_t at, size_t shared) {
   std::sort(begin, end, [](const NtfsKey& a, const NtfsKey& b) {
     return a.high != b.high ? a.high < b.high : a.low < b.low;
@@ -77,16 +86,14 @@ void SortByKeys(const NameList& names, NtfsKey* begin, NtfsKey* end, size_t at, 
     NtfsKey* runEnd = run + 1;
     while (runEnd != end && runEnd->high == run->high && runEnd->low == run->low) ++runEnd;
     if (runEnd - run > 1) {
-      // Names that agree ignoring case up to here: the next sixteen bytes, or, where they all
-      // end, the raw bytes.
+      // Names that agree ignoring case up to here: the next bytes, or, where they all end, the
+      // raw bytes.
       bool goOn = false;
-      for (NtfsKey* k = run; k != runEnd && !goOn; ++k) goOn = names[k->index].size() > at + 16;
+      for (NtfsKey* k = run; k != runEnd && !goOn; ++k)
+        goOn = names[k->index].size() > at + kKeyBytes;
       if (goOn) {
-        for (NtfsKey* k = run; k != runEnd; ++k) {
-          k->high = UpperBytes(names[k->index], at + 16);
-          k->low = UpperBytes(names[k->index], at + 24);
-        }
-        SortByKeys(names, run, runEnd, at + 16, shared);
+        for (NtfsKey* k = run; k != runEnd; ++k) *k = KeyOf(names, k->index, at + kKeyBytes);
+        SortByKeys(names, run, runEnd, at + kKeyBytes, shared);
       } else {
         std::sort(run, runEnd, [&](const NtfsKey& a, const NtfsKey& b) {
           return names[a.index].substr(shared) < names[b.index].substr(shared);
@@ -131,19 +138,18 @@ void SortNtfs(NameList& names) {
     while (i < n && name[i] == first[i]) ++i;
     shared = i;
   }
-  // Sixteen bytes of each name as two numbers decide most comparisons without touching the names:
+  // Twelve bytes of each name as two numbers decide most comparisons without touching the names:
   // where they differ, they order the names as NtfsLess does (a name that ends early gives zero
-  // bytes, and a name holds no zero byte). Names whose keys tie take the next sixteen bytes as
+  // bytes, and a name holds no zero byte). Names whose keys tie take the next twelve bytes as
   // their keys, so that a comparison never reads a name from where it lies in memory.
   std::vector<NtfsKey> keys;
   keys.reserve(count);
-  for (size_t i = 0; i < count; ++i)
-    keys.push_back({UpperBytes(names[i], shared), UpperBytes(names[i], shared + 8), i});
+  for (size_t i = 0; i < count; ++i) keys.push_back(KeyOf(names, i, shared));
   SortByKeys(names, keys.data(), keys.data() + count, shared, shared);
   // The keys go before the names move, so that only the new order, four bytes a name, is alive
   // beside the two copies of the names (a set's records number their ids in 32 bits too).
   std::vector<uint32_t> order(count);
-  for (size_t i = 0; i < count; ++i) order[i] = static_cast<uint32_t>(keys[i].index);
+  for (size_t i = 0; i < count; ++i) order[i] = keys[i].index;
   std::vector<NtfsKey>().swap(keys);
   names.Reorder([&](size_t i) { return order[i]; });
 }
