@@ -61,7 +61,10 @@ class AnimParamsFile {
   void AddAnim(std::string_view foundId);
   // AddAnim of each anim found on disk, in turn: the same entries and messages, but where the
   // ordering allows it, one sort and one merge instead of a search and an insertion per id.
-  void AddAnims(const std::vector<std::string_view>& foundIds);
+  // FoundIds: a std::vector<std::string_view>, or a directory's platform::NameList cut to its ids,
+  // which spares a run over a large directory a second list of views.
+  template <class FoundIds>
+  void AddAnims(const FoundIds& foundIds);
 
   // The lines of a new anim's block in this set: "//new anim", and "symmetric=true" after it in
   // the symmetric types.

@@ -239,7 +239,8 @@ KeyPrefix SuffixOrderPrefix(std::string_view id, size_t from) {
   return {FoldedBytes(suffix, from, 8, inTrail), FoldedBytes(suffix, from + 8, 8, inTrail)};
 }
 
-size_t SharedSuffixLength(const std::vector<std::string_view>& ids) {
+template <class Ids>
+size_t SharedSuffixLength(const Ids& ids) {
   if (ids.empty() || platform::HasLeadBytes()) return 0;
   const std::string_view first = SuffixOf(ids[0]);
   size_t shared = first.size();
@@ -288,7 +289,8 @@ KeyPrefix IdleOrderPrefix(IdleKey key, size_t from) {
   return IdleOrderPrefix(key);
 }
 
-size_t SharedIdleWordLength(const std::vector<std::string_view>& ids) {
+template <class Ids>
+size_t SharedIdleWordLength(const Ids& ids) {
   if (ids.empty() || platform::HasLeadBytes()) return 0;
   const IdleKey first = ReadIdleKey(ids[0]);
   size_t shared = first.word.size();
@@ -307,5 +309,10 @@ size_t SharedIdleWordLength(const std::vector<std::string_view>& ids) {
   }
   return shared;
 }
+
+template size_t SharedSuffixLength(const std::vector<std::string_view>&);
+template size_t SharedSuffixLength(const platform::NameList&);
+template size_t SharedIdleWordLength(const std::vector<std::string_view>&);
+template size_t SharedIdleWordLength(const platform::NameList&);
 
 }  // namespace animparams

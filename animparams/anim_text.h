@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/name_list.h"
+
 namespace animparams {
 
 // In a double-byte code page every comparison and lower-casing here leaves the second byte of a
@@ -55,8 +57,9 @@ struct KeyPrefix {
 // suffix on, they order ids whose suffixes agree before it, ignoring case.
 KeyPrefix SuffixOrderPrefix(std::string_view id, size_t from = 0);
 // How many first bytes of their suffixes all of ids agree on, ignoring case (0 in a double-byte
-// code page).
-size_t SharedSuffixLength(const std::vector<std::string_view>& ids);
+// code page). Ids: a std::vector<std::string_view> or a platform::NameList.
+template <class Ids = std::vector<std::string_view>>
+size_t SharedSuffixLength(const Ids& ids);
 // Idle ordering: the first character and the word's first ten bytes, lower-cased; then, for a
 // word of at most ten bytes without a zero byte, the number.
 KeyPrefix IdleOrderPrefix(const IdleKey& key);
@@ -67,7 +70,8 @@ bool IdleOrderPrefixDecides(const KeyPrefix& prefix);
 // case, it orders them as the idle ordering does (the first character still comes first).
 KeyPrefix IdleOrderPrefix(IdleKey key, size_t from);
 // How many first bytes of their idle words all of ids agree on, ignoring case (0 in a double-byte
-// code page).
-size_t SharedIdleWordLength(const std::vector<std::string_view>& ids);
+// code page). Ids as for SharedSuffixLength.
+template <class Ids = std::vector<std::string_view>>
+size_t SharedIdleWordLength(const Ids& ids);
 
 }  // namespace animparams

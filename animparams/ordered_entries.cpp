@@ -133,8 +133,8 @@ uint32_t OrderedEntries::StoreBlock(std::string_view id, std::string_view lines)
   return number;
 }
 
-void OrderedEntries::StoreAll(const std::vector<std::string_view>& ids, std::string_view lines,
-                              std::vector<bool>* stored) {
+template <class Ids>
+void OrderedEntries::StoreAll(const Ids& ids, std::string_view lines, std::vector<bool>* stored) {
   stored->assign(ids.size(), false);
   if (ids.empty()) return;
   if (ordering == Ordering::kIdle) {
@@ -144,7 +144,8 @@ void OrderedEntries::StoreAll(const std::vector<std::string_view>& ids, std::str
   }
 }
 
-void OrderedEntries::MergeBySuffix(const std::vector<std::string_view>& ids, std::string_view lines,
+template <class Ids>
+void OrderedEntries::MergeBySuffix(const Ids& ids, std::string_view lines,
                                    std::vector<bool>* stored) {
   using Slot = OrderIndex::Slot;
   // A slot's record is the id's index in ids until the merge stores it.
@@ -203,8 +204,9 @@ void OrderedEntries::MergeBySuffix(const std::vector<std::string_view>& ids, std
   order = std::move(merged);
 }
 
-void OrderedEntries::MergeByIdleKey(const std::vector<std::string_view>& ids,
-                                    std::string_view lines, std::vector<bool>* stored) {
+template <class Ids>
+void OrderedEntries::MergeByIdleKey(const Ids& ids, std::string_view lines,
+                                    std::vector<bool>* stored) {
   using Slot = OrderIndex::Slot;
   using Position = OrderIndex::Position;
   const auto compareKeys = [](std::string_view a, std::string_view b) {
@@ -380,5 +382,10 @@ void OrderedEntries::MergeByIdleKey(const std::vector<std::string_view>& ids,
     }
   });
 }
+
+template void OrderedEntries::StoreAll(const std::vector<std::string_view>&, std::string_view,
+                                       std::vector<bool>*);
+template void OrderedEntries::StoreAll(const platform::NameList&, std::string_view,
+                                       std::vector<bool>*);
 
 }  // namespace animparams

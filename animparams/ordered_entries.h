@@ -14,6 +14,7 @@
 #include "animparams/chunked_vector.h"
 #include "animparams/folded_id_set.h"
 #include "animparams/order_index.h"
+#include "platform/name_list.h"
 #include "animparams/text_arena.h"
 
 namespace animparams {
@@ -55,8 +56,9 @@ class OrderedEntries {
   // one id after the other, but in one sort and one pass over the entries; (*stored)[i] tells
   // whether ids[i] was stored. Under the idle ordering the entries and stored ids that the calls
   // would have lowered end up lowered; the ids are stored as given, as an id placed by a copy is.
-  void StoreAll(const std::vector<std::string_view>& ids, std::string_view lines,
-                std::vector<bool>* stored);
+  // Ids: a std::vector<std::string_view>, or a directory's platform::NameList cut to its ids.
+  template <class Ids>
+  void StoreAll(const Ids& ids, std::string_view lines, std::vector<bool>* stored);
 
   // Frees what only placing ids one by one needs (the hash of the idle ids); the next Place makes
   // it again. For a set whose next ids come all at once.
@@ -113,10 +115,10 @@ class OrderedEntries {
   // Stores the record only.
   uint32_t StoreBlock(std::string_view id, std::string_view lines);
   // StoreAll under each ordering.
-  void MergeBySuffix(const std::vector<std::string_view>& ids, std::string_view lines,
-                     std::vector<bool>* stored);
-  void MergeByIdleKey(const std::vector<std::string_view>& ids, std::string_view lines,
-                      std::vector<bool>* stored);
+  template <class Ids>
+  void MergeBySuffix(const Ids& ids, std::string_view lines, std::vector<bool>* stored);
+  template <class Ids>
+  void MergeByIdleKey(const Ids& ids, std::string_view lines, std::vector<bool>* stored);
 
   // The idle merge sorts its ids by pieces of about this many (at most so many pieces).
   static constexpr size_t kMergePieceIds = 1 << 16;

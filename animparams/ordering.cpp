@@ -58,7 +58,8 @@ void AnimParamsFile::AddAnim(std::string_view foundId) {
   ++addedCount;
 }
 
-void AnimParamsFile::AddAnims(const std::vector<std::string_view>& foundIds) {
+template <class FoundIds>
+void AnimParamsFile::AddAnims(const FoundIds& foundIds) {
   if (foundIds.empty()) return;
   if (!initialized) {
     for (std::string_view id : foundIds) AddAnim(id);
@@ -73,5 +74,8 @@ void AnimParamsFile::AddAnims(const std::vector<std::string_view>& foundIds) {
     ++addedCount;
   }
 }
+
+template void AnimParamsFile::AddAnims(const std::vector<std::string_view>&);
+template void AnimParamsFile::AddAnims(const platform::NameList&);
 
 }  // namespace animparams

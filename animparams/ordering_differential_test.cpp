@@ -14,6 +14,7 @@
 
 #include "animparams/anim_params_file.h"
 #include "animparams/messages.h"
+#include "platform/name_list.h"
 #include "platform/passing_file_system.h"
 #include "platform/real_file_system.h"
 #include "platform/text_file.h"
@@ -287,14 +288,22 @@ Sequence RunSequence(KeptSet& kept, int32_t type, uint32_t seed, size_t length =
   const bool writeAtEnd = maker.Pick(4) == 0;
   const bool lowerFound = batch > 0 && shapes != Shapes::kIdleCapitals && maker.Pick(2) == 0;
   std::vector<std::string> pending;  // found ids not yet handed to AddAnims
+  size_t handOvers = 0;
   for (size_t call = 0; call < count && result.failure.empty(); ++call) {
     const bool block = mixed ? maker.Pick(2) == 0 : call < fromFile;
     std::string id = maker.Next();
     std::string mine, theirs;
     // Hands the found ids so far to AddAnims, which the plain set has taken one by one.
+    // Every second time as a listing's names, the way a run hands over a directory.
     const auto handOver = [&]() {
-      const std::vector<std::string_view> views(pending.begin(), pending.end());
-      set.AddAnims(views);
+      if (handOvers++ % 2 == 0) {
+        const std::vector<std::string_view> views(pending.begin(), pending.end());
+        set.AddAnims(views);
+      } else {
+        platform::NameList listing;
+        for (const std::string& found : pending) listing.Add(found);
+        set.AddAnims(listing);
+      }
       pending.clear();
       calls += "\n  (all at once)";
     };

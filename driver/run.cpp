@@ -85,12 +85,38 @@ std::unique_ptr<Listing> StartListing(int type, FileSystem& disk) {
   return std::make_unique<Listing>([&disk, pattern] { return disk.FindEntries(pattern); });
 }
 
-// Hands every entry of the type's listing to the set and returns the listing. With nameParts,
-// also the name part of each entry, of those it leaves out too (views into the listing).
-platform::NameList Scan(int type, AnimParamsFile& set, Listing& listing, Console& console,
-                        std::vector<std::string_view>* nameParts = nullptr) {
+// What a scan leaves: the listing, which nameParts' views point into, and whether it held names.
+struct Scanned {
+  platform::NameList names;  // without nameParts: cut to the ids that the set took
+  bool listedAny = false;
+};
+
+// Hands every entry of the type's listing to the set. With nameParts, also the name part of each
+// entry, of those it leaves out too (views into the listing).
+Scanned Scan(int type, AnimParamsFile& set, Listing& listing, Console& console,
+             std::vector<std::string_view>* nameParts = nullptr) {
   const char* pattern = kSourcePatterns[type - 1];
-  platform::NameList found = listing.Take();
+  Scanned scanned;
+  scanned.names = listing.Take();
+  platform::NameList& found = scanned.names;
+  scanned.listedAny = !found.empty();
+  bool unusable = false;
+  for (std::string_view name : found) {
+    if (HasControlByte(name)) {
+      unusable = true;
+      break;
+    }
+  }
+  if (nameParts == nullptr && !unusable) {
+    // Most runs: the listing itself, cut to the ids, goes to the set, so that a large directory
+    // costs no second list of views.
+    found.Cut([&](std::string_view name) {
+      const std::string_view animId = NamePart(name);
+      return IsSymmetric(type) && EndsInS(animId) ? std::string_view::npos : animId.size();
+    });
+    set.AddAnims(found);
+    return scanned;
+  }
   std::vector<std::string_view> ids;
   ids.reserve(found.size());
   if (nameParts != nullptr) nameParts->reserve(found.size());
@@ -109,7 +135,7 @@ platform::NameList Scan(int type, AnimParamsFile& set, Listing& listing, Console
     ids.push_back(animId);
   }
   set.AddAnims(ids);
-  return found;
+  return scanned;
 }
 
 // Enters each directory in turn; false (with a message on standard error) at the first that fails.
@@ -210,7 +236,7 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
   for (int type = 1; type <= kStandardTypes; ++type) {
     {
       std::vector<std::string_view> names;
-      const platform::NameList found = Scan(type, standard[type - 1], *listings[type - 1], console,
+      const Scanned found = Scan(type, standard[type - 1], *listings[type - 1], console,
                                             keepNameParts ? &names : nullptr);
       lookForOrphans(type, standard[type - 1], names);
     }
@@ -234,11 +260,11 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
   {
     // Gone before the write, which needs memory for the file's text.
     std::vector<std::string_view> names;
-    const platform::NameList listing =
+    const Scanned listing =
         Scan(animparams::Idl, idle, *idleListing, console, keepNameParts ? &names : nullptr);
     // Also when the run stops here: the report tells what became of the idle file's blocks.
     lookForOrphans(animparams::Idl, idle, names);
-    found = !listing.empty();
+    found = listing.listedAny;
   }
   if (!found) return -1;
   write(animparams::Idl, idle);

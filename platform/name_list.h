@@ -50,6 +50,19 @@ class NameList {
     spans.swap(spansMoved);
   }
 
+  // Cuts each name to its first keep(name) bytes, or drops it where keep gives npos; the names
+  // that stay keep their order and their bytes stay where they are.
+  template <class Keep>
+  void Cut(Keep keep) {
+    size_t kept = 0;
+    for (size_t i = 0; i < spans.size(); ++i) {
+      const size_t size = keep((*this)[i]);
+      if (size == std::string_view::npos) continue;
+      spans[kept++] = Span(spans[i].Offset(), size < spans[i].Size() ? size : spans[i].Size());
+    }
+    spans.erase(spans.begin() + static_cast<std::ptrdiff_t>(kept), spans.end());
+  }
+
   // Copies, for tests and for the few callers that keep names.
   std::vector<std::string> Strings() const {
     std::vector<std::string> copies;
