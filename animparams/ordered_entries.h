@@ -14,8 +14,8 @@
 #include "animparams/chunked_vector.h"
 #include "animparams/folded_id_set.h"
 #include "animparams/order_index.h"
-#include "platform/name_list.h"
 #include "animparams/text_arena.h"
+#include "platform/name_list.h"
 
 namespace animparams {
 

@@ -237,7 +237,7 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
     {
       std::vector<std::string_view> names;
       const Scanned found = Scan(type, standard[type - 1], *listings[type - 1], console,
-                                            keepNameParts ? &names : nullptr);
+                                 keepNameParts ? &names : nullptr);
       lookForOrphans(type, standard[type - 1], names);
     }
     // Its names are gone: the next listing may begin.
