@@ -138,19 +138,9 @@ TEST(AnimTextTest, LongIdleWordsEndAtWhiteSpace) {
 TEST(AnimTextTest, IdleIdsCompareAsTheirKeys) {
   std::mt19937 random(3);
   const std::string shared = "hero_knight_sword_hero_knight_sword_hero_";
-  const char* const heads[] = {"k1_",
-                               "K1_",
-                               "k01_",
-                               "k 1_ ",
-                               "k-1_",
-                               "k1",
-                               "k",
-                               "",
-                               "K",
-                               "k_",
-                               "k12_",
-                               "\xe9"
-                               "1_",
+  const char* const heads[] = {"k1_",         "K1_", "k01_", "k 1_ ", "k-1_", "k1",
+                               "k",           "",    "K",    "k_",    "k12_",
+                               "\xe9\x31_",  // \x31: "1", which the escape would swallow
                                "k2147483648_"};
   const char tail[] = "aA@[`{_0 \t\x89\xa0";
   const auto id = [&] {

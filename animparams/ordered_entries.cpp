@@ -88,7 +88,7 @@ OrderedEntries::Placement OrderedEntries::PlaceByIdleKey(std::string& id) {
   while (!idleCapitals.empty()) {
     const uint32_t first = *idleCapitals.begin();
     if (!appends && before(order.At(place.at), first)) break;
-    LowerInPlace(records[first].id, records[first].idSize);
+    LowerInPlace(records[first].IdText(), records[first].IdSize());
     idleCapitals.erase(idleCapitals.begin());
   }
   // An id equal to any of the set's ignoring case is dropped, wherever it stands in its run.
@@ -116,17 +116,27 @@ uint32_t OrderedEntries::StoreRecord(std::string_view id, std::string_view lines
 
 uint32_t OrderedEntries::StoreBlock(std::string_view id, std::string_view lines) {
   Record record;
-  record.idSize = id.size();
-  // Most blocks hold one of the two new-anim texts; those need no copy of their own.
-  if (lines == kNewAnimLines) {
-    record.id = arena.Store(id);
-    record.lines = size_t{Record::kNewAnim} << Record::kKindShift;
-  } else if (lines == kNewSymmetricAnimLines) {
-    record.id = arena.Store(id);
-    record.lines = size_t{Record::kNewSymmetricAnim} << Record::kKindShift;
+  if (id.size() >= largeFrom || lines.size() >= largeFrom) {
+    // Far beyond any hand-written block, but kept whole all the same.
+    const size_t sizes[2] = {id.size(), lines.size()};
+    std::string sizesAndId(reinterpret_cast<const char*>(sizes), sizeof sizes);
+    sizesAndId += id;
+    record.text = arena.Store(sizesAndId, lines);
+    record.idSize = 0;
+    record.lines = Record::kLarge << Record::kKindShift;
   } else {
-    record.id = arena.Store(id, lines);
-    record.lines = lines.size();  // a block of 2^62 bytes is far beyond any memory
+    record.idSize = static_cast<uint32_t>(id.size());
+    // Most blocks hold one of the two new-anim texts; those need no copy of their own.
+    if (lines == kNewAnimLines) {
+      record.text = arena.Store(id);
+      record.lines = Record::kNewAnim << Record::kKindShift;
+    } else if (lines == kNewSymmetricAnimLines) {
+      record.text = arena.Store(id);
+      record.lines = Record::kNewSymmetricAnim << Record::kKindShift;
+    } else {
+      record.text = arena.Store(id, lines);
+      record.lines = static_cast<uint32_t>(lines.size());
+    }
   }
   const uint32_t number = static_cast<uint32_t>(records.size());
   records.push_back(record);
@@ -311,7 +321,7 @@ void OrderedEntries::MergeByIdleKey(const Ids& ids, std::string_view lines,
         const uint32_t stop = order.At(at);
         if (HasCapitals(IdOf(stop))) {
           idleCapitals.erase(stop);
-          LowerInPlace(records[stop].id, records[stop].idSize);
+          LowerInPlace(records[stop].IdText(), records[stop].IdSize());
         }
       }
       // The entries of the run's key stay after it; they go into the index with what follows.
@@ -365,7 +375,7 @@ void OrderedEntries::MergeByIdleKey(const Ids& ids, std::string_view lines,
   while (!idleCapitals.empty()) {
     const uint32_t first = *idleCapitals.begin();
     if (CompareIdleKeys(ReadIdleKey(IdOf(first)), highestKey) >= 0) break;
-    LowerInPlace(records[first].id, records[first].idSize);
+    LowerInPlace(records[first].IdText(), records[first].IdSize());
     idleCapitals.erase(idleCapitals.begin());
   }
   if (!capitals) return;
@@ -376,7 +386,7 @@ void OrderedEntries::MergeByIdleKey(const Ids& ids, std::string_view lines,
     Record& r = records[record];
     if (!HasCapitals(r.Id())) return;
     if (lowered) {
-      LowerInPlace(r.id, r.idSize);
+      LowerInPlace(r.IdText(), r.IdSize());
     } else {
       idleCapitals.insert(record);
     }

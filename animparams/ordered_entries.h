@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <set>
 #include <string>
@@ -35,7 +36,9 @@ class OrderedEntries {
     OrderIndex::Key key;  // the id's index key, so that Store need not compute it again
   };
 
-  OrderedEntries() = default;
+  // Blocks whose id or lines reach largeBlock bytes keep their sizes in front of the id; tests
+  // make that happen to small blocks.
+  explicit OrderedEntries(size_t largeBlock = kLargeBlock) : largeFrom(largeBlock) {}
   // The idle order holds a pointer back to the entries, so they stay where they were made.
   OrderedEntries(const OrderedEntries&) = delete;
   OrderedEntries& operator=(const OrderedEntries&) = delete;
@@ -74,31 +77,39 @@ class OrderedEntries {
 
  private:
   // A stored block: its id in arena, and its lines right after the id, or, when they are one of
-  // the new-anim texts, only the text's kind in the top bits of lines.
+  // the new-anim texts, only the text's kind in the top bits of lines. A block whose id or lines
+  // are too large for those sizes keeps both sizes, as two size_t, in front of its id.
   struct Record {
-    static constexpr int kKindShift = 62;
-    static constexpr size_t kNewAnim = 1, kNewSymmetricAnim = 2;  // kind 0: the lines follow id
-    char* id;
-    size_t idSize;
-    size_t lines;  // the kind above kKindShift, the size of own lines below it
-    std::string_view Id() const { return {id, idSize}; }
+    static constexpr int kKindShift = 30;
+    static constexpr uint32_t kOwnLines = 0, kNewAnim = 1, kNewSymmetricAnim = 2, kLarge = 3;
+    static constexpr uint32_t kSizeMask = (uint32_t{1} << kKindShift) - 1;
+    char* text;
+    uint32_t idSize;  // 0 for a large block
+    uint32_t lines;   // the kind above kKindShift, the size of own lines below it
+    uint32_t Kind() const { return lines >> kKindShift; }
+    size_t LargeSize(size_t which) const {
+      size_t size;
+      std::memcpy(&size, text + which * sizeof size, sizeof size);
+      return size;
+    }
+    char* IdText() const { return Kind() == kLarge ? text + 2 * sizeof(size_t) : text; }
+    size_t IdSize() const { return Kind() == kLarge ? LargeSize(0) : idSize; }
+    std::string_view Id() const { return {IdText(), IdSize()}; }
     std::string_view Lines() const {
-      switch (lines >> kKindShift) {
+      switch (Kind()) {
         case kNewAnim:
           return kNewAnimLines;
         case kNewSymmetricAnim:
           return kNewSymmetricAnimLines;
+        case kLarge:
+          return {IdText() + LargeSize(0), LargeSize(1)};
         default:
-          return {id + idSize, lines};
+          return {text + idSize, lines & kSizeMask};
       }
     }
   };
-  // Records are most of a large set's memory: the kind rides in the two top bits of lines, so that
-  // a record stays three words.
-  static_assert(std::numeric_limits<size_t>::digits == Record::kKindShift + 2,
-                "the kinds take the top two bits of a 64-bit size");
-  static_assert(Record::kNewSymmetricAnim < (size_t{1} << 2), "every kind fits in two bits");
-  static_assert(sizeof(Record) == 24, "a record is a pointer and two sizes");
+  // Records are most of a large set's memory: two words each, a pointer and two 32-bit sizes.
+  static_assert(sizeof(Record) == 16, "a record is a pointer and two 32-bit sizes");
 
   // Idle entries that still hold capital letters, in set order: the equal-key run puts the later
   // record first.
@@ -126,6 +137,8 @@ class OrderedEntries {
 
   Ordering ordering = Ordering::kSuffix;
   // Records in insertion order, their texts, and the set's order over them.
+  static constexpr size_t kLargeBlock = size_t{1} << 30;  // Record::kSizeMask + 1
+  size_t largeFrom;
   ChunkedVector<Record> records;
   TextArena arena;
   OrderIndex order;
