@@ -379,7 +379,9 @@ void OrderedEntries::MergeByIdleKey(const Ids& ids, std::string_view lines,
     idleCapitals.erase(idleCapitals.begin());
   }
   if (!capitals) return;
-  std::vector<Slot>().swap(incoming);  // its room is for what Find keeps
+  // Their room is for what Find keeps.
+  std::vector<Slot>().swap(incoming);
+  std::vector<uint8_t>().swap(pieceOf);
   // The stored ids with capitals: lowered when a later id passes or stops at them, else kept
   // track of like any other.
   lowering.Find(run, [&](uint32_t record, bool lowered) {
