@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -51,16 +52,24 @@ class NameList {
   }
 
   // Cuts each name to its first keep(name) bytes, or drops it where keep gives npos; the names
-  // that stay keep their order and their bytes stay where they are.
+  // that stay keep their order. Their bytes move together and the buffer shrinks to them, so that
+  // what is cut off takes no memory while the names are used.
   template <class Keep>
   void Cut(Keep keep) {
-    size_t kept = 0;
+    size_t kept = 0, end = 0;
     for (size_t i = 0; i < spans.size(); ++i) {
       const size_t size = keep((*this)[i]);
       if (size == std::string_view::npos) continue;
-      spans[kept++] = Span(spans[i].Offset(), size < spans[i].Size() ? size : spans[i].Size());
+      const Span span = spans[i];
+      const size_t cut = size < span.Size() ? size : span.Size();
+      // Names lie in their order, so kept bytes only move towards the front, over bytes read.
+      std::memmove(&bytes[end], bytes.data() + span.Offset(), cut);
+      spans[kept++] = Span(end, cut);
+      end += cut;
     }
     spans.erase(spans.begin() + static_cast<std::ptrdiff_t>(kept), spans.end());
+    bytes.resize(end);
+    bytes.shrink_to_fit();
   }
 
   // Copies, for tests and for the few callers that keep names.
