@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 using testing_support::ReadFileBytes;
 using testing_support::ScopedTempDir;
 using testing_support::SnapshotFiles;
+using testing_support::StraceWorks;
 using testing_support::Touch;
 using testing_support::WriteFileBytes;
 
@@ -35,8 +36,6 @@ constexpr int kStatusAfterRefusedWrite = 255;
 const char* const kParameterFiles[] = {"a_Anims.ini",  "b_Anims.ini",  "c_Anims.ini",
                                        "d_Anims.ini",  "as_Anims.ini", "bs_Anims.ini",
                                        "cs_Anims.ini", "ds_Anims.ini", "IdlAnims.ini"};
-
-bool StraceWorks() { return std::system("strace -o /dev/null true >/dev/null 2>&1") == 0; }
 
 struct HeldRun {
   std::string out;

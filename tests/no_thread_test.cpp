@@ -17,11 +17,10 @@ using testing_support::ReadFileBytes;
 using testing_support::RunTool;
 using testing_support::ScopedTempDir;
 using testing_support::SnapshotFiles;
+using testing_support::StraceWorks;
 using testing_support::ToolResult;
 using testing_support::Touch;
 using testing_support::WriteFileBytes;
-
-bool StraceWorks() { return std::system("strace -o /dev/null true >/dev/null 2>&1") == 0; }
 
 // A small game: anims in several directories, one already in its file, one file missing.
 void MakeGame(const ScopedTempDir& game) {

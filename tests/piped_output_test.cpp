@@ -20,6 +20,7 @@ using testing_support::RunOptions;
 using testing_support::RunTool;
 using testing_support::ScopedTempDir;
 using testing_support::SnapshotFiles;
+using testing_support::StraceWorks;
 using testing_support::ToolResult;
 using testing_support::Touch;
 
@@ -110,8 +111,6 @@ TEST(PipedOutputTest, AnOutputThatRefusesEveryWriteChangesNothingTheRunDoes) {
     EXPECT_TRUE(SnapshotFiles(toFull.path()) == SnapshotFiles(toFile.path()));
   }
 }
-
-bool StraceWorks() { return std::system("strace -o /dev/null true >/dev/null 2>&1") == 0; }
 
 // From a trace of `strace -f -e trace=write,rename`: the bytes on standard output whose write had
 // ended before each rename began, in the order of the renames. A write that strace delayed ends

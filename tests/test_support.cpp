@@ -74,6 +74,8 @@ std::map<std::string, std::string> SnapshotFiles(const std::string& root) {
   return files;
 }
 
+bool StraceWorks() { return std::system("strace -o /dev/null true >/dev/null 2>&1") == 0; }
+
 ScopedWorkDir::ScopedWorkDir() : previous(fs::current_path().string()) { fs::current_path(path()); }
 
 ScopedWorkDir::~ScopedWorkDir() { fs::current_path(previous); }

@@ -63,6 +63,9 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args 
 // Hands dir and everything below it to the user that an unprivileged run uses.
 void GiveToUnprivileged(const std::string& dir);
 
+// True when strace is there and may trace here, for the tests that hold or refuse the run with it.
+bool StraceWorks();
+
 // A scoped temporary directory that is also the working directory while it lives.
 class ScopedWorkDir : public ScopedTempDir {
  public:
