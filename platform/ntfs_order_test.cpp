@@ -68,14 +68,17 @@ TEST(NtfsOrderTest, SortGivesTheByteByByteOrder) {
     std::string begin;
     size_t least;  // the shortest part of it that a name begins with
     bool mixCase;  // each letter of the beginning a capital at random
-  } kCases[] = {{"a_80_walk_long_name", 0, false},
-                {"a_80_hero_knight_sword_", 23, false},
-                {"Aa", 2, false},
-                {"i12_hero_knight_sword_hero_knight_sword_hero_knight_sword_", 1, true}};
+    int count;     // names; from 65,536 on the sort takes several threads
+  } kCases[] = {{"a_80_walk_long_name", 0, false, 20000},
+                {"a_80_hero_knight_sword_", 23, false, 20000},
+                {"Aa", 2, false, 20000},
+                {"i12_hero_knight_sword_hero_knight_sword_hero_knight_sword_", 1, true, 20000},
+                {"a_80_walk_long_name", 0, true, 100000},
+                {"Aa", 2, false, 70000}};
   for (const auto& c : kCases) {
     std::mt19937 random(11);
     std::vector<std::string> names;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < c.count; ++i) {
       std::string s = c.begin.substr(0, c.least + random() % (c.begin.size() - c.least + 1));
       for (size_t k = 1; c.mixCase && k < s.size(); ++k) {
         if (random() % 8 == 0)
