@@ -50,15 +50,23 @@ others "$work/old" >"$work/others.txt"
 others "$work/new" | cmp -s - "$work/others.txt" || fail "an uninterrupted run changed other files"
 
 # The longest useful delay: a little more than an uninterrupted run takes. A dry run reads and
-# scans everything and writes nothing, so the writes start at about the time it takes.
-cp -a "$work/old" "$work/timing"
-start=$(date +%s%N)
-(cd "$work/timing" && "$exe" --dry-run >/dev/null)
-writes_ms=$((($(date +%s%N) - start) / 1000000))
-start=$(date +%s%N)
-(cd "$work/timing" && "$exe" >/dev/null)
-run_ms=$(((($(date +%s%N) - start) / 1000000) + 5))
-rm -rf "$work/timing"
+# scans everything and writes nothing, so the writes start at about the time it takes. The
+# fastest of three of each: a timing taken while the machine was busy would let most later runs
+# finish before their kill.
+fastest_ms() {
+  local best= ms start
+  for _ in 1 2 3; do
+    cp -a "$work/old" "$work/timing"
+    start=$(date +%s%N)
+    (cd "$work/timing" && "$exe" "$@" >/dev/null)
+    ms=$((($(date +%s%N) - start) / 1000000))
+    rm -rf "$work/timing"
+    if [ -z "$best" ] || ((ms < best)); then best=$ms; fi
+  done
+  echo "$best"
+}
+writes_ms=$(fastest_ms --dry-run)
+run_ms=$(($(fastest_ms) + 5))
 ((writes_ms < run_ms)) || writes_ms=$((run_ms / 2))  # the writes come last
 
 cp -a "$work/old" "$work/run"
