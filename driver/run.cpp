@@ -1,5 +1,6 @@
 #include "driver/run.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,6 +56,9 @@ bool EndsInS(std::string_view animId) {
          !platform::IsTrailByte(animId, animId.size() - 1);
 }
 
+// The symmetric types leave out the ids that end in "s".
+bool LeftOut(int type, std::string_view animId) { return IsSymmetric(type) && EndsInS(animId); }
+
 // A control byte would break the line format of the parameter file.
 bool HasControlByte(std::string_view name) {
   // Eight bytes at a time: every name of a large tree passes here, and names run to 200 bytes.
@@ -100,19 +104,12 @@ Scanned Scan(int type, AnimParamsFile& set, Listing& listing, Console& console,
   scanned.names = listing.Take();
   platform::NameList& found = scanned.names;
   scanned.listedAny = !found.empty();
-  bool unusable = false;
-  for (std::string_view name : found) {
-    if (HasControlByte(name)) {
-      unusable = true;
-      break;
-    }
-  }
-  if (nameParts == nullptr && !unusable) {
+  if (nameParts == nullptr && std::none_of(found.begin(), found.end(), HasControlByte)) {
     // Most runs: the listing itself, cut to the ids, goes to the set, so that a large directory
     // costs no second list of views.
     found.Cut([&](std::string_view name) {
       const std::string_view animId = NamePart(name);
-      return IsSymmetric(type) && EndsInS(animId) ? std::string_view::npos : animId.size();
+      return LeftOut(type, animId) ? std::string_view::npos : animId.size();
     });
     set.AddAnims(found);
     return scanned;
@@ -131,7 +128,7 @@ Scanned Scan(int type, AnimParamsFile& set, Listing& listing, Console& console,
       console.Say(animparams::kUnusableName, PatternDirectory(pattern));
       continue;
     }
-    if (IsSymmetric(type) && EndsInS(animId)) continue;
+    if (LeftOut(type, animId)) continue;
     ids.push_back(animId);
   }
   set.AddAnims(ids);
