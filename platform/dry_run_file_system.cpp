@@ -13,12 +13,9 @@ namespace fs = std::filesystem;
 
 bool HasNul(const std::string& path) { return path.find('\0') != std::string::npos; }
 
-// One text for each file, whatever name leads to it: absolute, with every symbolic link followed
-// (a last one that dangles too, since a write goes where it points), and, where the file system
-// ignores case, in one case. Empty for a name that names no file.
-std::string FileKey(const std::string& path) {
-  if (path.empty() || HasNul(path)) return {};
-  std::error_code ec;
+// Where a write of path lands: path itself, or where its symbolic links lead (a last one that
+// dangles too, since a write goes where it points), absolute.
+fs::path LandingPath(const std::string& path, std::error_code& ec) {
   fs::path p = fs::absolute(fs::path(path), ec);
   if (ec) return {};
   for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hop) {
@@ -26,6 +23,17 @@ std::string FileKey(const std::string& path) {
     if (ec) break;
     p = target.is_absolute() ? target : p.parent_path() / target;
   }
+  return p;
+}
+
+// One text for each file, whatever name leads to it: its landing path, with the links of its
+// directories followed too, and, where the file system ignores case, in one case. Empty for a
+// name that names no file.
+std::string FileKey(const std::string& path) {
+  if (path.empty() || HasNul(path)) return {};
+  std::error_code ec;
+  const fs::path p = LandingPath(path, ec);
+  if (p.empty()) return {};
   std::string key = fs::weakly_canonical(p, ec).lexically_normal().string();
   if (ec) key = p.lexically_normal().string();
 #ifdef _WIN32
@@ -135,8 +143,11 @@ WriteStatus DryRunFileSystem::ReplaceFileBytes(const std::string& path, std::str
     File& file = files[key];
     const bool known = !file.path.empty();
     if (!known) {
-      file.path = path;
-      file.onDisk = ExistsOnDisk(path);
+      // A name that is a link is listed where the write makes the file: a dangling one's target.
+      std::error_code ec;
+      const bool link = !HasNul(path) && fs::is_symlink(fs::symlink_status(fs::path(path), ec));
+      file.path = link ? LandingPath(path, ec).string() : path;
+      file.onDisk = ExistsOnDisk(file.path);
     }
     file.bytes.assign(bytes);
   }

@@ -56,7 +56,7 @@ class DryRunFileSystem final : public FileSystem {
   };
   // A file that the run has replaced: where it was written, and whether the disk holds it.
   struct File {
-    std::string path;
+    std::string path;  // as asked for, or where the links of a name that is a link lead
     std::string bytes;
     bool onDisk;
   };

@@ -74,6 +74,13 @@ TEST(DryRunFileSystemTest, NewFilesAreFoundResolvedAndComparedLikeRealOnes) {
   EXPECT_TRUE(disk.SameFile("link/sub_anim/i1_made.anm", "actors/sub_anim/i1_made.anm"));
   EXPECT_FALSE(disk.SameFile("link/sub_anim/i1_made.anm", "actors/i1_made.anm"));
   EXPECT_TRUE(dryRun.SameFile("link/sub_anim/i1_made.anm", "actors/sub_anim/i1_made.anm"));
+  // A name that is a dangling link: the write makes the file it points at, which is listed there
+  // and found ignoring case.
+  std::filesystem::create_symlink("actors/sub_anim/i2_made.anm", "dangling.ini");
+  EXPECT_EQ(WriteStatus::kOk, dryRun.ReplaceFileBytes("dangling.ini", "y"));
+  EXPECT_EQ((std::vector<std::string>{"i1_made.anm", "i2_made.anm", "k1_wave.anm"}),
+            dryRun.FindEntries(".\\actors\\sub_anim\\*.anm").Strings());
+  EXPECT_EQ("actors/sub_anim/i2_made.anm", dryRun.ResolvePath("actors\\sub_anim\\I2_MADE.anm"));
 #endif
 }
 
