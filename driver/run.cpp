@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -215,7 +216,7 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
     writeFailed = writeFailed || !written;
   };
   // The directories are listed while the files are read and the sets scanned, a few ahead; no set
-  // writes before the last listing is taken.
+  // writes before the last standard listing is taken.
   std::unique_ptr<Listing> listings[kStandardTypes];
   for (int type = 1; type <= kListingsHeld; ++type) listings[type - 1] = StartListing(type, disk);
   console.Say(animparams::kAddingStandardAnims);
@@ -229,6 +230,16 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
       return -1;
     }
   }
+  // The Inits told where each standard set writes. A parameter file may lie in actors/sub_anim,
+  // and a dry run's listing shows the files that the standard writes left: the idle directory is
+  // listed now, beside the scans and the writes, only where none of those writes can touch it.
+  const std::string idleDirectory(PatternDirectory(kSourcePatterns[animparams::Idl - 1]));
+  const bool idleUntouched =
+      std::all_of(std::begin(standard), std::end(standard), [&](const AnimParamsFile& set) {
+        return disk.WriteLeavesDirectory(disk.ResolvePath(set.OwnFileName()), idleDirectory);
+      });
+  std::unique_ptr<Listing> idleListing;
+  if (idleUntouched) idleListing = StartListing(animparams::Idl, disk);
   const bool keepNameParts = options.orphans || options.prune;
   for (int type = 1; type <= kStandardTypes; ++type) {
     {
@@ -243,9 +254,7 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
   }
   for (int type = 1; type <= kStandardTypes; ++type) write(type, standard[type - 1]);
 
-  // Only now: a parameter file may lie in actors/sub_anim, and a dry run's listing shows the
-  // files that the standard writes left.
-  const std::unique_ptr<Listing> idleListing = StartListing(animparams::Idl, disk);
+  if (!idleListing) idleListing = StartListing(animparams::Idl, disk);
   console.Say(animparams::kBetweenRuns);
   console.Say(animparams::kAddingIdleAnims);
   AnimParamsFile idle(disk, console);

@@ -184,6 +184,18 @@ bool StillTheFile(const std::wstring& target, const FileStamp& expected) {
          StampOf(info) == expected;
 }
 
+// The volume and file index of the file or directory at path, links followed.
+bool IdentityOf(const std::wstring& path, BY_HANDLE_FILE_INFORMATION* info) {
+  Handle file(CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return file.ok() && GetFileInformationByHandle(file.get(), info);
+}
+
+bool SameIdentity(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
 // Where a name leads for the file system's own comparison: the final path of the deepest
 // directory on it that exists, and the rest as written.
 std::wstring FinalPathOfName(const std::string& heldName) {
@@ -267,16 +279,9 @@ std::string RealFileSystem::ResolvePath(const std::string& heldName) { return he
 
 bool RealFileSystem::SameFile(const std::string& heldA, const std::string& heldB) {
   if (HasNul(heldA) || HasNul(heldB)) return heldA == heldB;
-  const DWORD access = 0;
-  Handle a(CreateFileW(LongPath(heldA).c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
-                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  Handle b(CreateFileW(LongPath(heldB).c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
-                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   BY_HANDLE_FILE_INFORMATION ia, ib;
-  if (a.ok() && b.ok() && GetFileInformationByHandle(a.get(), &ia) &&
-      GetFileInformationByHandle(b.get(), &ib))
-    return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
-           ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+  if (IdentityOf(LongPath(heldA), &ia) && IdentityOf(LongPath(heldB), &ib))
+    return SameIdentity(ia, ib);
   // A file that is not there yet would be created under either name: compared as the file system
   // compares names, which folds the case of "é" and "É" too.
   const std::wstring fa = FinalPathOfName(heldA), fb = FinalPathOfName(heldB);
@@ -401,6 +406,19 @@ WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
     return WriteStatus::kCannotWrite;
   }
   return WriteStatus::kOk;
+}
+
+bool RealFileSystem::WriteLeavesDirectory(const std::string& path,
+                                          const std::string& heldDirectory) {
+  if (path.empty() || HasNul(path) || HasNul(heldDirectory)) return false;
+  std::wstring target;
+  DWORD attributes;
+  if (PrepareReplace(LongPath(path), &target, &attributes) != WriteStatus::kOk) return false;
+  // The same directory under other names (a junction, a symlink) is one volume and file index.
+  BY_HANDLE_FILE_INFORMATION written, listed;
+  return IdentityOf(DirectoryOf(target), &written) &&
+         IdentityOf(LongPath(heldDirectory.empty() ? "." : heldDirectory), &listed) &&
+         !SameIdentity(written, listed);
 }
 
 EnterStatus RealFileSystem::EnterDirectory(const std::string& path) {

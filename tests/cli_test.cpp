@@ -396,6 +396,39 @@ TEST(CommandLineTest, DryRunFollowsTheRunsOwnWrites) {
          Touch(game + "/actors/sub_anim/k1_wave.anm");
        },
        "", 255, 255},
+      // The idle directory is listed while the standard files are written only where none of
+      // those writes can land in it; these land there by links.
+      {"a standard file is a dangling link into the idle directory: its write makes an anim",
+       [](const std::string& game) {
+         MakeDirs(game + "/actors/sub_anim");
+         std::filesystem::create_symlink("actors/sub_anim/i2_made.anm", game + "/a_Anims.ini");
+       },
+       "Would change <.\\a_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\b_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\c_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\d_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\as_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\bs_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\cs_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\ds_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\IdlAnims.ini>, new blocks: 1\n",
+       0, 1},
+      {"the idle directory is the game directory by another name, where a file is configured",
+       [](const std::string& game) {
+         WriteFileBytes(game + "/AddAnims.cfg", "[a_Anims.ini file]\r\nmade.anm\r\n");
+         MakeDirs(game + "/actors");
+         std::filesystem::create_directory_symlink("..", game + "/actors/sub_anim");
+       },
+       "Would change <made.anm>, new blocks: 0\n"
+       "Would change <.\\b_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\c_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\d_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\as_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\bs_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\cs_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\ds_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\IdlAnims.ini>, new blocks: 1\n",
+       0, 1},
 #endif
   };
   for (const Case& c : cases) {
