@@ -134,6 +134,8 @@ class OrderedEntries {
   // The idle merge sorts its ids by pieces of about this many (at most so many pieces).
   static constexpr size_t kMergePieceIds = 1 << 16;
   static constexpr size_t kMaxMergePieces = 255;
+  // The pieces sorted while one is merged, the one to merge next among them.
+  static constexpr size_t kPiecesSortedAhead = 4;
 
   Ordering ordering = Ordering::kSuffix;
   // Records in insertion order, their texts, and the set's order over them.

@@ -11,11 +11,11 @@
 
 #include "animparams/anim_params_file.h"
 #include "animparams/messages.h"
-#include "driver/background.h"
 #include "driver/change_list.h"
 #include "driver/dry_run.h"
 #include "driver/orphans.h"
 #include "driver/shown_path.h"
+#include "platform/background.h"
 #include "platform/code_page.h"
 #include "platform/eight_bytes.h"
 
@@ -83,7 +83,7 @@ std::string_view PatternDirectory(std::string_view pattern) {
 // The entries of a type's source directory, listed on a thread of their own while the run goes
 // on. Nothing may write to the disk while a listing runs: it sees the directory as the run would
 // have when it took the listing.
-using Listing = Background<platform::NameList>;
+using Listing = platform::Background<platform::NameList>;
 
 std::unique_ptr<Listing> StartListing(int type, FileSystem& disk) {
   const char* pattern = kSourcePatterns[type - 1];

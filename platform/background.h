@@ -7,7 +7,7 @@
 #include <thread>
 #include <utility>
 
-namespace driver {
+namespace platform {
 
 // Runs job() on a thread of its own from construction on; Take waits for it and hands back its
 // result, or throws what the job threw, as the job would have on the caller's thread. Where no
@@ -57,4 +57,4 @@ class Background {
   std::thread thread;  // last: it starts once everything it touches exists
 };
 
-}  // namespace driver
+}  // namespace platform
