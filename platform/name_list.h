@@ -34,22 +34,10 @@ class NameList {
     return {bytes.data() + spans[i].Offset(), spans[i].Size()};
   }
 
-  // Puts the names in a new order: the name at i is the one that was at from(i). Their bytes move
-  // too, so that whoever goes through the names in order reads memory in order.
-  template <class From>
-  void Reorder(From from) {
-    std::string moved;
-    moved.reserve(bytes.size());
-    std::vector<Span> spansMoved;
-    spansMoved.reserve(spans.size());
-    for (size_t i = 0; i < spans.size(); ++i) {
-      const Span span = spans[from(i)];
-      spansMoved.push_back(Span(moved.size(), span.Size()));
-      moved.append(bytes, span.Offset(), span.Size());
-    }
-    bytes.swap(moved);
-    spans.swap(spansMoved);
-  }
+  // Puts the names in a new order: the name at i is the one that was at from[i]. Their bytes move
+  // too, so that whoever goes through the names in order reads memory in order; those of a large
+  // list move in parts on threads of their own.
+  void Reorder(const std::vector<uint32_t>& from);
 
   // Cuts each name to its first keep(name) bytes, or drops it where keep gives npos; the names
   // that stay keep their order. Their bytes move together and the buffer shrinks to them, so that

@@ -164,7 +164,9 @@ void SortNtfs(NameList& names) {
       if (a.first != b.first) return a.first < b.first;
       return names[a.second] < names[b.second];
     });
-    names.Reorder([&](size_t i) { return keyed[i].second; });
+    std::vector<uint32_t> order(count);
+    for (size_t i = 0; i < count; ++i) order[i] = static_cast<uint32_t>(keyed[i].second);
+    names.Reorder(order);
     return;
   }
   // The bytes that every name begins with decide nothing, so the keys start after them: names that
@@ -191,7 +193,7 @@ void SortNtfs(NameList& names) {
   std::vector<uint32_t> order(count);
   for (size_t i = 0; i < count; ++i) order[i] = keys[i].index;
   std::vector<NtfsKey>().swap(keys);
-  names.Reorder([&](size_t i) { return order[i]; });
+  names.Reorder(order);
 }
 
 void SortNtfs(std::vector<std::string>& names) {
