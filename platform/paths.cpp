@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
 
+#include "platform/background.h"
 #include "platform/code_page.h"
 #include "platform/eight_bytes.h"
 
@@ -129,19 +128,8 @@ void SortKeys(const NameList& names, std::vector<NtfsKey>& keys, size_t shared) 
     NtfsKey* const third = std::partition(middle, end, below(sample[3 * n / 4]));
     parts = {{begin, first}, {first, middle}, {middle, third}, {third, end}};
   }
-  const auto sortPart = [&](size_t i) {
-    SortByKeys(names, parts[i].first, parts[i].second, shared, shared);
-  };
-  std::vector<std::thread> threads;
-  for (size_t i = 1; i < parts.size(); ++i) {
-    try {
-      threads.emplace_back(sortPart, i);
-    } catch (const std::system_error&) {
-      sortPart(i);  // no thread to be had: this one sorts the part
-    }
-  }
-  sortPart(0);
-  for (std::thread& thread : threads) thread.join();
+  InParts(parts.size(),
+          [&](size_t i) { SortByKeys(names, parts[i].first, parts[i].second, shared, shared); });
 }
 
 }  // namespace
