@@ -73,6 +73,15 @@ class OrderedEntries {
     order.ForEach([&](uint32_t record) { f(records[record].Id(), records[record].Lines()); });
   }
 
+  // ForEach over part k of parts, which together are all entries in order; f(i, id, lines) gets
+  // each entry's place i in the order too. Parts may be walked at once.
+  template <class F>
+  void ForEachInPart(size_t k, size_t parts, F f) const {
+    order.ForEachInPart(k, parts, [&](size_t i, uint32_t record) {
+      f(i, records[record].Id(), records[record].Lines());
+    });
+  }
+
   size_t Size() const { return order.size(); }
 
  private:

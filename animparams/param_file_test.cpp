@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -190,6 +191,39 @@ std::string RandomLine(std::mt19937& random) {
   std::string line = kinds[random() % (sizeof kinds / sizeof kinds[0])];
   if (random() % 8 == 0) line += std::string(random() % 200, "aZ_9 "[random() % 5]);
   return line;
+}
+
+// A large set's bytes are made in parts on several threads; they are still its text in text mode,
+// with the head, the blocks left out and the part boundaries where they fall.
+TEST(ParamFileTest, ALargeSetsBytesAreItsTextInTextMode) {
+  ScopedWorkDir dir;
+  std::string input = "\xEF\xBB\xBF//made by hand\r\n//second comment\r\n\r\n";
+  const int blocks = 70001;
+  for (int i = 0; i < blocks; ++i) {
+    input += "[a_80_walk_" + std::to_string(1000000 + i) + "]\r\n";
+    if (i % 3 != 0) input += "speed=" + std::to_string(i) + "\r\n//note\r\n";
+    input += "\r\n";
+  }
+  WriteFileBytes("a_Anims.ini", input);
+  testing_support::SetSurroundings io;
+  AnimParamsFile set(io.disk, io.console);
+  ASSERT_TRUE(set.Init(A));
+  ASSERT_EQ(static_cast<size_t>(blocks), set.Size());
+  std::vector<bool> leftOut(set.Size(), false);
+  for (size_t i = 0; i < leftOut.size(); i += 7) leftOut[i] = true;
+  leftOut.back() = true;
+  set.LeaveOut(leftOut);
+  const std::string bytes = set.RenderBytes(), expected = Crlf(set.Render());
+  // Not EXPECT_EQ: its diff of two strings of megabytes takes more memory than a machine has.
+  const size_t differ =
+      std::mismatch(expected.begin(), expected.end(), bytes.begin(), bytes.end()).first -
+      expected.begin();
+  EXPECT_TRUE(expected == bytes) << "sizes " << expected.size() << " and " << bytes.size()
+                                 << ", first difference at " << differ << ": "
+                                 << expected.substr(differ, 40) << " / "
+                                 << bytes.substr(differ, 40);
+  EXPECT_EQ(
+      0u, bytes.find("\xEF\xBB\xBF//made by hand\r\n//second comment\r\n\r\n[a_80_walk_1000001]"));
 }
 
 TEST(ParamFileTest, WhatWriteProducedComesBackUnchanged) {

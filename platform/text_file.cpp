@@ -55,6 +55,18 @@ void AppendTextMode(std::string& bytes, std::string_view text) {
   bytes.append(text.data(), text.size());
 }
 
+char* PutTextMode(char* out, std::string_view text) {
+  for (size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n')) {
+    std::memcpy(out, text.data(), lf);
+    out += lf;
+    *out++ = '\r';
+    *out++ = '\n';
+    text.remove_prefix(lf + 1);
+  }
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
 ReadStatus ReadTextFile(FileSystem& disk, const std::string& path, std::string* text,
                         FileStamp* stamp) {
   std::string bytes;

@@ -23,6 +23,10 @@ size_t TextModeSize(std::string_view text);
 // buffer without an intermediate text.
 void AppendTextMode(std::string& bytes, std::string_view text);
 
+// Writes text as EncodeTextMode gives it to out, which has room for TextModeSize(text) bytes, and
+// returns the end of what it wrote: for a writer that fills one buffer from several threads.
+char* PutTextMode(char* out, std::string_view text);
+
 // Reads the whole file at path (a system path, see ResolvePath) in text mode into *text; the
 // stamp as ReadFileBytes gives it.
 ReadStatus ReadTextFile(FileSystem& disk, const std::string& path, std::string* text,
