@@ -144,7 +144,7 @@ class OrderedEntries {
   static constexpr size_t kMergePieceIds = 1 << 16;
   static constexpr size_t kMaxMergePieces = 255;
   // The pieces sorted while one is merged, the one to merge next among them.
-  static constexpr size_t kPiecesSortedAhead = 4;
+  static constexpr size_t kPiecesSortedAhead = 2;
 
   Ordering ordering = Ordering::kSuffix;
   // Records in insertion order, their texts, and the set's order over them.

@@ -337,6 +337,15 @@ TEST(CommandLineTest, DryRunAndCheckReportWithoutWriting) {
   }
 }
 
+// The report of a run that changes every file, with a new block in the idle one only: the first
+// and the idle file under the names given.
+std::string EveryFileChanged(const std::string& first, const std::string& idle) {
+  std::string report = "Would change <" + first + ">, new blocks: 0\n";
+  for (const char* name : {"b", "c", "d", "as", "bs", "cs", "ds"})
+    report += std::string("Would change <.\\") + name + "_Anims.ini>, new blocks: 0\n";
+  return report + "Would change <" + idle + ">, new blocks: 1\n";
+}
+
 // Trees where one write changes what a later step of the same run reads: the dry run sees its own
 // writes, so it takes the real run's road. Each tree runs for real, with -n and with --check, on
 // copies of it: the same messages but the report, the same exit status, and the report names the
@@ -356,15 +365,7 @@ TEST(CommandLineTest, DryRunFollowsTheRunsOwnWrites) {
                         "[a_Anims.ini file]\r\nactors\\sub_anim\\i1_made.anm\r\n");
          MakeDirs(game + "/actors/sub_anim");
        },
-       "Would change <actors\\sub_anim\\i1_made.anm>, new blocks: 0\n"
-       "Would change <.\\b_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\c_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\d_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\as_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\bs_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\cs_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\ds_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\IdlAnims.ini>, new blocks: 1\n",
+       EveryFileChanged("actors\\sub_anim\\i1_made.anm", ".\\IdlAnims.ini"),
        0, 1},
       {"the configuration is a parameter file, and its rewrite drops a later idle name",
        [](const std::string& game) {
@@ -374,15 +375,7 @@ TEST(CommandLineTest, DryRunFollowsTheRunsOwnWrites) {
                         "[IdlAnims.ini file]\r\nsecond.ini\r\n");
          Touch(game + "/actors/sub_anim/k1_wave.anm");
        },
-       "Would change <AddAnims.cfg>, new blocks: 0\n"
-       "Would change <.\\b_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\c_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\d_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\as_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\bs_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\cs_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\ds_Anims.ini>, new blocks: 0\n"
-       "Would change <first.ini>, new blocks: 1\n",
+       EveryFileChanged("AddAnims.cfg", "first.ini"),
        0, 1},
 #ifndef _WIN32
       // The file is not there yet; the first Init already sees that both names lead to it.
@@ -403,15 +396,7 @@ TEST(CommandLineTest, DryRunFollowsTheRunsOwnWrites) {
          MakeDirs(game + "/actors/sub_anim");
          std::filesystem::create_symlink("actors/sub_anim/i2_made.anm", game + "/a_Anims.ini");
        },
-       "Would change <.\\a_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\b_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\c_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\d_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\as_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\bs_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\cs_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\ds_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\IdlAnims.ini>, new blocks: 1\n",
+       EveryFileChanged(".\\a_Anims.ini", ".\\IdlAnims.ini"),
        0, 1},
       {"the idle directory is the game directory by another name, where a file is configured",
        [](const std::string& game) {
@@ -419,15 +404,7 @@ TEST(CommandLineTest, DryRunFollowsTheRunsOwnWrites) {
          MakeDirs(game + "/actors");
          std::filesystem::create_directory_symlink("..", game + "/actors/sub_anim");
        },
-       "Would change <made.anm>, new blocks: 0\n"
-       "Would change <.\\b_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\c_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\d_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\as_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\bs_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\cs_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\ds_Anims.ini>, new blocks: 0\n"
-       "Would change <.\\IdlAnims.ini>, new blocks: 1\n",
+       EveryFileChanged("made.anm", ".\\IdlAnims.ini"),
        0, 1},
 #endif
   };
