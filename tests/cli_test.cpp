@@ -365,8 +365,7 @@ TEST(CommandLineTest, DryRunFollowsTheRunsOwnWrites) {
                         "[a_Anims.ini file]\r\nactors\\sub_anim\\i1_made.anm\r\n");
          MakeDirs(game + "/actors/sub_anim");
        },
-       EveryFileChanged("actors\\sub_anim\\i1_made.anm", ".\\IdlAnims.ini"),
-       0, 1},
+       EveryFileChanged("actors\\sub_anim\\i1_made.anm", ".\\IdlAnims.ini"), 0, 1},
       {"the configuration is a parameter file, and its rewrite drops a later idle name",
        [](const std::string& game) {
          WriteFileBytes(game + "/AddAnims.cfg",
@@ -375,8 +374,7 @@ TEST(CommandLineTest, DryRunFollowsTheRunsOwnWrites) {
                         "[IdlAnims.ini file]\r\nsecond.ini\r\n");
          Touch(game + "/actors/sub_anim/k1_wave.anm");
        },
-       EveryFileChanged("AddAnims.cfg", "first.ini"),
-       0, 1},
+       EveryFileChanged("AddAnims.cfg", "first.ini"), 0, 1},
 #ifndef _WIN32
       // The file is not there yet; the first Init already sees that both names lead to it.
       {"a new file behind a symlinked directory is the idle file too: nothing is written",
@@ -396,16 +394,14 @@ TEST(CommandLineTest, DryRunFollowsTheRunsOwnWrites) {
          MakeDirs(game + "/actors/sub_anim");
          std::filesystem::create_symlink("actors/sub_anim/i2_made.anm", game + "/a_Anims.ini");
        },
-       EveryFileChanged(".\\a_Anims.ini", ".\\IdlAnims.ini"),
-       0, 1},
+       EveryFileChanged(".\\a_Anims.ini", ".\\IdlAnims.ini"), 0, 1},
       {"the idle directory is the game directory by another name, where a file is configured",
        [](const std::string& game) {
          WriteFileBytes(game + "/AddAnims.cfg", "[a_Anims.ini file]\r\nmade.anm\r\n");
          MakeDirs(game + "/actors");
          std::filesystem::create_directory_symlink("..", game + "/actors/sub_anim");
        },
-       EveryFileChanged("made.anm", ".\\IdlAnims.ini"),
-       0, 1},
+       EveryFileChanged("made.anm", ".\\IdlAnims.ini"), 0, 1},
 #endif
   };
   for (const Case& c : cases) {
