@@ -81,8 +81,8 @@ std::string_view PatternDirectory(std::string_view pattern) {
 }
 
 // The entries of a type's source directory, listed on a thread of their own while the run goes
-// on. Nothing may write to the disk while a listing runs: it sees the directory as the run would
-// have when it took the listing.
+// on. Nothing may write into the directory while it is listed: the listing shows it as the run
+// would have seen it when it took the listing.
 using Listing = platform::Background<platform::NameList>;
 
 std::unique_ptr<Listing> StartListing(int type, FileSystem& disk) {

@@ -146,7 +146,8 @@ WriteStatus DryRunFileSystem::ReplaceFileBytes(const std::string& path, std::str
       // A name that is a link is listed where the write makes the file: a dangling one's target.
       std::error_code ec;
       const bool link = !HasNul(path) && fs::is_symlink(fs::symlink_status(fs::path(path), ec));
-      file.path = link ? LandingPath(path, ec).string() : path;
+      const fs::path landing = link ? LandingPath(path, ec) : fs::path();
+      file.path = landing.empty() ? path : landing.string();
       file.onDisk = ExistsOnDisk(file.path);
     }
     file.bytes.assign(bytes);

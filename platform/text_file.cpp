@@ -63,7 +63,8 @@ char* PutTextMode(char* out, std::string_view text) {
     *out++ = '\n';
     text.remove_prefix(lf + 1);
   }
-  std::memcpy(out, text.data(), text.size());
+  // An empty view may hold no pointer at all, which memcpy must not be given.
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
   return out + text.size();
 }
 
