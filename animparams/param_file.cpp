@@ -96,11 +96,6 @@ void WalkFile(bool utf8Mark, const std::vector<CommentLine>& comments,
   WalkBlocks(entries, leftOut, 0, 1, text, lineFeed);
 }
 
-// Sets of at least this many blocks write their bytes in parts on several threads: in a run over
-// one directory of a million anims the whole run waits for the file's bytes.
-constexpr size_t kPartsFrom = size_t{1} << 16;
-constexpr size_t kParts = 4;
-
 }  // namespace
 
 bool AnimParamsFile::ReadExisting() {
@@ -177,9 +172,11 @@ std::string AnimParamsFile::Render() const {
 }
 
 std::string AnimParamsFile::RenderBytes() const {
-  // One pass to size the buffer, one to fill it: a file of a million blocks is copied once. Each
-  // part of the blocks is sized and filled on its own, at its place in the one buffer.
-  const size_t parts = entries.Size() >= kPartsFrom ? kParts : 1;
+  // One pass to size the buffer, one to fill it: a file of a million blocks is copied once. A
+  // large set's blocks go in parts on several threads (in a run over one directory of a million
+  // anims the whole run waits for the file's bytes), each sized and filled on its own, at its
+  // place in the one buffer.
+  const size_t parts = platform::PartsFor(entries.Size());
   std::vector<size_t> at(parts + 1, 0);  // the sizes of the head and each part, then their places
   WalkHead(
       utf8Mark, comments, [&](std::string_view piece) { at[0] += platform::TextModeSize(piece); },

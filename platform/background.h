@@ -2,6 +2,7 @@
 // split in parts that run at once.
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -59,6 +60,10 @@ class Background {
   std::exception_ptr failure;
   std::thread thread;  // last: it starts once everything it touches exists
 };
+
+// How many parts InParts should split work over that many items (names, blocks) into: four from
+// 65,536 on, where the threads pay for themselves, else one.
+inline size_t PartsFor(size_t items) { return items >= (size_t{1} << 16) ? 4 : 1; }
 
 // Calls part(k) for every k below parts and returns once all are done: part 0 on the caller's
 // thread, the others on threads of their own (on the caller's too where none can be started).

@@ -4,12 +4,6 @@
 
 namespace platform {
 
-// Lists of at least this many names move their bytes in parts on several threads: in a run over
-// one directory of a million names the whole run waits for its listing, and moving its names, each
-// read from a place of its own, took a tenth of a second.
-constexpr size_t kPartsFrom = size_t{1} << 16;
-constexpr size_t kParts = 4;
-
 void NameList::Reorder(const std::vector<uint32_t>& from) {
   std::vector<Span> moved;
   moved.reserve(from.size());
@@ -19,7 +13,10 @@ void NameList::Reorder(const std::vector<uint32_t>& from) {
     end += spans[i].Size();
   }
   std::string movedBytes(end, '\0');
-  const size_t parts = from.size() >= kPartsFrom ? kParts : 1;
+  // A large list's bytes move in parts on several threads: in a run over one directory of a
+  // million names the whole run waits for its listing, and moving its names, each read from a
+  // place of its own, took a tenth of a second.
+  const size_t parts = PartsFor(from.size());
   InParts(parts, [&](size_t part) {
     const size_t stop = from.size() * (part + 1) / parts;
     for (size_t i = from.size() * part / parts; i < stop; ++i) {

@@ -70,8 +70,6 @@ struct NtfsKey {
   uint32_t index;
 };
 constexpr size_t kKeyBytes = 12;
-// Listings of at least this many names are sorted on several threads.
-constexpr size_t kThreadsFrom = size_t{1} << 16;
 
 NtfsKey KeyOf(const NameList& names, size_t index, size_t at) {
   return {UpperBytes(names[index], at),
@@ -115,7 +113,7 @@ void SortKeys(const NameList& names, std::vector<NtfsKey>& keys, size_t shared) 
   NtfsKey* const begin = keys.data();
   NtfsKey* const end = begin + keys.size();
   std::vector<std::pair<NtfsKey*, NtfsKey*>> parts = {{begin, end}};
-  if (keys.size() >= kThreadsFrom) {
+  if (PartsFor(keys.size()) > 1) {  // in four parts, split at three pivots
     std::vector<uint64_t> sample;
     for (size_t i = 0; i < keys.size(); i += keys.size() / 256) sample.push_back(keys[i].high);
     std::sort(sample.begin(), sample.end());
