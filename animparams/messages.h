@@ -148,6 +148,7 @@ constexpr size_t Compose(char* out) {
   return size;
 }
 
+// Composed while compiling, so that kUsage is a constant text like every other message.
 struct Text {
   char bytes[Compose(nullptr) + 1];
 };

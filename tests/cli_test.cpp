@@ -12,16 +12,7 @@
 
 namespace {
 
-using testing_support::MakeDirs;
-using testing_support::RunTool;
-using testing_support::ScopedTempDir;
-using testing_support::SnapshotFiles;
-using testing_support::ToolResult;
-using testing_support::Touch;
-using testing_support::WriteFileBytes;
-
-using Args = std::vector<std::string>;
-using Files = std::map<std::string, std::string>;
+using namespace testing_support;
 
 constexpr char kHint[] = "Try 'AddAnims --help' for more information.\n";
 constexpr char kDone[] = "Dry run: no file was written.\n";

@@ -15,14 +15,7 @@
 
 namespace {
 
-using testing_support::Missing;
-using testing_support::ReadFileBytes;
-using testing_support::RunTool;
-using testing_support::ScopedTempDir;
-using testing_support::Touch;
-using testing_support::WriteFileBytes;
-
-using Files = std::map<std::string, std::string>;
+using namespace testing_support;
 
 std::string Crlf(const std::string& text) { return platform::EncodeTextMode(text); }
 

@@ -12,13 +12,7 @@
 
 namespace {
 
-using testing_support::MakeDirs;
-using testing_support::Missing;
-using testing_support::ReadFileBytes;
-using testing_support::RunTool;
-using testing_support::ScopedTempDir;
-using testing_support::Touch;
-using testing_support::WriteFileBytes;
+using namespace testing_support;
 
 // Another program's open handle on a file, with the sharing it allows others.
 class HeldOpen {

@@ -22,20 +22,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::ReadFileBytes;
-using testing_support::ScopedTempDir;
-using testing_support::SnapshotFiles;
-using testing_support::StraceWorks;
-using testing_support::Touch;
-using testing_support::WriteFileBytes;
+using namespace testing_support;
 
 // The exit status of a run whose write was refused. Today a refused write does not change it;
 // once a failed Write ends the run with -1, this becomes 255.
 constexpr int kStatusAfterRefusedWrite = 255;
-
-const char* const kParameterFiles[] = {"a_Anims.ini",  "b_Anims.ini",  "c_Anims.ini",
-                                       "d_Anims.ini",  "as_Anims.ini", "bs_Anims.ini",
-                                       "cs_Anims.ini", "ds_Anims.ini", "IdlAnims.ini"};
 
 struct HeldRun {
   std::string out;

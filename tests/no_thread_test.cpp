@@ -13,14 +13,7 @@
 
 namespace {
 
-using testing_support::ReadFileBytes;
-using testing_support::RunTool;
-using testing_support::ScopedTempDir;
-using testing_support::SnapshotFiles;
-using testing_support::StraceWorks;
-using testing_support::ToolResult;
-using testing_support::Touch;
-using testing_support::WriteFileBytes;
+using namespace testing_support;
 
 // A small game: anims in several directories, one already in its file, one file missing.
 void MakeGame(const ScopedTempDir& game) {

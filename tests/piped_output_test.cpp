@@ -15,16 +15,7 @@
 
 namespace {
 
-using testing_support::ReadFileBytes;
-using testing_support::RunOptions;
-using testing_support::RunTool;
-using testing_support::ScopedTempDir;
-using testing_support::SnapshotFiles;
-using testing_support::StraceWorks;
-using testing_support::ToolResult;
-using testing_support::Touch;
-
-using Args = std::vector<std::string>;
+using namespace testing_support;
 
 // Messages of about 170 KiB, more than two of standard output's 64 KiB buffers, and a diff of
 // every file.
