@@ -19,3 +19,9 @@ add_test(NAME git_hook
   COMMAND ${PROJECT_SOURCE_DIR}/tests/git_hook_test.sh $<TARGET_FILE:AddAnims>
           ${PROJECT_SOURCE_DIR})
 set_tests_properties(completion git_hook PROPERTIES SKIP_RETURN_CODE 77)
+# The demo says where it runs, shows the diff of the first file, then the run, in that order.
+add_test(NAME demo
+  COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:AddAnims> -DEXAMPLE=${PROJECT_SOURCE_DIR}/examples/game
+          -DDEMO=${PROJECT_BINARY_DIR}/demo_test -P ${PROJECT_SOURCE_DIR}/cmake/demo.cmake)
+set_tests_properties(demo PROPERTIES PASS_REGULAR_EXPRESSION
+  "^The demo runs in [^\n]*/demo_test, a copy of [^\n]*/examples/game\\.\n.*in the first of 9 files:\n\n--- a/a_Anims\\.ini\n\\+\\+\\+ b/a_Anims\\.ini\n.*\n\\+\\[a_80_Jump\\]\n.*\\(and so on in 8 more files\\)\n\nThe run:\n\nAdding standard anims\n.*\nEnd\\.\n\nThe files are written in ")
