@@ -79,10 +79,11 @@ else()
   add_custom_target(package_docs ALL DEPENDS ${gzipped_docs})
   install(FILES ${gzipped_docs} DESTINATION ${doc_dir})
   if(ADDANIMS_PACKAGE_MAINTAINER STREQUAL default_maintainer)
+    # Only the package holds it (cpack_checks.cmake puts it there); cmake --install has no use
+    # for it.
     configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides.in
                    ${PROJECT_BINARY_DIR}/packaging/lintian/addanims @ONLY)
-    install(FILES ${PROJECT_BINARY_DIR}/packaging/lintian/addanims
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
+    set(CPACK_ADDANIMS_LINTIAN_OVERRIDES ${PROJECT_BINARY_DIR}/packaging/lintian/addanims)
   endif()
 endif()
 
@@ -115,6 +116,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # cpack_checks.cmake stops a package without them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_checks.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_checks.cmake)
 
 include(CPack)
 
