@@ -42,6 +42,8 @@ inline constexpr char kUsageHint[] = "Try 'AddAnims --help' for more information
 inline constexpr char kNoSuchDirectory[] = "AddAnims: no such directory '%s'\n";
 inline constexpr char kNotADirectory[] = "AddAnims: not a directory '%s'\n";
 inline constexpr char kCannotEnterDirectory[] = "AddAnims: cannot enter directory '%s'\n";
+// The last line of a run whose console window closes with it (started from Explorer).
+inline constexpr char kPressAnyKey[] = "Press any key to close this window.\n";
 // The name and version, then the copyright and the licence, as GNU tools print them.
 inline constexpr char kVersion[] =
     "%s %s\n"

@@ -2,6 +2,7 @@
 #include "driver/options.h"
 #include "driver/run.h"
 #include "platform/broken_pipe.h"
+#include "platform/console_window.h"
 #include "platform/heap.h"
 #include "platform/output.h"
 #include "platform/real_file_system.h"
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
   platform::IgnoreBrokenPipe();
   platform::ShareOneHeap();  // before the run starts its listing threads
   platform::ReturnLargeBlocks();
+  // Destroyed last, after the output below has gone out.
+  const platform::KeepWindowOpen window(animparams::kPressAnyKey);
   platform::BufferedOutput out(platform::StandardStream::kOutput);
   platform::StandardOutput err(platform::StandardStream::kError, &out);
   const driver::CommandLine line = driver::ParseCommandLine(argc, argv);
