@@ -16,21 +16,20 @@
 #include "animparams/messages.h"
 #include "platform/name_list.h"
 #include "platform/passing_file_system.h"
-#include "platform/real_file_system.h"
 #include "platform/text_file.h"
+#include "tests/memory_file_system.h"
 #include "tests/reference_add_anim.h"
-#include "tests/test_support.h"
 
 namespace {
 
 using animparams::AnimEntry;
 using animparams::AnimParamsFile;
 
-// The real disk, but a replacement of a file only keeps the bytes, so that the sequences of a
-// test all start from the same empty directory.
+// An empty disk, whose replacements only keep the bytes, so that the sequences of a test all
+// start from nothing.
 class KeepingDisk final : public platform::PassingFileSystem {
  public:
-  KeepingDisk() : PassingFileSystem(realDisk) {}
+  KeepingDisk() : PassingFileSystem(emptyDisk) {}
   platform::WriteStatus ReplaceFileBytes(const std::string&, std::string_view bytes,
                                          const platform::FileStamp* = nullptr) override {
     kept.assign(bytes);
@@ -39,9 +38,8 @@ class KeepingDisk final : public platform::PassingFileSystem {
   std::string kept;
 
  private:
-  static platform::RealFileSystem realDisk;
+  testing_support::MemoryFileSystem emptyDisk;
 };
-platform::RealFileSystem KeepingDisk::realDisk;
 
 // A set over a KeepingDisk, saying its messages into a string.
 struct KeptSet {
@@ -387,7 +385,6 @@ Sequence RunSequence(KeptSet& kept, int32_t type, uint32_t seed, size_t length =
 TEST(OrderingDifferential, IndexedAddAnimEqualsThePlainScan) {
   const uint64_t seed = EnvNumber("ADDANIMS_DIFF_SEED", 20261220);
   const uint64_t sequences = EnvNumber("ADDANIMS_DIFF_SEQUENCES", 12000);
-  testing_support::ScopedWorkDir dir;  // no parameter files: every Init starts empty
   KeptSet kept;  // one set reused, so Init must clear what the last sequence left
   const int32_t kTypes[] = {animparams::A, animparams::AS, animparams::Idl};
   for (uint64_t i = 0; i < sequences; ++i) {
@@ -405,7 +402,6 @@ TEST(OrderingDifferential, IndexedAddAnimEqualsThePlainScan) {
 // Sets large enough that the index splits its chunks and searches across them.
 TEST(OrderingDifferential, LongSequencesAcrossManyChunks) {
   const uint64_t seed = EnvNumber("ADDANIMS_DIFF_SEED", 20261220);
-  testing_support::ScopedWorkDir dir;
   KeptSet kept;
   const int32_t kTypes[] = {animparams::A, animparams::AS, animparams::Idl};
   for (uint64_t i = 0; i < 3; ++i) {
@@ -424,7 +420,6 @@ TEST(OrderingDifferential, LongSequencesAcrossManyChunks) {
 // sequences, and long ones across many chunks.
 TEST(OrderingDifferential, ShapesOfLargeTrees) {
   const uint64_t seed = EnvNumber("ADDANIMS_DIFF_SEED", 20261220);
-  testing_support::ScopedWorkDir dir;
   KeptSet kept;
   const int32_t kTypes[] = {animparams::A, animparams::AS, animparams::Idl};
   for (uint64_t i = 0; i < 1503; ++i) {
@@ -446,7 +441,6 @@ TEST(OrderingDifferential, ShapesOfLargeTrees) {
 // long ones that fill many chunks of the index.
 TEST(OrderingDifferential, FoundIdsAllAtOnceEqualThePlainScan) {
   const uint64_t seed = EnvNumber("ADDANIMS_DIFF_SEED", 20261220);
-  testing_support::ScopedWorkDir dir;
   KeptSet kept;
   const int32_t kTypes[] = {animparams::A, animparams::AS, animparams::Idl};
   for (uint64_t i = 0; i < 6012; ++i) {
@@ -470,7 +464,6 @@ TEST(OrderingDifferential, FoundIdsAllAtOnceEqualThePlainScan) {
 // merges cross many chunks of the index.
 TEST(OrderingDifferential, IdleIdsWithCapitalsAllAtOnceEqualThePlainScan) {
   const uint64_t seed = EnvNumber("ADDANIMS_DIFF_SEED", 20261220);
-  testing_support::ScopedWorkDir dir;
   KeptSet kept;
   for (uint64_t i = 0; i < 3006; ++i) {
     const uint32_t sequenceSeed = static_cast<uint32_t>(seed * 32452843u + i);
@@ -489,7 +482,6 @@ TEST(OrderingDifferential, IdleIdsWithCapitalsAllAtOnceEqualThePlainScan) {
 // Merges of more ids than the idle merge sorts at once, which it takes in pieces of its key range:
 // the same entries, case and messages as the ids one by one (the plain scan is too slow for them).
 TEST(OrderingDifferential, LargeIdleMergesEqualIdsOneByOne) {
-  testing_support::ScopedWorkDir dir;
   KeptSet merging, oneByOne;
   std::mt19937 random(20261221);
   const auto pick = [&](size_t n) {
