@@ -1,7 +1,15 @@
 #include "platform/dry_run_file_system.h"
 
 #include <gtest/gtest.h>
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <unistd.h>
 
 #include <filesystem>
@@ -193,6 +201,29 @@ TEST(DryRunFileSystemTest, AGoneWorkingDirectoryTakesNoReplacement) {
   std::string bytes;
   EXPECT_EQ(ReadStatus::kMissing, dryRun.ReadFileBytes("b.ini", &bytes));
   EXPECT_FALSE(dryRun.SameFile("a.ini", "b.ini"));
+}
+#endif
+
+#ifdef _WIN32
+// Names are held in the ANSI code page, where "\x80" is the euro sign: a file of the run's that is
+// on the disk already is found there, and listed once.
+TEST(DryRunFileSystemTest, NamesAreTheCodePages) {
+  if (GetACP() != 1252) GTEST_SKIP() << "needs the ANSI code page 1252";
+  testing_support::ScopedWorkDir dir;
+  testing_support::Touch("actors/sub_anim/k1_\x80.anm");
+  RealFileSystem disk;
+  DryRunFileSystem dryRun(disk);
+  WriteTarget target;
+  ASSERT_TRUE(disk.FindWriteTarget("actors\\sub_anim\\k1_\x80.anm", &target));
+  EXPECT_TRUE(target.nameExists);
+  EXPECT_TRUE(target.fileExists);
+  EXPECT_EQ(WriteStatus::kOk, dryRun.ReplaceFileBytes("actors\\sub_anim\\k1_\x80.anm", "x"));
+  EXPECT_EQ(std::vector<std::string>{"k1_\x80.anm"},
+            dryRun.FindEntries(".\\actors\\sub_anim\\*.anm").Strings());
+  EXPECT_TRUE(dryRun.SameFile("actors\\sub_anim\\K1_\x80.ANM", "actors/sub_anim/k1_\x80.anm"));
+  std::string bytes;
+  EXPECT_EQ(ReadStatus::kOk, dryRun.ReadFileBytes("actors\\SUB_ANIM\\k1_\x80.anm", &bytes));
+  EXPECT_EQ("x", bytes);
 }
 #endif
 
