@@ -35,6 +35,8 @@ NameList DryRunFileSystem::FindEntries(const std::string& heldPattern) {
   if (files.empty()) return names;
   std::string dir, mask;
   Split(heldPattern, &dir, &mask);
+  // A directory that cannot be listed shows none of the files that the run made in it either.
+  if (!disk.CanSearch(dir)) return names;
   const std::string dirKey = FileKey(ResolvePath(dir));
   bool added = false;
   for (const auto& [key, file] : files) {
@@ -60,7 +62,7 @@ std::string DryRunFileSystem::ResolvePath(const std::string& heldName) {
   std::string dir, last;
   Split(path, &dir, &last);
   const std::string dirKey = FileKey(dir);
-  if (dirKey.empty()) return path;
+  if (dirKey.empty() || !disk.CanSearch(dir)) return path;
   bool found = false;
   std::string bestName;
   for (const auto& [key, file] : files) {

@@ -145,6 +145,21 @@ TEST(DryRunFileSystemTest, RefusedReplacementsKeepNothing) {
             dryRun.FindEntries("*.ini").Strings());
 }
 
+// A directory that the disk cannot list: the file that the run made there is not listed, nor found
+// ignoring case, as the real run would not list or find it once written.
+TEST(DryRunFileSystemTest, ADirectoryThatCannotBeListedShowsNoFileOfTheRun) {
+  MemoryFileSystem disk;
+  disk.AddFile("actors/sub_anim/k1_wave.anm", "");
+  disk.Fail("actors/sub_anim", MemoryFileSystem::Fault::kCannotList);
+  DryRunFileSystem dryRun(disk);
+  EXPECT_EQ(WriteStatus::kOk, dryRun.ReplaceFileBytes("actors/sub_anim/i1_made.anm", "x"));
+  EXPECT_FALSE(dryRun.CanSearch("actors\\sub_anim"));
+  EXPECT_EQ(std::vector<std::string>{}, dryRun.FindEntries(".\\actors\\sub_anim\\*.anm").Strings());
+  EXPECT_EQ("actors/sub_anim/I1_MADE.anm", dryRun.ResolvePath("actors\\sub_anim\\I1_MADE.anm"));
+  std::string bytes;
+  EXPECT_EQ(ReadStatus::kOk, dryRun.ReadFileBytes("actors/sub_anim/i1_made.anm", &bytes));
+}
+
 // A file that the disk cannot read is one that the dry run cannot read either: the run fails as
 // the real one does.
 TEST(DryRunFileSystemTest, ReadsFailAsTheDisksDo) {
