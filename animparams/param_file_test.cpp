@@ -153,6 +153,37 @@ TEST(ParamFileTest, ADirectoryOfTheNameIsMissingAndCannotBeWritten) {
       io.Said());
 }
 
+// Each way in which the disk refuses a write has its message; the file keeps its bytes, and the
+// set may be written again.
+TEST(ParamFileTest, AWriteThatFailsSaysHowAndKeepsTheFile) {
+  using Fault = testing_support::MemoryFileSystem::Fault;
+  struct Case {
+    const char* what;
+    Fault fault;
+    const char* path;
+    std::string message;
+  } cases[] = {
+      {"a read-only file", Fault::kCannotOpen, "a_Anims.ini", "Error during opening file"},
+      {"a directory that takes no file", Fault::kCannotOpen, ".", "Error during opening file"},
+      {"a full disk", Fault::kCannotWrite, "a_Anims.ini", "Error during writing file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::MemorySurroundings io;
+    io.disk.AddFile("a_Anims.ini", "[a_80_walk]\r\n\r\n");
+    io.disk.Fail(c.path, c.fault);
+    AnimParamsFile set(io.disk, io.console);
+    ASSERT_TRUE(set.Init(A));
+    std::string id = "a_80_run";
+    set.AddAnim(id);
+    io.Said();
+    EXPECT_FALSE(set.Write());
+    EXPECT_EQ(c.message + " <.\\a_Anims.ini>!!!\nCheck out file please.", io.Said());
+    EXPECT_TRUE(set.IsInitialized());
+    EXPECT_EQ("[a_80_walk]\r\n\r\n", io.disk.Bytes("a_Anims.ini"));
+  }
+}
+
 // Lines of the kinds a hand-edited file holds, to build random files from.
 std::string RandomLine(std::mt19937& random) {
   static const char* const kinds[] = {

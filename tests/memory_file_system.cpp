@@ -204,8 +204,7 @@ ReadStatus MemoryFileSystem::ReadFileBytes(const std::string& path, std::string*
   const Node* node = Find(fromRoot);
   if (path.empty() || HasNul(path) || node == nullptr || node->directory)
     return ReadStatus::kMissing;
-  if (Faulty(fromRoot, Fault::kCannotOpen) || Faulty(fromRoot, Fault::kCannotRead))
-    return ReadStatus::kUnreadable;
+  if (Faulty(fromRoot, Fault::kCannotRead)) return ReadStatus::kUnreadable;
   *bytes = node->bytes;
   if (stamp != nullptr) *stamp = StampOf(fromRoot);
   return ReadStatus::kOk;
@@ -248,7 +247,6 @@ platform::EnterStatus MemoryFileSystem::EnterDirectory(const std::string& path) 
   const Node* node = Find(fromRoot);
   if (HasNul(path) || node == nullptr) return platform::EnterStatus::kMissing;
   if (!node->directory) return platform::EnterStatus::kNotDirectory;
-  if (Faulty(fromRoot, Fault::kCannotEnter)) return platform::EnterStatus::kCannotEnter;
   workingDirectory = fromRoot;
   return platform::EnterStatus::kOk;
 }

@@ -24,12 +24,11 @@ class MemoryFileSystem final : public platform::FileSystem {
  public:
   // What can be made to fail, and how the disk then answers.
   enum class Fault {
-    kCannotOpen,   // a file: reads give kUnreadable, checks and writes kCannotOpen (no permission);
-                   // a directory: no file in it can be written
-    kCannotRead,   // a file: reads give kUnreadable (a FIFO, a device, a bad sector)
+    kCannotRead,   // a file: reads give kUnreadable (no permission, a FIFO, a bad sector)
+    kCannotOpen,   // a file: checks and replacements give kCannotOpen (read-only); a directory:
+                   // no file in it can be replaced or made
     kCannotWrite,  // a file: the checks pass, then writing, syncing or renaming fails
     kCannotList,   // a directory: its entries cannot be listed
-    kCannotEnter,  // a directory: it cannot be made the working directory
   };
 
   // The setup of a test, logged nowhere. Paths are taken as the disk's calls take them: relative
