@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "animparams/anim_params_file.h"
+#include "platform/paths.h"
 #include "platform/real_file_system.h"
 #include "tests/memory_file_system.h"
 #include "tests/test_support.h"
@@ -220,25 +221,49 @@ TEST(DryRunFileSystemTest, AGoneWorkingDirectoryTakesNoReplacement) {
 #endif
 
 #ifdef _WIN32
-// Names are held in the ANSI code page, where "\x80" is the euro sign: a file of the run's that is
-// on the disk already is found there, and listed once.
-TEST(DryRunFileSystemTest, NamesAreTheCodePages) {
-  if (GetACP() != 1252) GTEST_SKIP() << "needs the ANSI code page 1252";
+// Names are held in the ANSI code page. A file of the run's that is on the disk already (named
+// with the code page's other characters) is found there and listed once. Two new names that
+// differ in case are one file where the file system takes them for one (all letters, not only
+// A to Z), and two where they are other characters (a trail byte's case).
+void NamesAreTheCodePages(const std::string& there, const std::string& made,
+                          const std::string& other, bool oneFile) {
   testing_support::ScopedWorkDir dir;
-  testing_support::Touch("actors/sub_anim/k1_\x80.anm");
+  testing_support::Touch("actors/sub_anim/" + there);
   RealFileSystem disk;
   DryRunFileSystem dryRun(disk);
   WriteTarget target;
-  ASSERT_TRUE(disk.FindWriteTarget("actors\\sub_anim\\k1_\x80.anm", &target));
+  ASSERT_TRUE(disk.FindWriteTarget("actors\\sub_anim\\" + there, &target));
   EXPECT_TRUE(target.nameExists);
   EXPECT_TRUE(target.fileExists);
-  EXPECT_EQ(WriteStatus::kOk, dryRun.ReplaceFileBytes("actors\\sub_anim\\k1_\x80.anm", "x"));
-  EXPECT_EQ(std::vector<std::string>{"k1_\x80.anm"},
-            dryRun.FindEntries(".\\actors\\sub_anim\\*.anm").Strings());
-  EXPECT_TRUE(dryRun.SameFile("actors\\sub_anim\\K1_\x80.ANM", "actors/sub_anim/k1_\x80.anm"));
-  std::string bytes;
-  EXPECT_EQ(ReadStatus::kOk, dryRun.ReadFileBytes("actors\\SUB_ANIM\\k1_\x80.anm", &bytes));
-  EXPECT_EQ("x", bytes);
+  EXPECT_EQ(WriteStatus::kOk, dryRun.ReplaceFileBytes("actors\\sub_anim\\" + there, "x"));
+  EXPECT_EQ(WriteStatus::kOk, dryRun.ReplaceFileBytes("actors\\sub_anim\\" + made, "y"));
+  EXPECT_EQ(WriteStatus::kOk, dryRun.ReplaceFileBytes("actors\\sub_anim\\" + other, "z"));
+  std::vector<std::string> names = {there, made};
+  if (!oneFile) names.push_back(other);
+  SortNtfs(names);
+  EXPECT_EQ(names, dryRun.FindEntries(".\\actors\\sub_anim\\*.anm").Strings());
+  EXPECT_TRUE(dryRun.SameFile("ACTORS\\sub_anim\\" + there, "actors/sub_anim/" + there));
+  EXPECT_EQ(oneFile, disk.SameFile("actors\\sub_anim\\" + made, "actors/sub_anim/" + other));
+  EXPECT_EQ(oneFile, dryRun.SameFile("actors\\sub_anim\\" + made, "actors/sub_anim/" + other));
+  const std::pair<std::string, const char*> files[] = {
+      {there, "x"}, {made, oneFile ? "z" : "y"}, {other, "z"}};
+  for (const auto& [name, bytes] : files) {
+    std::string read;
+    EXPECT_EQ(ReadStatus::kOk, dryRun.ReadFileBytes("actors\\SUB_ANIM\\" + name, &read));
+    EXPECT_EQ(bytes, read) << name;
+  }
+}
+
+// "\x80" is the euro sign; "\x8a" and "\x9a" are the capital and the small S with caron.
+TEST(DryRunFileSystemTest, NamesAreTheCodePages) {
+  if (GetACP() != 1252) GTEST_SKIP() << "needs the ANSI code page 1252";
+  NamesAreTheCodePages("k1_\x80.anm", "k2_\x8a.anm", "k2_\x9a.anm", true);
+}
+
+// Under code page 932 the second byte of ア is "A", of ヂ "a".
+TEST(DryRunFileSystemTest, DoubleByteNamesAreTheCodePages) {
+  if (GetACP() != 932) GTEST_SKIP() << "needs the ANSI code page 932 (a Japanese locale)";
+  NamesAreTheCodePages("k1_\x83\x41.anm", "k2_\x83\x41.anm", "k2_\x83\x61.anm", false);
 }
 #endif
 
