@@ -58,7 +58,8 @@ class DryRunFileSystem final : public FileSystem {
   // A file that the run has replaced: where it was written, and whether the disk holds it.
   struct File {
     std::string path;          // as asked for, or where the links of a name that is a link lead
-    std::string directoryKey;  // the FileKey of its directory
+    std::string directoryKey;  // the FileKey of its directory, taken when it was made (so
+                               // that a relative path stays where it was written)
     std::string bytes;
     bool onDisk;
   };

@@ -45,8 +45,8 @@ struct FileStamp {
 
 // The file that a replacement of a path writes.
 struct WriteTarget {
-  std::string path;  // the path itself, or where its symbolic links lead (a last one that dangles
-                     // too), as a path of this system
+  std::string path;  // the path itself, or, where a write through a dangling symbolic link makes
+                     // the file it points at (POSIX), where the links lead
   std::string key;   // the same text for every name of that file: absolute, the links of its
                      // directories followed, in one case where the system ignores case
   bool nameExists = false;  // something is there under the path itself (a dangling link too)

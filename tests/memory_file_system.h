@@ -2,7 +2,7 @@
 // was read, checked, written, listed and entered. Names resolve as on the POSIX disk: "\\" and "/"
 // both separate, and a component that is not there as written is found ignoring ASCII case (the
 // first in NTFS order). It has no links and no temporary files; what depends on those is the
-// real disk's to test.
+// real disk's to test. One thread only.
 #pragma once
 
 #include <cstdint>
@@ -49,8 +49,8 @@ class MemoryFileSystem final : public platform::FileSystem {
   std::map<std::string, std::string> Files() const;
   // What the disk was asked, one line a call, paths from the root: "read a_Anims.ini",
   // "check a_Anims.ini", "replace a_Anims.ini", "list actors/sub_anim/*.anm", "enter game".
-  // Resolutions, same-file tests and CanSearch are not logged. Taken, so each call gives what came
-  // since the last one.
+  // Resolutions, same-file tests, CanSearch and FindWriteTarget are not logged. Taken, so each call
+  // gives what came since the last one.
   std::vector<std::string> TakeLog() { return std::exchange(log, {}); }
 
   // Called by each replacement after its checks, right before it looks at the expected stamp: as
