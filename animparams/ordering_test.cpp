@@ -153,6 +153,7 @@ TEST(OrderingTest, RefusedWhileNotInitialized) {
             io.Said());
   EXPECT_EQ("K1_Wave", id);
   EXPECT_EQ(0u, set.Size());
+  EXPECT_EQ(std::vector<std::string>{}, io.disk.TakeLog());  // nothing read, nothing written
 
   // After a successful Write the set is done until the next Init.
   io.Said();
@@ -160,8 +161,10 @@ TEST(OrderingTest, RefusedWhileNotInitialized) {
   set.AddAnim(id);
   ASSERT_TRUE(set.Write());
   std::string late = "a1_x";
+  io.disk.TakeLog();
   set.AddAnim(late);
   EXPECT_FALSE(set.Write());
+  EXPECT_EQ(std::vector<std::string>{}, io.disk.TakeLog());
   EXPECT_FALSE(set.Init(0));
   EXPECT_EQ(
       "AnimParams file does not exist!!! <.\\IdlAnims.ini>\nCreating a new one.\n"
