@@ -1,8 +1,8 @@
 // A disk in memory for unit tests: files and directories, failures on demand, and a log of what
 // was read, checked, written, listed and entered. Names resolve as on the POSIX disk: "\\" and "/"
 // both separate, and a component that is not there as written is found ignoring ASCII case (the
-// first in NTFS order). It has no links and no temporary files; what depends on those is the
-// real disk's to test. One thread only.
+// first in NTFS order); trailing dots and blanks are kept. It has no links and no temporary files;
+// what depends on those is the real disk's to test. One thread only.
 #pragma once
 
 #include <cstdint>
