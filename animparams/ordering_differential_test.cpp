@@ -15,8 +15,8 @@
 #include "animparams/messages.h"
 #include "platform/name_list.h"
 #include "platform/passing_file_system.h"
-#include "platform/real_file_system.h"
 #include "platform/text_file.h"
+#include "tests/memory_file_system.h"
 #include "tests/reference_add_anim.h"
 #include "tests/seeded_cases.h"
 #include "tests/test_support.h"
@@ -26,11 +26,11 @@ namespace {
 using animparams::AnimEntry;
 using animparams::AnimParamsFile;
 
-// The real disk, but a replacement of a file only keeps the bytes, so that the sequences of a
-// test all start from the same empty directory.
+// An empty disk, whose replacements only keep the bytes, so that the sequences of a test all
+// start from nothing.
 class KeepingDisk final : public platform::PassingFileSystem {
  public:
-  KeepingDisk() : PassingFileSystem(realDisk) {}
+  KeepingDisk() : PassingFileSystem(emptyDisk) {}
   platform::WriteStatus ReplaceFileBytes(const std::string&, std::string_view bytes,
                                          const platform::FileStamp* = nullptr) override {
     kept.assign(bytes);
@@ -39,9 +39,8 @@ class KeepingDisk final : public platform::PassingFileSystem {
   std::string kept;
 
  private:
-  static platform::RealFileSystem realDisk;
+  testing_support::MemoryFileSystem emptyDisk;
 };
-platform::RealFileSystem KeepingDisk::realDisk;
 
 // A set over a KeepingDisk, saying its messages into a string.
 struct KeptSet {
@@ -389,7 +388,6 @@ const int32_t kTypes[] = {animparams::A, animparams::AS, animparams::Idl};
 
 TEST(OrderingDifferential, IndexedAddAnimEqualsThePlainScan) {
   const uint64_t sequences = testing_support::EnvNumber("ADDANIMS_DIFF_SEQUENCES", 12000);
-  testing_support::ScopedWorkDir dir;  // no parameter files: every Init starts empty
   KeptSet kept;  // one set reused, so Init must clear what the last sequence left
   testing_support::ForEachSeededCase("sequence", 1000003u, sequences,
                                      [&](uint64_t i, uint32_t seed) {
@@ -400,7 +398,6 @@ TEST(OrderingDifferential, IndexedAddAnimEqualsThePlainScan) {
 
 // Sets large enough that the index splits its chunks and searches across them.
 TEST(OrderingDifferential, LongSequencesAcrossManyChunks) {
-  testing_support::ScopedWorkDir dir;
   KeptSet kept;
   testing_support::ForEachSeededCase("long sequence", 7919u, 3, [&](uint64_t i, uint32_t seed) {
     const Sequence run = RunSequence(kept, kTypes[i], seed, 6000, 97);
@@ -412,7 +409,6 @@ TEST(OrderingDifferential, LongSequencesAcrossManyChunks) {
 // The shapes of large trees, where the index keys tie and the full comparisons decide: short
 // sequences, and long ones across many chunks.
 TEST(OrderingDifferential, ShapesOfLargeTrees) {
-  testing_support::ScopedWorkDir dir;
   KeptSet kept;
   testing_support::ForEachSeededCase(
       "tree-shaped sequence", 104729u, 1503, [&](uint64_t i, uint32_t seed) {
@@ -427,7 +423,6 @@ TEST(OrderingDifferential, ShapesOfLargeTrees) {
 // messages as one id after the other, in random sequences, in the shapes of large trees, and in
 // long ones that fill many chunks of the index.
 TEST(OrderingDifferential, FoundIdsAllAtOnceEqualThePlainScan) {
-  testing_support::ScopedWorkDir dir;
   KeptSet kept;
   testing_support::ForEachSeededCase(
       "sequence in batches", 15485863u, 6012, [&](uint64_t i, uint32_t seed) {
@@ -444,7 +439,6 @@ TEST(OrderingDifferential, FoundIdsAllAtOnceEqualThePlainScan) {
 // nothing) or with blocks of the file, batches from one id to thousands, and long sequences whose
 // merges cross many chunks of the index.
 TEST(OrderingDifferential, IdleIdsWithCapitalsAllAtOnceEqualThePlainScan) {
-  testing_support::ScopedWorkDir dir;
   KeptSet kept;
   testing_support::ForEachSeededCase(
       "capital idle sequence", 32452843u, 3006, [&](uint64_t i, uint32_t seed) {
@@ -458,7 +452,6 @@ TEST(OrderingDifferential, IdleIdsWithCapitalsAllAtOnceEqualThePlainScan) {
 // Merges of more ids than the idle merge sorts at once, which it takes in pieces of its key range:
 // the same entries, case and messages as the ids one by one (the plain scan is too slow for them).
 TEST(OrderingDifferential, LargeIdleMergesEqualIdsOneByOne) {
-  testing_support::ScopedWorkDir dir;
   KeptSet merging, oneByOne;
   std::mt19937 random(20261221);
   const auto pick = [&](size_t n) {

@@ -43,6 +43,16 @@ struct FileStamp {
   bool operator!=(const FileStamp& other) const { return !(*this == other); }
 };
 
+// The file that a replacement of a path writes.
+struct WriteTarget {
+  std::string path;  // the path itself, or, where a write through a dangling symbolic link makes
+                     // the file it points at (POSIX), where the links lead
+  std::string key;   // the same text for every name of that file: absolute, the links of its
+                     // directories followed, in one case where the system ignores case
+  bool nameExists = false;  // something is there under the path itself (a dangling link too)
+  bool fileExists = false;  // something is there where path leads
+};
+
 enum class EnterStatus {
   kOk,
   kMissing,       // nothing of that name
@@ -92,6 +102,11 @@ class FileSystem {
   // True when two held names lead to the same file: the same file on disk, or, when either does
   // not exist, the same resolved path.
   virtual bool SameFile(const std::string& heldA, const std::string& heldB) = 0;
+
+  // Where ReplaceFileBytes(path) would put its file, for a disk that keeps replacements of its own
+  // (the dry run's). False when path names no file (empty, a NUL byte) or the system cannot tell
+  // where it leads (no working directory); the replacement would then be refused too.
+  virtual bool FindWriteTarget(const std::string& path, WriteTarget* target) = 0;
 
   // Reads the whole file at path as raw bytes into *bytes (left empty unless kOk). A stamp, when
   // asked for, tells the file that was read (kOk) or that there was none (kMissing).

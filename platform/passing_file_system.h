@@ -26,6 +26,9 @@ class PassingFileSystem : public FileSystem {
   bool SameFile(const std::string& heldA, const std::string& heldB) override {
     return disk.SameFile(heldA, heldB);
   }
+  bool FindWriteTarget(const std::string& path, WriteTarget* target) override {
+    return disk.FindWriteTarget(path, target);
+  }
   ReadStatus ReadFileBytes(const std::string& path, std::string* bytes,
                            FileStamp* stamp = nullptr) override {
     return disk.ReadFileBytes(path, bytes, stamp);

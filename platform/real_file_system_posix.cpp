@@ -214,6 +214,16 @@ bool RealFileSystem::SameFile(const std::string& heldA, const std::string& heldB
   return !pa.empty() && !pb.empty() && EqualIgnoringAsciiCase(pa, pb);
 }
 
+bool RealFileSystem::FindWriteTarget(const std::string& path, WriteTarget* target) {
+  if (path.empty() || HasNul(path)) return false;
+  target->key = PathToCreate(path);
+  if (target->key.empty()) return false;
+  target->path = FollowLinks(path);
+  target->nameExists = Exists(path);
+  target->fileExists = target->path == path ? target->nameExists : Exists(target->path);
+  return true;
+}
+
 NameList RealFileSystem::FindEntries(const std::string& heldPattern) {
   const size_t sep = FindLastOf(heldPattern, "\\/");
   const std::string dir = sep == std::string::npos ? "." : heldPattern.substr(0, sep);

@@ -290,6 +290,31 @@ bool RealFileSystem::SameFile(const std::string& heldA, const std::string& heldB
                               static_cast<int>(fb.size()), TRUE) == CSTR_EQUAL;
 }
 
+bool RealFileSystem::FindWriteTarget(const std::string& path, WriteTarget* target) {
+  if (path.empty() || HasNul(path)) return false;
+  const std::wstring longPath = LongPath(path);
+  // A write through a link goes where the link leads, which must be there (PrepareReplace): the
+  // path itself is the one to hold.
+  target->path = path;
+  const DWORD attributes = GetFileAttributesW(longPath.c_str());
+  target->nameExists = attributes != INVALID_FILE_ATTRIBUTES;
+  std::wstring final;
+  const bool followed = target->nameExists && FinalPath(longPath, &final);
+  target->fileExists =
+      (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? followed : target->nameExists;
+  if (!followed) final = FinalPathOfName(path);
+  // In the case that the file system compares names in, as SameFile does.
+  std::wstring upper(final.size(), L'\0');
+  if (!final.empty() &&
+      LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, final.c_str(),
+                    static_cast<int>(final.size()), upper.data(), static_cast<int>(upper.size()),
+                    nullptr, nullptr, 0) == static_cast<int>(final.size()))
+    final = upper;
+  // The UTF-16 units themselves: no code page can drop a character that tells two files apart.
+  target->key.assign(reinterpret_cast<const char*>(final.data()), final.size() * sizeof(wchar_t));
+  return true;
+}
+
 NameList RealFileSystem::FindEntries(const std::string& heldPattern) {
   const size_t sep = FindLastOf(heldPattern, "\\/");
   const std::string mask = sep == std::string::npos ? heldPattern : heldPattern.substr(sep + 1);
