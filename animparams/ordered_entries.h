@@ -73,15 +73,6 @@ class OrderedEntries {
     order.ForEach([&](uint32_t record) { f(records[record].Id(), records[record].Lines()); });
   }
 
-  // ForEach over part k of parts, which together are all entries in order; f(i, id, lines) gets
-  // each entry's place i in the order too. Parts may be walked at once.
-  template <class F>
-  void ForEachInPart(size_t k, size_t parts, F f) const {
-    order.ForEachInPart(k, parts, [&](size_t i, uint32_t record) {
-      f(i, records[record].Id(), records[record].Lines());
-    });
-  }
-
   size_t Size() const { return order.size(); }
 
  private:
@@ -143,8 +134,6 @@ class OrderedEntries {
   // The idle merge sorts its ids by pieces of about this many (at most so many pieces).
   static constexpr size_t kMergePieceIds = 1 << 16;
   static constexpr size_t kMaxMergePieces = 255;
-  // The pieces sorted while one is merged, the one to merge next among them.
-  static constexpr size_t kPiecesSortedAhead = 2;
 
   Ordering ordering = Ordering::kSuffix;
   // Records in insertion order, their texts, and the set's order over them.
