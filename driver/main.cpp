@@ -1,15 +1,15 @@
+#include <cstdlib>
+#include <string>
+
 #include "animparams/messages.h"
 #include "driver/options.h"
 #include "driver/run.h"
 #include "platform/broken_pipe.h"
-#include "platform/heap.h"
 #include "platform/output.h"
 #include "platform/real_file_system.h"
 
 int main(int argc, char** argv) {
   platform::IgnoreBrokenPipe();
-  platform::ShareOneHeap();  // before the run starts its listing threads
-  platform::ReturnLargeBlocks();
   platform::BufferedOutput out(platform::StandardStream::kOutput);
   platform::StandardOutput err(platform::StandardStream::kError, &out);
   const driver::CommandLine line = driver::ParseCommandLine(argc, argv);
@@ -30,6 +30,11 @@ int main(int argc, char** argv) {
     case driver::Action::kRun:
       break;
   }
+  // A run in one thread, for a system short of threads or for comparing the two.
+  const char* sequential = std::getenv("ADDANIMS_SEQUENTIAL");
+  const driver::Concurrency concurrency = sequential != nullptr && std::string(sequential) == "1"
+                                              ? driver::Concurrency::kSequential
+                                              : driver::Concurrency::kThreads;
   platform::RealFileSystem disk;
-  return driver::Run(line.options, disk, console, &out);
+  return driver::Run(line.options, concurrency, disk, console, &out);
 }

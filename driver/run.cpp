@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,9 +11,9 @@
 #include "animparams/messages.h"
 #include "driver/change_list.h"
 #include "driver/dry_run.h"
+#include "driver/listings.h"
 #include "driver/orphans.h"
 #include "driver/shown_path.h"
-#include "platform/background.h"
 #include "platform/code_page.h"
 #include "platform/eight_bytes.h"
 
@@ -27,12 +25,6 @@ using animparams::Console;
 using platform::FileSystem;
 
 constexpr int kStandardTypes = 8;
-
-// How many standard listings exist at once: the one being scanned and those ahead of it. Each
-// holds its directory's names until its scan is done; four keep the scans from waiting on the
-// disk (a spread tree of a million anims: 0.65 s with four or eight, 0.8 s with two, 1.35 s with
-// one at a time), and peak memory grows by a listing's bytes for each one more.
-constexpr int kListingsHeld = 4;
 
 // The source pattern of each anim type, type 1 first.
 constexpr const char* kSourcePatterns[9] = {
@@ -80,16 +72,6 @@ std::string_view PatternDirectory(std::string_view pattern) {
   return pattern.substr(0, pattern.rfind('\\'));
 }
 
-// The entries of a type's source directory, listed on a thread of their own while the run goes
-// on. Nothing may write into the directory while it is listed: the listing shows it as the run
-// would have seen it when it took the listing.
-using Listing = platform::Background<platform::NameList>;
-
-std::unique_ptr<Listing> StartListing(int type, FileSystem& disk) {
-  const char* pattern = kSourcePatterns[type - 1];
-  return std::make_unique<Listing>([&disk, pattern] { return disk.FindEntries(pattern); });
-}
-
 // What a scan leaves: the listing, which nameParts' views point into, and whether it held names.
 struct Scanned {
   platform::NameList names;  // without nameParts: cut to the ids that the set took
@@ -98,11 +80,11 @@ struct Scanned {
 
 // Hands every entry of the type's listing to the set. With nameParts, also the name part of each
 // entry, of those it leaves out too (views into the listing).
-Scanned Scan(int type, AnimParamsFile& set, Listing& listing, Console& console,
+Scanned Scan(int type, AnimParamsFile& set, platform::NameList listing, Console& console,
              std::vector<std::string_view>* nameParts = nullptr) {
   const char* pattern = kSourcePatterns[type - 1];
   Scanned scanned;
-  scanned.names = listing.Take();
+  scanned.names = std::move(listing);
   platform::NameList& found = scanned.names;
   scanned.listedAny = !found.empty();
   if (nameParts == nullptr && std::none_of(found.begin(), found.end(), HasControlByte)) {
@@ -162,8 +144,8 @@ bool EnterDirectories(const std::vector<std::string>& directories, FileSystem& d
 // The run over the nine types; a dry run writes every set through itself. A write that fails
 // does not stop the run, but the run then fails at its end. *orphaned tells whether --orphans
 // found an orphan block.
-int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun* dryRun,
-             bool* orphaned) {
+int RunTypes(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
+             DryRun* dryRun, bool* orphaned) {
   // Found after each type's scan, while its listing is at hand; pruned at its write.
   Orphans orphans[animparams::kSlotCount];
   const auto lookForOrphans = [&](int type, const AnimParamsFile& set,
@@ -217,8 +199,7 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
   };
   // The directories are listed while the files are read and the sets scanned, a few ahead; no set
   // writes before the last standard listing is taken.
-  std::unique_ptr<Listing> listings[kStandardTypes];
-  for (int type = 1; type <= kListingsHeld; ++type) listings[type - 1] = StartListing(type, disk);
+  Listings listings(disk, kSourcePatterns, concurrency);
   console.Say(animparams::kAddingStandardAnims);
   AnimParamsFile standard[kStandardTypes] = {
       {disk, console}, {disk, console}, {disk, console}, {disk, console},
@@ -230,31 +211,17 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
       return -1;
     }
   }
-  // The Inits told where each standard set writes. A parameter file may lie in actors/sub_anim,
-  // and a dry run's listing shows the files that the standard writes left: the idle directory is
-  // listed now, beside the scans and the writes, only where none of those writes can touch it.
-  const std::string idleDirectory(PatternDirectory(kSourcePatterns[animparams::Idl - 1]));
-  const bool idleUntouched =
-      std::all_of(std::begin(standard), std::end(standard), [&](const AnimParamsFile& set) {
-        return disk.WriteLeavesDirectory(disk.ResolvePath(set.OwnFileName()), idleDirectory);
-      });
-  std::unique_ptr<Listing> idleListing;
-  if (idleUntouched) idleListing = StartListing(animparams::Idl, disk);
   const bool keepNameParts = options.orphans || options.prune;
   for (int type = 1; type <= kStandardTypes; ++type) {
     {
       std::vector<std::string_view> names;
-      const Scanned found = Scan(type, standard[type - 1], *listings[type - 1], console,
+      const Scanned found = Scan(type, standard[type - 1], listings.Take(type), console,
                                  keepNameParts ? &names : nullptr);
       lookForOrphans(type, standard[type - 1], names);
     }
-    // Its names are gone: the next listing may begin.
-    const int next = type + kListingsHeld;
-    if (next <= kStandardTypes) listings[next - 1] = StartListing(next, disk);
   }
   for (int type = 1; type <= kStandardTypes; ++type) write(type, standard[type - 1]);
 
-  if (!idleListing) idleListing = StartListing(animparams::Idl, disk);
   console.Say(animparams::kBetweenRuns);
   console.Say(animparams::kAddingIdleAnims);
   AnimParamsFile idle(disk, console);
@@ -267,7 +234,8 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
     // Gone before the write, which needs memory for the file's text.
     std::vector<std::string_view> names;
     const Scanned listing =
-        Scan(animparams::Idl, idle, *idleListing, console, keepNameParts ? &names : nullptr);
+        Scan(animparams::Idl, idle, disk.FindEntries(kSourcePatterns[animparams::Idl - 1]), console,
+             keepNameParts ? &names : nullptr);
     // Also when the run stops here: the report tells what became of the idle file's blocks.
     lookForOrphans(animparams::Idl, idle, names);
     found = listing.listedAny;
@@ -280,21 +248,22 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
 
 }  // namespace
 
-int Run(const Options& options, FileSystem& disk, Console& console, platform::Output* data) {
+int Run(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
+        platform::Output* data) {
   if (!EnterDirectories(options.directories, disk, console)) return kExitUsage;
   if (options.quiet) console.LeaveOutNotices();
   const PathNamer namer(options.directories);
   platform::Output* list = options.list ? data : nullptr;
   bool orphaned = false;
   if (!options.dryRun) {
-    if (list == nullptr) return RunTypes(options, disk, console, nullptr, &orphaned);
+    if (list == nullptr) return RunTypes(options, concurrency, disk, console, nullptr, &orphaned);
     ChangeList changes(disk);
-    const int status = RunTypes(options, changes, console, nullptr, &orphaned);
+    const int status = RunTypes(options, concurrency, changes, console, nullptr, &orphaned);
     for (const std::string& path : changes.Changed()) list->Write(namer.Native(path) + "\n");
     return status;
   }
   DryRun dryRun(disk);
-  const int status = RunTypes(options, dryRun.Disk(), console, &dryRun, &orphaned);
+  const int status = RunTypes(options, concurrency, dryRun.Disk(), console, &dryRun, &orphaned);
   // Also after a failed run: the files written before the failure are listed.
   const bool changes = dryRun.Report(
       console, options.diff ? data : nullptr, list,
