@@ -1,5 +1,9 @@
-#include <cstdlib>
+#include <cstdlib>  // defines __GLIBC__ on such systems
 #include <string>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "animparams/messages.h"
 #include "driver/options.h"
@@ -10,6 +14,13 @@
 
 int main(int argc, char** argv) {
   platform::IgnoreBrokenPipe();
+#if defined(__GLIBC__)
+  // The C library of Linux keeps a freed block of up to 32 MB resident once it has seen blocks
+  // that large freed: a run that frees a listing and then writes its file holds both. Blocks of
+  // 1 MB and more mapped on their own keep the peak at what is in use (a spread tree of a million
+  // anims: 57 MB against 84 MB); the fixed limit also stops the library from raising it.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
   platform::BufferedOutput out(platform::StandardStream::kOutput);
   platform::StandardOutput err(platform::StandardStream::kError, &out);
   const driver::CommandLine line = driver::ParseCommandLine(argc, argv);
