@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 #include "animparams/anim_text.h"
 #include "animparams/idle_lowering.h"
@@ -44,6 +45,31 @@ void OrderedEntries::FreeLookups() {
   if (ordering != Ordering::kIdle) return;
   idleIds.Clear();
   idleIdsStale = true;
+}
+
+bool OrderedEntries::InOrder() const {
+  std::vector<bool> seen(records.size(), false);
+  size_t count = 0;
+  bool first = true;
+  OrderIndex::Slot last{};
+  for (OrderIndex::Position at = order.Begin(); !order.AtEnd(at); at = order.Next(at)) {
+    const OrderIndex::Slot slot{order.KeyAt(at), order.At(at)};
+    if (slot.record >= records.size() || seen[slot.record]) return false;
+    seen[slot.record] = true;
+    ++count;
+    if (!first) {
+      if (slot.key < last.key) return false;
+      const std::string_view before = IdOf(last.record), id = IdOf(slot.record);
+      // Of equal idle keys either may come first; ids equal ignoring case are never both kept.
+      const bool below = ordering == Ordering::kIdle
+                             ? CompareIdleKeys(ReadIdleKey(before), ReadIdleKey(id)) <= 0
+                             : CompareSuffixOrder(before, id) < 0;
+      if (!below) return false;
+    }
+    first = false;
+    last = slot;
+  }
+  return count == order.size();
 }
 
 OrderedEntries::Placement OrderedEntries::Place(std::string& id) {
@@ -139,6 +165,8 @@ uint32_t OrderedEntries::StoreBlock(std::string_view id, std::string_view lines)
       record.lines = static_cast<uint32_t>(lines.size());
     }
   }
+  // Records are numbered in 32 bits, in the index and in the idle sets.
+  assert(records.size() < std::numeric_limits<uint32_t>::max());
   const uint32_t number = static_cast<uint32_t>(records.size());
   records.push_back(record);
   return number;
@@ -148,11 +176,16 @@ template <class Ids>
 void OrderedEntries::StoreAll(const Ids& ids, std::string_view lines, std::vector<bool>* stored) {
   stored->assign(ids.size(), false);
   if (ids.empty()) return;
+  [[maybe_unused]] const size_t before = order.size();
   if (ordering == Ordering::kIdle) {
     MergeByIdleKey(ids, lines, stored);
   } else {
     MergeBySuffix(ids, lines, stored);
   }
+  // The merge walked the entries once and put every one back beside the ids it stored.
+  assert(order.size() ==
+         before + static_cast<size_t>(std::count(stored->begin(), stored->end(), true)));
+  assert(InOrder());
 }
 
 template <class Ids>
@@ -176,6 +209,9 @@ void OrderedEntries::MergeBySuffix(const Ids& ids, std::string_view lines,
   if (shared != 0) {
     for (Slot& slot : incoming) slot.key = IndexKey(SuffixOrderPrefix(ids[slot.record]));
   }
+  // The keys from after the shared beginning sort as the whole keys do.
+  assert(std::is_sorted(incoming.begin(), incoming.end(),
+                        [](const Slot& a, const Slot& b) { return a.key < b.key; }));
   OrderIndex merged;
   bool kept = false;  // whether an incoming id was kept, and which: its slot before the merge
   Slot last{};
@@ -292,6 +328,13 @@ void OrderedEntries::MergeByIdleKey(const Ids& ids, std::string_view lines,
   for (size_t piece = 0; piece < pieces; ++piece) {
     if (pieceSize[piece] == 0) continue;
     sortPiece(piece);
+    // Every id of the piece, and a piece's keys all above the pieces' before it: the merge walks
+    // the entries once, piece after piece.
+    assert(incoming.size() == pieceSize[piece]);
+    assert(run == 0 ||
+           CompareIdleKeys(ReadIdleKey(highest), ReadIdleKey(ids[incoming.front().record])) < 0);
+    assert(std::is_sorted(incoming.begin(), incoming.end(),
+                          [](const Slot& a, const Slot& b) { return a.key < b.key; }));
     highest = ids[incoming.back().record];
     for (size_t next = 0; next < incoming.size(); ++run) {
       // The run of incoming ids of one key, and the entries before it.

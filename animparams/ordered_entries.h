@@ -75,6 +75,11 @@ class OrderedEntries {
 
   size_t Size() const { return order.size(); }
 
+  // True when every entry stands after the one before it in the set's order, by index key and by
+  // id, and the index holds each record once: what Place, the merges and the writer rely on. It
+  // walks every entry, so it is for asserts.
+  bool InOrder() const;
+
  private:
   // A stored block: its id in arena, and its lines right after the id, or, when they are one of
   // the new-anim texts, only the text's kind in the top bits of lines. A block whose id or lines

@@ -26,6 +26,9 @@ class LineReader {
     if (rest.empty()) return false;
     const size_t end = rest.find('\n');
     const size_t size = end == std::string_view::npos ? rest.size() : end + 1;
+    // Only the text's last line may lack its line feed: the block and comment tests read a line's
+    // first byte and its last.
+    assert(size > 0 && (size == rest.size() || rest[size - 1] == '\n'));
     *line = rest.substr(0, size);
     rest.remove_prefix(size);
     return true;
@@ -142,6 +145,8 @@ bool AnimParamsFile::ReadExisting() {
     if (last[0] == '/') comments.emplace_back(last);
     more = reader.Next(&line);
   }
+  // Each block went to its place one by one: the writer walks them in that order.
+  assert(entries.InOrder());
   return true;
 }
 
