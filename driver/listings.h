@@ -35,9 +35,8 @@ enum class Concurrency { kThreads, kSequential };
 
 class Listings {
  public:
-  // The standard types' listings begin at once, with kThreads. patterns: the source pattern of
-  // each standard type, type 1 first; they must outlive the Listings.
-  Listings(platform::FileSystem& disk, const char* const* patterns, Concurrency concurrency);
+  // The standard types' listings begin at once, with kThreads.
+  Listings(platform::FileSystem& disk, Concurrency concurrency);
 
   // The entries of the standard type's source directory; each type once, in type order, and the
   // names of the type before dropped first: taking one lets the next listing begin.
@@ -55,7 +54,6 @@ class Listings {
   void Start(int type);
 
   platform::FileSystem& disk;
-  const char* const* patterns;
   bool ahead;
   std::unique_ptr<Listing> listings[kTypes];
   int taken = 0;  // the standard types taken so far

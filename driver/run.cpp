@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "animparams/anim_params_file.h"
+#include "animparams/anim_types.h"
 #include "animparams/messages.h"
 #include "driver/change_list.h"
 #include "driver/dry_run.h"
@@ -26,16 +27,7 @@ using platform::FileSystem;
 
 constexpr int kStandardTypes = 8;
 
-// The source pattern of each anim type, type 1 first.
-constexpr const char* kSourcePatterns[9] = {
-    ".\\actors\\no_sym\\a_80\\*.anm",    ".\\actors\\no_sym\\b_50\\*.anm",
-    ".\\actors\\no_sym\\c_lie\\*.anm",   ".\\actors\\no_sym\\d_stand\\*.anm",
-    ".\\actors\\symmetry\\a_80\\*.anm",  ".\\actors\\symmetry\\b_50\\*.anm",
-    ".\\actors\\symmetry\\c_lie\\*.anm", ".\\actors\\symmetry\\d_stand\\*.anm",
-    ".\\actors\\sub_anim\\*.anm",
-};
-
-bool IsSymmetric(int type) { return type >= animparams::AS && type <= animparams::DS; }
+const char* SourcePattern(int type) { return animparams::TypeInfo(type).sourcePattern; }
 
 // The part of name before its last ".", or the whole name when it has none.
 std::string_view NamePart(std::string_view name) {
@@ -50,7 +42,9 @@ bool EndsInS(std::string_view animId) {
 }
 
 // The symmetric types leave out the ids that end in "s".
-bool LeftOut(int type, std::string_view animId) { return IsSymmetric(type) && EndsInS(animId); }
+bool LeftOut(int type, std::string_view animId) {
+  return animparams::IsSymmetric(type) && EndsInS(animId);
+}
 
 // A control byte would break the line format of the parameter file.
 bool HasControlByte(std::string_view name) {
@@ -82,7 +76,7 @@ struct Scanned {
 // entry, of those it leaves out too (views into the listing).
 Scanned Scan(int type, AnimParamsFile& set, platform::NameList listing, Console& console,
              std::vector<std::string_view>* nameParts = nullptr) {
-  const char* pattern = kSourcePatterns[type - 1];
+  const char* pattern = SourcePattern(type);
   Scanned scanned;
   scanned.names = std::move(listing);
   platform::NameList& found = scanned.names;
@@ -151,7 +145,7 @@ int RunTypes(const Options& options, Concurrency concurrency, FileSystem& disk, 
   const auto lookForOrphans = [&](int type, const AnimParamsFile& set,
                                   const std::vector<std::string_view>& names) {
     if (!options.orphans && !options.prune) return;
-    const std::string_view pattern = kSourcePatterns[type - 1];
+    const std::string_view pattern = SourcePattern(type);
     Orphans& of = orphans[type - 1];
     if (!names.empty() || disk.CanSearch(std::string(PatternDirectory(pattern)))) {
       of = FindOrphans(set, names, set.NewAnimLines());
@@ -171,7 +165,7 @@ int RunTypes(const Options& options, Concurrency concurrency, FileSystem& disk, 
     Orphans& of = orphans[type - 1];
     if (!of.searched && set.Size() > 0) {
       console.Say(animparams::kCannotLookForOrphans, set.OwnFileName(),
-                  PatternDirectory(kSourcePatterns[type - 1]));
+                  PatternDirectory(SourcePattern(type)));
     }
     for (size_t i = 0; i < of.ids.size(); ++i) {
       if (of.untouched[i]) {
@@ -186,7 +180,7 @@ int RunTypes(const Options& options, Concurrency concurrency, FileSystem& disk, 
   bool writeFailed = false;
   const auto write = [&](int type, AnimParamsFile& set) {
     prune(type, set);
-    const bool idle = type == animparams::Idl;
+    const bool idle = animparams::IsIdle(type);
     bool written;
     if (dryRun != nullptr) {
       written = dryRun->Write(set, idle);
@@ -199,7 +193,7 @@ int RunTypes(const Options& options, Concurrency concurrency, FileSystem& disk, 
   };
   // The directories are listed while the files are read and the sets scanned, a few ahead; no set
   // writes before the last standard listing is taken.
-  Listings listings(disk, kSourcePatterns, concurrency);
+  Listings listings(disk, concurrency);
   console.Say(animparams::kAddingStandardAnims);
   AnimParamsFile standard[kStandardTypes] = {
       {disk, console}, {disk, console}, {disk, console}, {disk, console},
@@ -234,7 +228,7 @@ int RunTypes(const Options& options, Concurrency concurrency, FileSystem& disk, 
     // Gone before the write, which needs memory for the file's text.
     std::vector<std::string_view> names;
     const Scanned listing =
-        Scan(animparams::Idl, idle, disk.FindEntries(kSourcePatterns[animparams::Idl - 1]), console,
+        Scan(animparams::Idl, idle, disk.FindEntries(SourcePattern(animparams::Idl)), console,
              keepNameParts ? &names : nullptr);
     // Also when the run stops here: the report tells what became of the idle file's blocks.
     lookForOrphans(animparams::Idl, idle, names);
