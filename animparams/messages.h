@@ -54,6 +54,7 @@ inline constexpr char kUsageHint[] = "Try 'AddAnims --help' for more information
 inline constexpr char kNoSuchDirectory[] = "AddAnims: no such directory '%s'\n";
 inline constexpr char kNotADirectory[] = "AddAnims: not a directory '%s'\n";
 inline constexpr char kCannotEnterDirectory[] = "AddAnims: cannot enter directory '%s'\n";
+inline constexpr char kOutOfMemory[] = "AddAnims: out of memory\n";
 // The name and version, then the copyright and the licence, as GNU tools print them.
 inline constexpr char kVersion[] =
     "%s %s\n"

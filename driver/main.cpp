@@ -1,3 +1,5 @@
+#include <new>
+
 #include "animparams/messages.h"
 #include "driver/options.h"
 #include "driver/run.h"
@@ -8,6 +10,7 @@
 
 int main(int argc, char** argv) {
   platform::IgnoreBrokenPipe();
+  platform::IgnoreFileSizeLimit();
   platform::ShareOneHeap();  // before the run starts its listing threads
   platform::ReturnLargeBlocks();
   platform::BufferedOutput out(platform::StandardStream::kOutput);
@@ -31,5 +34,11 @@ int main(int argc, char** argv) {
       break;
   }
   platform::RealFileSystem disk;
-  return driver::Run(line.options, disk, console, &out);
+  try {
+    return driver::Run(line.options, disk, console, &out);
+  } catch (const std::bad_alloc&) {
+    // Each file holds its old bytes or its new ones: a replacement is a rename.
+    console.SayError(animparams::kOutOfMemory);
+    return -1;
+  }
 }
