@@ -165,10 +165,9 @@ WriteStatus PrepareReplace(const std::string& path, std::string* target, bool* e
     const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return WriteStatus::kCannotOpen;
     close(fd);
-    char* real = realpath(path.c_str(), nullptr);
-    if (real == nullptr) return WriteStatus::kCannotOpen;
-    *target = real;
-    free(real);
+    // Relative as written, not realpath's absolute path: under a working directory longer than
+    // PATH_MAX that one cannot be used.
+    *target = FollowLinks(path);
     *existing = true;
   } else if (errno != ENOENT) {
     return WriteStatus::kCannotOpen;

@@ -1,13 +1,16 @@
 // Runs that meet the limits and the rules of a Linux system: an address-space limit, a sticky
 // directory, a working directory longer than a path may be. Each gets its message and its exit
 // status, and every file holds its old bytes or its new ones.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/test_support.h"
 
@@ -45,6 +48,57 @@ TEST(IntegrityTest, OutOfMemoryIsReportedAndKeepsTheFiles) {
   EXPECT_EQ(big, ReadFileBytes(dir / "a_Anims.ini"));
   for (const auto& entry : fs::directory_iterator(dir.path()))
     EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".AddAnims-"));
+}
+
+// Writes bytes to name in the directory dirFd, or reads them back: a path from the root would
+// be longer than the system takes.
+void WriteAt(int dirFd, const char* name, const std::string& bytes) {
+  const int fd = openat(dirFd, name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0) << name;
+  ASSERT_EQ(static_cast<ssize_t>(bytes.size()), write(fd, bytes.data(), bytes.size()));
+  close(fd);
+}
+
+std::string ReadAt(int dirFd, const char* name) {
+  const int fd = openat(dirFd, name, O_RDONLY);
+  if (fd < 0) return "<missing>";
+  std::string bytes;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+    bytes.append(buffer, static_cast<size_t>(n));
+  close(fd);
+  return bytes;
+}
+
+TEST(IntegrityTest, AWorkingDirectoryLongerThanAPathReplacesItsFiles) {
+  ScopedTempDir dir;
+  // Twenty directories of 250 bytes: over 5,000 bytes below the temporary directory, entered one
+  // -C at a time.
+  const std::string part(250, 'd');
+  std::vector<std::string> args;
+  int fd = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_EQ(0, mkdirat(fd, part.c_str(), 0755));
+    const int next = openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY);
+    close(fd);
+    fd = next;
+    ASSERT_GE(fd, 0);
+    args.insert(args.end(), {"-C", part});
+  }
+  for (const char* sub : {"actors", "actors/no_sym", "actors/no_sym/a_80", "actors/sub_anim"})
+    ASSERT_EQ(0, mkdirat(fd, sub, 0755));
+  WriteAt(fd, "actors/no_sym/a_80/a_80_run.anm", "");
+  WriteAt(fd, "actors/sub_anim/i1_x.anm", "");
+  WriteAt(fd, "a_Anims.ini", "//kept\r\n");
+  const ToolResult result = RunTool(dir.path(), args);
+  EXPECT_EQ(std::string::npos, result.out.find("Error")) << result.out;
+  EXPECT_EQ(0, result.status);
+  EXPECT_EQ("//kept\r\n\r\n[a_80_run]\r\n//new anim\r\n\r\n", ReadAt(fd, "a_Anims.ini"));
+  EXPECT_EQ("\r\n[i1_x]\r\n//new anim\r\n\r\n", ReadAt(fd, "IdlAnims.ini"));
+  close(fd);
+  // rm walks a tree of any depth, where a path from the root would be too long.
+  EXPECT_EQ(0, std::system(("rm -rf '" + dir.path() + "/" + part + "'").c_str()));
 }
 
 }  // namespace
