@@ -169,6 +169,13 @@ WriteStatus PrepareReplace(const std::string& path, std::string* target, bool* e
     // PATH_MAX that one cannot be used.
     *target = FollowLinks(path);
     *existing = true;
+    // In a sticky directory (/tmp, a shared drop) only the file's owner, the directory's or root
+    // may rename over the file, however writable both are.
+    struct stat dir;
+    const uid_t user = geteuid();
+    if (stat(DirectoryOf(*target).c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) != 0 &&
+        user != 0 && old->st_uid != user && dir.st_uid != user)
+      return WriteStatus::kCannotOpen;
   } else if (errno != ENOENT) {
     return WriteStatus::kCannotOpen;
   } else {

@@ -50,6 +50,35 @@ TEST(IntegrityTest, OutOfMemoryIsReportedAndKeepsTheFiles) {
     EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".AddAnims-"));
 }
 
+// A shared drop: a sticky directory that anyone may write, holding root's a_Anims.ini that anyone
+// may write too. Only its owner, the directory's or root may rename over it, so another user's
+// run cannot replace it, and a dry run or a check must say so as the run does.
+TEST(IntegrityTest, AStickyDirectoryRefusesAnotherUsersReplacement) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to make files of two users";
+  const std::string old = "[a_80_walk]\r\n\r\n";
+  const std::string refused =
+      "AnimId <a_80_run> \tadded.\nError during opening file <.\\a_Anims.ini>!!!\n"
+      "Check out file please.\n";
+  for (const char* arg : {"", "-n", "--check"}) {
+    SCOPED_TRACE(arg);
+    ScopedTempDir dir;
+    Touch(dir / "game/actors/no_sym/a_80/a_80_run.anm");
+    Touch(dir / "game/actors/sub_anim/i1_x.anm");
+    testing_support::GiveToUnprivileged(dir.path());
+    ASSERT_EQ(0, chown((dir / "game").c_str(), 0, 0));
+    ASSERT_EQ(0, chmod((dir / "game").c_str(), 01777));
+    WriteFileBytes(dir / "game/a_Anims.ini", old);
+    ASSERT_EQ(0, chmod((dir / "game/a_Anims.ini").c_str(), 0666));
+    RunOptions options;
+    options.unprivileged = true;
+    const ToolResult result = RunTool(
+        dir / "game", *arg ? std::vector<std::string>{arg} : std::vector<std::string>{}, options);
+    EXPECT_NE(std::string::npos, result.out.find(refused)) << result.out;
+    EXPECT_EQ(255, result.status);
+    EXPECT_EQ(old, ReadFileBytes(dir / "game/a_Anims.ini"));
+  }
+}
+
 // Writes bytes to name in the directory dirFd, or reads them back: a path from the root would
 // be longer than the system takes.
 void WriteAt(int dirFd, const char* name, const std::string& bytes) {
