@@ -105,8 +105,11 @@ class FileSystem {
   // Replaces the file at path with bytes, atomically: a temporary file of the form
   // ".AddAnims-XXXXXX.tmp" beside the target (symlinks followed) gets the old file's permissions,
   // is synced and renamed over the target. On any failure the target keeps its old bytes. With an
-  // expected stamp (from ReadFileBytes), the last step before the rename makes sure that the
-  // target still is that file (or still is not there), else kChanged.
+  // expected stamp (from ReadFileBytes), the target must still be that file (or still not be
+  // there), else kChanged and the target is left as it is: a last look before the rename, and
+  // where the system allows, the rename itself (one that never replaces a file where there was
+  // none; on Linux one that swaps, looks at the file that came out and swaps it back if it is
+  // another). Only the run's own temporary file is ever removed.
   virtual WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                        const FileStamp* expected = nullptr) = 0;
 

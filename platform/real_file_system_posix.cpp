@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -184,6 +185,64 @@ WriteStatus PrepareReplace(const std::string& path, std::string* target, bool* e
   return WriteStatus::kOk;
 }
 
+// Removes the run's own temporary file, and never a file that has taken its name.
+void RemoveOwn(const std::string& temp, const struct stat& own) {
+  struct stat st;
+  if (lstat(temp.c_str(), &st) == 0 && st.st_dev == own.st_dev && st.st_ino == own.st_ino)
+    unlink(temp.c_str());
+}
+
+enum class Placed {
+  kOk,
+  kChanged,      // the target is not the file of the stamp: it was left or put back as it was
+  kFailed,       // the system refused the rename
+  kUnsupported,  // the file system has no such rename (some network ones): check, then rename
+};
+
+// A call that the file system does not know, rather than one that failed.
+bool IsUnsupported(int e) { return e == EINVAL || e == ENOSYS || e == EOPNOTSUPP; }
+
+// Puts temp in target's place only where target is still the file of the stamp, with no moment
+// between the look and the rename: a new file goes where no file is (or fails), an existing
+// one is swapped with the target, and the file that came out is looked at, then swapped back
+// where it is not the one that was read.
+Placed PutInPlace(const std::string& temp, const std::string& target, const FileStamp& expected) {
+#ifdef RENAME_EXCHANGE
+  if (!expected.exists) {
+    if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+      return Placed::kOk;
+    if (errno == EEXIST) return Placed::kChanged;
+    if (!IsUnsupported(errno)) return Placed::kFailed;
+    // A link fails as well where a file is.
+    if (link(temp.c_str(), target.c_str()) == 0) {
+      unlink(temp.c_str());  // the file stays under the target's name
+      return Placed::kOk;
+    }
+    return errno == EEXIST ? Placed::kChanged : Placed::kUnsupported;
+  }
+  if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
+    if (IsUnsupported(errno)) return Placed::kUnsupported;
+    struct stat st;
+    return lstat(target.c_str(), &st) != 0 && errno == ENOENT ? Placed::kChanged : Placed::kFailed;
+  }
+  // The old file now bears the temporary name: dropped when it is the one read, as a rename
+  // would have dropped it.
+  if (StillTheFile(temp, expected)) {
+    unlink(temp.c_str());
+    return Placed::kOk;
+  }
+  // Were the swap back refused, both would stay: the new bytes in place and the other file
+  // under the temporary name, which RemoveOwn keeps.
+  renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE);
+  return Placed::kChanged;
+#else
+  static_cast<void>(temp);
+  static_cast<void>(target);
+  static_cast<void>(expected);
+  return Placed::kUnsupported;
+#endif
+}
+
 }  // namespace
 
 std::string RealFileSystem::ResolvePath(const std::string& heldName) {
@@ -329,6 +388,12 @@ WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
   std::string temp = DirectoryOf(target) + "/.AddAnims-XXXXXX.tmp";
   const int fd = mkstemps(temp.data(), 4);
   if (fd < 0) return WriteStatus::kCannotOpen;
+  struct stat own;
+  if (fstat(fd, &own) != 0) {
+    close(fd);
+    unlink(temp.c_str());
+    return WriteStatus::kCannotOpen;
+  }
 
   mode_t mode;
   if (existing) {
@@ -347,16 +412,27 @@ WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
   }
   ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
   ok = (close(fd) == 0) && ok;
-  // The last look before the rename. An edit saved between this lstat and the rename (a few
-  // system calls) is still lost: POSIX has no rename that fails when its target has changed.
-  if (ok && expected != nullptr && !StillTheFile(target, *expected)) {
-    unlink(temp.c_str());
-    return WriteStatus::kChanged;
-  }
-  ok = ok && rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) {
-    unlink(temp.c_str());
+    RemoveOwn(temp, own);
     return WriteStatus::kCannotWrite;
+  }
+  Placed placed = Placed::kUnsupported;
+  if (expected != nullptr) {
+    // A file that has changed by now is left alone without a swap.
+    placed =
+        StillTheFile(target, *expected) ? PutInPlace(temp, target, *expected) : Placed::kChanged;
+  }
+  if (placed == Placed::kUnsupported) {
+    // Here an edit saved between the last look and the rename is lost.
+    if (expected != nullptr && !StillTheFile(target, *expected)) {
+      placed = Placed::kChanged;
+    } else {
+      placed = rename(temp.c_str(), target.c_str()) == 0 ? Placed::kOk : Placed::kFailed;
+    }
+  }
+  if (placed != Placed::kOk) {
+    RemoveOwn(temp, own);
+    return placed == Placed::kChanged ? WriteStatus::kChanged : WriteStatus::kCannotWrite;
   }
   // Make the rename itself durable; a failure here no longer endangers the old bytes.
   const int dirFd = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -393,17 +393,25 @@ WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
   if (!file.ok()) return WriteStatus::kCannotOpen;
   bool ok = WriteAll(file.get(), bytes) && FlushFileBuffers(file.get());
   ok = file.Close() && ok;
-  // The last look before the rename. An edit saved between this look and the move (a few system
-  // calls) is still lost: the move cannot be told to fail when its target has changed.
-  if (ok && expected != nullptr && !StillTheFile(target, *expected)) {
-    DeleteFileW(temp.c_str());
-    return WriteStatus::kChanged;
-  }
-  ok = ok && MoveFileExW(temp.c_str(), target.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   if (!ok) {
     DeleteFileW(temp.c_str());
     return WriteStatus::kCannotWrite;
+  }
+  // The last look before the move. An edit saved to an existing file between this look and the
+  // move (a few system calls) is still lost: a move that replaces cannot be told to fail when
+  // its target has changed. A file that was not there is never replaced: the move fails.
+  if (expected != nullptr && !StillTheFile(target, *expected)) {
+    DeleteFileW(temp.c_str());
+    return WriteStatus::kChanged;
+  }
+  const bool mayReplace = expected == nullptr || expected->exists;
+  if (!MoveFileExW(temp.c_str(), target.c_str(),
+                   (mayReplace ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH)) {
+    const DWORD error = GetLastError();
+    DeleteFileW(temp.c_str());
+    return !mayReplace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+               ? WriteStatus::kChanged
+               : WriteStatus::kCannotWrite;
   }
   return WriteStatus::kOk;
 }
