@@ -94,6 +94,7 @@ std::unique_ptr<Listing> StartListing(int type, FileSystem& disk) {
 struct Scanned {
   platform::NameList names;  // without nameParts: cut to the ids that the set took
   bool listedAny = false;
+  bool failed = false;  // the listing stopped on an error: the set took none of its names
 };
 
 // Hands every entry of the type's listing to the set. With nameParts, also the name part of each
@@ -104,6 +105,12 @@ Scanned Scan(int type, AnimParamsFile& set, Listing& listing, Console& console,
   Scanned scanned;
   scanned.names = listing.Take();
   platform::NameList& found = scanned.names;
+  if (found.Failed()) {
+    // Some of the directory's names, or none: a file written from them would lose the others.
+    console.SayError(animparams::kCannotListDirectory, PatternDirectory(pattern), found.Failure());
+    scanned.failed = true;
+    return scanned;
+  }
   scanned.listedAny = !found.empty();
   if (nameParts == nullptr && std::none_of(found.begin(), found.end(), HasControlByte)) {
     // Most runs: the listing itself, cut to the ids, goes to the set, so that a large directory
@@ -166,9 +173,11 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
              bool* orphaned) {
   // Found after each type's scan, while its listing is at hand; pruned at its write.
   Orphans orphans[animparams::kSlotCount];
+  // The types whose directory could not be listed to its end: neither searched nor written.
+  bool unlisted[animparams::kSlotCount] = {};
   const auto lookForOrphans = [&](int type, const AnimParamsFile& set,
                                   const std::vector<std::string_view>& names) {
-    if (!options.orphans && !options.prune) return;
+    if ((!options.orphans && !options.prune) || unlisted[type - 1]) return;
     const std::string_view pattern = kSourcePatterns[type - 1];
     Orphans& of = orphans[type - 1];
     if (!names.empty() || disk.CanSearch(std::string(PatternDirectory(pattern)))) {
@@ -203,6 +212,10 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
 
   bool writeFailed = false;
   const auto write = [&](int type, AnimParamsFile& set) {
+    if (unlisted[type - 1]) {
+      writeFailed = true;
+      return;
+    }
     prune(type, set);
     const bool idle = type == animparams::Idl;
     bool written;
@@ -246,6 +259,7 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
       std::vector<std::string_view> names;
       const Scanned found = Scan(type, standard[type - 1], *listings[type - 1], console,
                                  keepNameParts ? &names : nullptr);
+      unlisted[type - 1] = found.failed;
       lookForOrphans(type, standard[type - 1], names);
     }
     // Its names are gone: the next listing may begin.
@@ -268,6 +282,7 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
     std::vector<std::string_view> names;
     const Scanned listing =
         Scan(animparams::Idl, idle, *idleListing, console, keepNameParts ? &names : nullptr);
+    unlisted[animparams::Idl - 1] = listing.failed;
     // Also when the run stops here: the report tells what became of the idle file's blocks.
     lookForOrphans(animparams::Idl, idle, names);
     found = listing.listedAny;

@@ -77,8 +77,10 @@ class FileSystem {
 
   // Lists the entries of the pattern's directory whose names match its last component (see
   // MatchesWildcard), files and directories alike, sorted by NtfsLess. Empty when the directory
-  // is missing, unreadable or holds no match. Names are held in the system's code page: where it
-  // lacks a character of the name (Windows), that becomes the control byte SUB (0x1a).
+  // is missing or holds no match. A directory that is there but cannot be listed, or whose
+  // listing stops on an error (EIO, EMFILE, EACCES), gives a list marked Failed, with the
+  // reason. Names are held in the system's code page: where it lacks a character of the name
+  // (Windows), that becomes the control byte SUB (0x1a).
   virtual NameList FindEntries(const std::string& heldPattern) = 0;
 
   // True when the directory is there and its entries can be listed, so that an empty FindEntries

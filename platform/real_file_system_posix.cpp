@@ -36,18 +36,24 @@ std::string Trimmed(std::string part, bool last) {
   return part;
 }
 
-// Calls f(name) for the names in dir but "." and "..", in the order the system gives; for none
-// when it cannot be read. readdir, not std::filesystem: a path object per entry costs more than
-// listing a large directory.
+// Calls f(name) for the names in dir but "." and "..", in the order the system gives. Returns 0
+// when it listed them all or there is no such directory, else the error that stopped it, which
+// readdir tells from the end only by errno. readdir, not std::filesystem: a path object per
+// entry costs more than listing a large directory.
 template <class F>
-void ForEachName(const std::string& dir, F f) {
+int ForEachName(const std::string& dir, F f) {
   DIR* stream = opendir(dir.empty() ? "." : dir.c_str());
-  if (stream == nullptr) return;
-  while (const dirent* entry = readdir(stream)) {
+  if (stream == nullptr) return errno == ENOENT || errno == ENOTDIR ? 0 : errno;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(stream);
+    if (entry == nullptr) break;
     const char* name = entry->d_name;
     if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) f(std::string_view(name));
   }
+  const int error = errno;
   closedir(stream);
+  return error;
 }
 
 std::string Join(const std::string& dir, const std::string& name) {
@@ -290,9 +296,11 @@ NameList RealFileSystem::FindEntries(const std::string& heldPattern) {
   struct stat st;
   if (!HasNul(path) && stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
     names.ReserveBytes(static_cast<size_t>(st.st_size));
-  ForEachName(path, [&](std::string_view name) {
+  const int error = ForEachName(path, [&](std::string_view name) {
     if (MatchesWildcard(name, mask)) names.Add(name);
   });
+  // error_code's words, not strerror's: listings run on several threads at once.
+  if (error != 0) names.Fail(std::error_code(error, std::generic_category()).message());
   SortNtfs(names);
   return names;
 }

@@ -85,6 +85,20 @@ std::string Narrow(const wchar_t* text) {
   return narrow;
 }
 
+// The system's words for an error, without the line end and the full stop it puts after them.
+std::string ErrorText(DWORD error) {
+  char* text = nullptr;
+  const DWORD n = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string words = n > 0 && text != nullptr ? std::string(text, n) : std::string();
+  if (text != nullptr) LocalFree(text);
+  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == ' ' ||
+                            words.back() == '.'))
+    words.pop_back();
+  return words.empty() ? "error " + std::to_string(error) : words;
+}
+
 bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
   return text.compare(0, std::wcslen(prefix), prefix) == 0;
 }
@@ -308,13 +322,20 @@ NameList RealFileSystem::FindEntries(const std::string& heldPattern) {
   WIN32_FIND_DATAW record;
   ZeroMemory(&record, sizeof record);
   const HANDLE search = FindFirstFileW(LongPath(heldPattern).c_str(), &record);
-  if (search == INVALID_HANDLE_VALUE) return names;
+  if (search == INVALID_HANDLE_VALUE) {
+    // No match, or no directory; anything else is a directory that cannot be listed.
+    const DWORD error = GetLastError();
+    if (!IsMissingError(error)) names.Fail(ErrorText(error));
+    return names;
+  }
   do {
     // The system also matches the short 8.3 name, so "x.anmx" would come back for "*.anm": the
     // long name is tested again.
     const std::string name = Narrow(record.cFileName);
     if (MatchesWildcard(name, mask)) names.Add(name);
   } while (FindNextFileW(search, &record));
+  const DWORD error = GetLastError();
+  if (error != ERROR_NO_MORE_FILES) names.Fail(ErrorText(error));
   FindClose(search);
   // The system's own order depends on the file system; this is the one of every platform.
   SortNtfs(names);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -76,6 +77,74 @@ TEST(IntegrityTest, AStickyDirectoryRefusesAnotherUsersReplacement) {
     EXPECT_NE(std::string::npos, result.out.find(refused)) << result.out;
     EXPECT_EQ(255, result.status);
     EXPECT_EQ(old, ReadFileBytes(dir / "game/a_Anims.ini"));
+  }
+}
+
+// A source directory that is there but cannot be listed to its end: its type's file is neither
+// written nor pruned, the run says why on standard error and fails, also as a dry run or a check.
+// Listed without error, the same tree gets a_80_run and keeps a_80_walk.
+const std::string kWalk = "\r\n[a_80_walk]\r\n//new anim\r\n\r\n";
+
+void MakeListedTree(const ScopedTempDir& dir) {
+  WriteFileBytes(dir / "a_Anims.ini", kWalk);
+  Touch(dir / "actors/no_sym/a_80/a_80_walk.anm");
+  Touch(dir / "actors/no_sym/a_80/a_80_run.anm");
+  Touch(dir / "actors/sub_anim/i1_x.anm");
+}
+
+const char* const kListingCases[] = {"", "-n", "--check", "--prune", "--orphans"};
+
+void ExpectUnlisted(const ScopedTempDir& dir, const std::string& arg, const ToolResult& result,
+                    const std::string& reason) {
+  EXPECT_EQ("AddAnims: cannot list directory '.\\actors\\no_sym\\a_80': " + reason + "\n",
+            result.err);
+  EXPECT_EQ(0, result.out.rfind("Adding standard anims\n", 0)) << result.out;
+  EXPECT_EQ(std::string::npos, result.out.find("a_80")) << result.out;
+  EXPECT_EQ(255, result.status);
+  EXPECT_EQ(kWalk, ReadFileBytes(dir / "a_Anims.ini"));
+  // The other types go on.
+  const bool written = arg.empty() || arg == "--prune";
+  EXPECT_EQ(written ? "\r\n[i1_x]\r\n//new anim\r\n\r\n" : "<missing>",
+            ReadFileBytes(dir / "IdlAnims.ini"));
+}
+
+TEST(IntegrityTest, ADirectoryThatCannotBeReadIsAnError) {
+  for (const std::string arg : kListingCases) {
+    SCOPED_TRACE(arg);
+    ScopedTempDir dir;
+    MakeListedTree(dir);
+    testing_support::GiveToUnprivileged(dir.path());
+    ASSERT_EQ(0, chmod((dir / "actors/no_sym/a_80").c_str(), 0));
+    RunOptions options;
+    options.unprivileged = true;
+    const ToolResult result =
+        RunTool(dir.path(), arg.empty() ? std::vector<std::string>{} : std::vector{arg}, options);
+    ASSERT_EQ(0, chmod((dir / "actors/no_sym/a_80").c_str(), 0755));
+    ExpectUnlisted(dir, arg, result, "Permission denied");
+  }
+}
+
+// The listing stops on a read error after the directory was opened (strace makes its first
+// getdents64 fail): before, the directory counted as empty, and --prune removed a_80_walk.
+TEST(IntegrityTest, AListingThatStopsOnAnErrorIsAnError) {
+  if (!testing_support::StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
+  const std::string exe = fs::absolute(std::getenv("ADDANIMS_EXE")).string();
+  for (const std::string arg : kListingCases) {
+    SCOPED_TRACE(arg);
+    ScopedTempDir dir, scratch;
+    MakeListedTree(dir);
+    std::string command = "cd '" + dir.path() +
+                          "' && ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -P '" +
+                          dir.path() + "/actors/no_sym/a_80' -e trace=getdents64 " +
+                          "-e inject=getdents64:error=EIO:when=1 '" + exe + "'";
+    command += " " + arg;
+    command += " >'" + scratch / "out" + "' 2>'" + scratch / "err" + "'";
+    const int status = std::system(command.c_str());
+    ToolResult result;
+    result.out = ReadFileBytes(scratch / "out");
+    result.err = ReadFileBytes(scratch / "err");
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ExpectUnlisted(dir, arg, result, "Input/output error");
   }
 }
 
