@@ -5,7 +5,4 @@ namespace platform {
 // Defined here, so that the interface's table of functions has one home.
 FileSystem::~FileSystem() = default;
 
-// What a disk cannot tell is no promise.
-bool FileSystem::WriteLeavesDirectory(const std::string&, const std::string&) { return false; }
-
 }  // namespace platform

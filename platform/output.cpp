@@ -1,7 +1,5 @@
 #include "platform/output.h"
 
-#include "platform/background_writer.h"
-
 namespace platform {
 
 Output::~Output() = default;
@@ -30,36 +28,17 @@ void StandardOutput::Write(std::string_view bytes) {
   WriteStandard(stream, bytes);
 }
 
-BufferedOutput::BufferedOutput(StandardStream target)
-    : stream(target), slow(TakesItsTime(target)) {}
-
 BufferedOutput::~BufferedOutput() { Flush(); }
 
 void BufferedOutput::Write(std::string_view bytes) {
   held.append(bytes);
-  if (held.size() < kCapacity) return;
-  // A run that says less than a buffer (--help, a small game) starts no thread.
-  if (slow && writer == nullptr) {
-    const StandardStream target = stream;
-    writer = std::make_unique<BackgroundWriter>(
-        [target](std::string_view text) { WriteStandard(target, text); });
-  }
-  Pass();
+  if (held.size() >= kCapacity) Flush();
 }
 
 void BufferedOutput::Flush() {
-  Pass();
-  if (writer != nullptr) writer->Wait();
-}
-
-void BufferedOutput::Pass() {
   if (held.empty()) return;
-  if (writer != nullptr) {
-    writer->Hand(&held);
-  } else {
-    WriteStandard(stream, held);
-    held.clear();
-  }
+  WriteStandard(stream, held);
+  held.clear();
 }
 
 }  // namespace platform

@@ -2,13 +2,10 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 
 namespace platform {
-
-class BackgroundWriter;
 
 class Output {
  public:
@@ -26,11 +23,6 @@ enum class StandardStream { kOutput, kError };
 // calls. A write that fails or falls short (a closed pipe, a full disk) is dropped: what the run
 // says must never change what it does.
 void WriteStandard(StandardStream stream, std::string_view bytes);
-
-// True when the stream is a terminal, a pipe or a socket: a reader takes the bytes at its own
-// pace (a terminal's output processing handles each line feed on its own), so that a write may
-// wait long. False for a file, a device such as the null device, and on Windows.
-bool TakesItsTime(StandardStream stream);
 
 // bytes with a CR before each LF, as Windows text mode writes them, appended to text.
 void AppendWithCarriageReturns(std::string_view bytes, std::string* text);
@@ -57,11 +49,10 @@ class StandardOutput final : public Output {
 
 // A standard stream, fully buffered whatever it is: one system call per message to a console or
 // NUL costs more than the rest of the run. Flush before anything else reaches the terminal or
-// the disk, so that the order in which they happen stays the order of the calls. A stream that
-// takes its time gets full buffers written on a thread of their own, and Flush waits for them.
+// the disk, so that the order in which they happen stays the order of the calls.
 class BufferedOutput final : public Output {
  public:
-  explicit BufferedOutput(StandardStream target);
+  explicit BufferedOutput(StandardStream target) : stream(target) {}
   ~BufferedOutput() override;
   BufferedOutput(const BufferedOutput&) = delete;
   BufferedOutput& operator=(const BufferedOutput&) = delete;
@@ -70,12 +61,9 @@ class BufferedOutput final : public Output {
 
  private:
   static constexpr size_t kCapacity = size_t{1} << 16;
-  void Pass();
 
   StandardStream stream;
-  bool slow;  // the stream takes its time: full buffers go to the writer
   std::string held;
-  std::unique_ptr<BackgroundWriter> writer;  // null: written at once
 };
 
 // Keeps everything written, for tests and fuzzers.

@@ -35,7 +35,4 @@ void WriteStandard(StandardStream stream, std::string_view bytes) {
   }
 }
 
-// Windows writes each buffer at once, in the pieces above.
-bool TakesItsTime(StandardStream) { return false; }
-
 }  // namespace platform
