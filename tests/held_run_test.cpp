@@ -2,7 +2,9 @@
 // first fsync (of the temporary file that replaces a_Anims.ini, after every parameter file was
 // read and every directory listed), the test saves a_Anims.ini as an editor does, and lets the
 // tool go on. Not a listing: the directories are listed on threads of their own, each of which
-// strace would stop at its own first one.
+// strace would stop at its own first one. The last moment is held too: the tool's first rename,
+// after its last look at the file, with an edit saved there; and a run on a file system that
+// lacks the renames that look for it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
