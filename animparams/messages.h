@@ -15,6 +15,10 @@ inline constexpr char kAddingIdleAnims[] = "Adding idle anims\n";
 inline constexpr char kEnd[] = "\nEnd.\n";
 inline constexpr char kInitError[] = "Error during initialization\n";
 inline constexpr char kUnusableName[] = "Skipping file with unusable name in <%s>\n";
+// On standard error: a source directory that is there but cannot be listed to its end, with the
+// system's reason; and a run that ran out of memory.
+inline constexpr char kCannotListDirectory[] = "AddAnims: cannot list directory '%s': %s\n";
+inline constexpr char kOutOfMemory[] = "AddAnims: out of memory\n";
 
 inline constexpr char kInvalidType[] = "Please use a valid anim type\n";
 inline constexpr char kNotInitialized[] = "Not well initialized!\n";

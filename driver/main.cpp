@@ -1,4 +1,5 @@
 #include <cstdlib>  // defines __GLIBC__ on such systems
+#include <new>
 #include <string>
 
 #if defined(__GLIBC__)
@@ -15,6 +16,7 @@
 
 int main(int argc, char** argv) {
   platform::IgnoreBrokenPipe();
+  platform::IgnoreFileSizeLimit();
 #if defined(__GLIBC__)
   // The C library of Linux keeps a freed block of up to 32 MB resident once it has seen blocks
   // that large freed: a run that frees a listing and then writes its file holds both. Blocks of
@@ -50,5 +52,11 @@ int main(int argc, char** argv) {
                                               ? driver::Concurrency::kSequential
                                               : driver::Concurrency::kThreads;
   platform::RealFileSystem disk;
-  return driver::Run(line.options, concurrency, disk, console, &out);
+  try {
+    return driver::Run(line.options, concurrency, disk, console, &out);
+  } catch (const std::bad_alloc&) {
+    // Each file holds its old bytes or its new ones: a replacement is a rename.
+    console.SayError(animparams::kOutOfMemory);
+    return -1;
+  }
 }

@@ -68,7 +68,10 @@ class FileSystem {
 
   // Lists the entries of the pattern's directory whose names match its last component (see
   // MatchesWildcard), files and directories alike, sorted by NtfsLess. Empty when the directory
-  // is missing, unreadable or holds no match.
+  // is missing or holds no match. A directory that is there but cannot be listed, or whose
+  // listing stops on an error (EIO, EMFILE, EACCES), gives a list marked Failed, with the
+  // reason. Names are held in the system's code page: where it lacks a character of the name
+  // (Windows), that becomes the control byte SUB (0x1a).
   virtual NameList FindEntries(const std::string& heldPattern) = 0;
 
   // True when the directory is there and its entries can be listed, so that an empty FindEntries
@@ -101,8 +104,11 @@ class FileSystem {
   // Replaces the file at path with bytes, atomically: a temporary file of the form
   // ".AddAnims-XXXXXX.tmp" beside the target (symlinks followed) gets the old file's permissions,
   // is synced and renamed over the target. On any failure the target keeps its old bytes. With an
-  // expected stamp (from ReadFileBytes), the last step before the rename makes sure that the
-  // target still is that file (or still is not there), else kChanged.
+  // expected stamp (from ReadFileBytes), the target must still be that file (or still not be
+  // there), else kChanged and the target is left as it is: a last look before the rename, and
+  // where the system allows, the rename itself (one that never replaces a file where there was
+  // none; on Linux one that swaps, looks at the file that came out and swaps it back if it is
+  // another). Only the run's own temporary file is ever removed.
   virtual WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                        const FileStamp* expected = nullptr) = 0;
 

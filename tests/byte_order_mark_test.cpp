@@ -101,4 +101,28 @@ TEST(ByteOrderMarkTest, Utf8IsReadAndKeptWideIsRefused) {
   }
 }
 
+// The idle ordering swaps blocks of equal key on every run; --check takes that for no change,
+// also in an idle file that starts with a mark and has no comment line.
+TEST(ByteOrderMarkTest, AnIdleFileWithAMarkSettles) {
+  for (const std::string& head : {kUtf8 + "\r\n", kUtf8 + "//c\r\n\r\n"}) {
+    SCOPED_TRACE(head);
+    ScopedTempDir dir;
+    for (const char* name : kParamFiles) WriteFileBytes(dir / name, "\r\n");
+    testing_support::Touch(dir / "actors/sub_anim/i1_look.anm");
+    testing_support::Touch(dir / "actors/sub_anim/i01_look.anm");
+    testing_support::Touch(dir / "actors/sub_anim/I2_Wave.anm");
+    WriteFileBytes(dir / "IdlAnims.ini", head + "[i1_look]\r\n\r\n");
+    for (int run = 0; run < 3; ++run) EXPECT_EQ(0, testing_support::RunTool(dir.path()).status);
+    const auto written = SnapshotFiles(dir.path());
+    EXPECT_EQ(0, written.at("IdlAnims.ini").rfind(head, 0));
+    const testing_support::ToolResult check = testing_support::RunTool(dir.path(), {"--check"});
+    EXPECT_EQ(kStart + "\n\nAdding idle anims\n\nEnd.\n" +
+                  "Would only reorder or lower-case ids in <.\\IdlAnims.ini>\n"
+                  "Dry run: no file was written.\n",
+              check.out);
+    EXPECT_EQ(0, check.status);
+    EXPECT_EQ(written, SnapshotFiles(dir.path()));
+  }
+}
+
 }  // namespace

@@ -54,11 +54,15 @@ struct ToolResult {
 };
 
 struct RunOptions {
-  long long fileSizeLimit = -1;  // bytes a file may grow to (SIGXFSZ ignored); -1: no limit
-  bool unprivileged = false;     // when root, run as user and group 65534 (nobody)
-  bool closedOutput = false;     // standard output is a pipe whose reading end is already closed
-  bool nullOutput = false;       // standard output is the null device (/dev/null, NUL)
-  bool mergedOutput = false;     // standard error goes to standard output's file (2>&1)
+  long long fileSizeLimit = -1;  // bytes a file may grow to; -1: no limit
+  // With a limit: SIGXFSZ ignored, as tests/disk_full_test.sh has it; false leaves it at its
+  // default, as a shell starts a program, which kills a writer that passes the limit.
+  bool fileSizeSignalIgnored = true;
+  long long memoryLimit = -1;  // Linux only: bytes of address space (ulimit -v); -1: no limit
+  bool unprivileged = false;   // when root, run as user and group 65534 (nobody)
+  bool closedOutput = false;   // standard output is a pipe whose reading end is already closed
+  bool nullOutput = false;     // standard output is the null device (/dev/null, NUL)
+  bool mergedOutput = false;   // standard error goes to standard output's file (2>&1)
   // Linux only: standard output is a pipe that the test reads while the run goes on, and closes
   // after readBeforeClosing bytes (-1: reads to the end), as `| head -c N` does.
   bool pipedOutput = false;
