@@ -107,7 +107,7 @@ TEST(ByteOrderMarkTest, AnIdleFileWithAMarkSettles) {
   for (const std::string& head : {kUtf8 + "\r\n", kUtf8 + "//c\r\n\r\n"}) {
     SCOPED_TRACE(head);
     ScopedTempDir dir;
-    for (const char* name : kParamFiles) WriteFileBytes(dir / name, "\r\n");
+    for (const char* name : kParameterFiles) WriteFileBytes(dir / name, "\r\n");
     testing_support::Touch(dir / "actors/sub_anim/i1_look.anm");
     testing_support::Touch(dir / "actors/sub_anim/i01_look.anm");
     testing_support::Touch(dir / "actors/sub_anim/I2_Wave.anm");
