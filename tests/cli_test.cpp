@@ -444,7 +444,7 @@ TEST(CommandLineTest, DryRunFollowsTheRunsOwnWrites) {
       c.makeGame(dry.path());
       const ToolResult result = RunTool(dry.path(), args, options);
       EXPECT_EQ(reference.out + c.summary + kDone, result.out);
-      EXPECT_EQ("", result.err);
+      EXPECT_EQ(reference.err, result.err);
       EXPECT_EQ(args[0] == "--check" ? c.checkStatus : c.status, result.status);
       EXPECT_EQ(before, SnapshotFiles(dry.path()));
     }
