@@ -37,27 +37,15 @@ void MakeGame(const ScopedTempDir& game) {
     Touch(game / ("actors/sub_anim/i2_idle_" + std::to_string(i) + ".anm"));
 }
 
-// Sets an environment variable (unset with nullptr) for the runs in its scope.
-class ScopedEnvironment {
+// Restores ADDANIMS_EXE on every way out.
+class ToolOverride {
  public:
-  ScopedEnvironment(const char* variable, const char* value) : name(variable) {
-    const char* old = std::getenv(variable);
-    had = old != nullptr;
-    if (had) previous = old;
-    Set(value);
+  explicit ToolOverride(const std::string& exe) : previous(std::getenv("ADDANIMS_EXE")) {
+    setenv("ADDANIMS_EXE", exe.c_str(), 1);
   }
-  ~ScopedEnvironment() { Set(had ? previous.c_str() : nullptr); }
+  ~ToolOverride() { setenv("ADDANIMS_EXE", previous.c_str(), 1); }
 
  private:
-  void Set(const char* value) {
-    if (value == nullptr) {
-      unsetenv(name);
-    } else {
-      setenv(name, value, 1);
-    }
-  }
-  const char* name;
-  bool had;
   std::string previous;
 };
 
@@ -91,13 +79,12 @@ TEST(NoThreadTest, ARunWithoutThreadsIsTheSame) {
       ASSERT_LT(size_t{1} << 16, expected.rawOut.size() + expected.err.size());
       ToolResult result, inTurn;
       {
-        const ScopedEnvironment noThreads("ADDANIMS_EXE", wrapper.c_str());
+        const ToolOverride noThreads(wrapper);
         result = RunTool(threadless.path(), args, output);
       }
-      {
-        const ScopedEnvironment oneThread("ADDANIMS_SEQUENTIAL", "1");
-        inTurn = RunTool(sequential.path(), args, output);
-      }
+      RunOptions oneThread = output;
+      oneThread.sequential = true;
+      inTurn = RunTool(sequential.path(), args, oneThread);
       for (const ToolResult* other : {&result, &inTurn}) {
         EXPECT_TRUE(expected.rawOut == other->rawOut);  // no diff of 120 KiB
         EXPECT_EQ(expected.err, other->err);
