@@ -68,6 +68,7 @@ struct RunOptions {
   bool pipedOutput = false;
   long long readBeforeClosing = -1;
   bool fullOutput = false;  // Linux only: standard output is /dev/full, every write fails
+  bool sequential = false;  // ADDANIMS_SEQUENTIAL=1: the run lists every directory in turn
 };
 
 // Runs the tool (the binary named by ADDANIMS_EXE) in dir with the arguments, and waits for it.
