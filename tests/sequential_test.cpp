@@ -22,15 +22,6 @@ using testing_support::ToolResult;
 using testing_support::Touch;
 using testing_support::WriteFileBytes;
 
-const char* const kDirectories[9] = {
-    "actors/no_sym/a_80",    "actors/no_sym/b_50",      "actors/no_sym/c_lie",
-    "actors/no_sym/d_stand", "actors/symmetry/a_80",    "actors/symmetry/b_50",
-    "actors/symmetry/c_lie", "actors/symmetry/d_stand", "actors/sub_anim",
-};
-const char* const kFiles[9] = {"a_Anims.ini",  "b_Anims.ini",  "c_Anims.ini",
-                               "d_Anims.ini",  "as_Anims.ini", "bs_Anims.ini",
-                               "cs_Anims.ini", "ds_Anims.ini", "IdlAnims.ini"};
-
 class TreeMaker {
  public:
   explicit TreeMaker(uint32_t seed) : random(seed) {}
@@ -43,7 +34,7 @@ class TreeMaker {
       std::vector<std::string> ids;
       for (size_t n = Pick(Pick(4) == 0 ? 80 : 12); n > 0; --n) ids.push_back(Id(type));
       for (const std::string& id : ids)
-        Touch(game / (std::string(kDirectories[type]) + "/" + id + ".anm"));
+        Touch(game / (std::string(testing_support::kSourceDirectories[type]) + "/" + id + ".anm"));
       if (Pick(5) == 0) continue;  // no parameter file
       std::string file = Pick(6) == 0 ? "\xEF\xBB\xBF" : "";
       if (Pick(2) == 0) file += "//made by hand\r\n";
@@ -53,7 +44,7 @@ class TreeMaker {
             !ids.empty() && Pick(2) == 0 ? Recased(ids[Pick(ids.size())]) : Id(type);
         file += "[" + id + "]\r\n" + Lines() + "\r\n";
       }
-      WriteFileBytes(game / kFiles[type], file);
+      WriteFileBytes(game / testing_support::kParameterFiles[type], file);
     }
   }
 
