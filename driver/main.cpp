@@ -8,6 +8,7 @@
 #include "animparams/messages.h"
 #include "driver/options.h"
 #include "driver/run.h"
+#include "driver/watch.h"
 #include "platform/broken_pipe.h"
 #include "platform/output.h"
 #include "platform/real_file_system.h"
@@ -47,5 +48,6 @@ int main(int argc, char** argv) {
                                               ? driver::Concurrency::kSequential
                                               : driver::Concurrency::kThreads;
   platform::RealFileSystem disk;
+  if (line.options.watch) return driver::RunWatch(line.options, concurrency, disk, console, &out);
   return driver::Run(line.options, concurrency, disk, console, &out);
 }
