@@ -1,0 +1,216 @@
+// --watch through the real binary on Linux: anims exported into a watched tree reach the files,
+// the bytes equal a plain run's, and a stop leaves no temporary file. Every watcher is killed on
+// every way out of its test, and every wait has a limit of its own.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::MakeDirs;
+using testing_support::ReadFileBytes;
+using testing_support::RunTool;
+using testing_support::ScopedTempDir;
+using testing_support::SnapshotFiles;
+using testing_support::ToolResult;
+using testing_support::Touch;
+using testing_support::WriteFileBytes;
+using Files = std::map<std::string, std::string>;
+
+// Generous: a loaded CI machine may take seconds where a desk takes milliseconds.
+constexpr auto kPatience = std::chrono::seconds(60);
+
+// True once done() holds, false when kPatience ran out first.
+bool WaitUntil(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// The tool started with --watch in dir, its output in files of scratch; killed when it goes out
+// of scope still running.
+class Watcher {
+ public:
+  Watcher(const std::string& dir, const std::vector<std::string>& args, const std::string& scratch)
+      : outFile(scratch + "/out"), errFile(scratch + "/err") {
+    const std::string exe = fs::absolute(std::getenv("ADDANIMS_EXE")).string();
+    std::vector<std::string> argv = {exe, "--watch"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    pid = fork();
+    if (pid == 0) {
+      const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(out, 1);
+      dup2(err, 2);
+      if (chdir(dir.c_str()) != 0) _exit(127);
+      std::vector<char*> raw;
+      for (std::string& arg : argv) raw.push_back(arg.data());
+      raw.push_back(nullptr);
+      execv(raw[0], raw.data());
+      _exit(127);
+    }
+  }
+  ~Watcher() {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+
+  std::string Out() const { return ReadFileBytes(outFile); }
+  std::string Err() const { return ReadFileBytes(errFile); }
+  // How many runs it began.
+  size_t Runs() const {
+    const std::string err = Err();
+    size_t runs = 0;
+    for (size_t at = err.find("] Run started\n"); at != std::string::npos;
+         at = err.find("] Run started\n", at + 1))
+      ++runs;
+    return runs;
+  }
+  bool Watching() const { return Err().find("Watching 9 directories") != std::string::npos; }
+
+  // Sends signal and waits for the end: the exit status, or -1 when it did not end in time or
+  // ended by a signal.
+  int Stop(int signal) {
+    kill(pid, signal);
+    int status = 0;
+    const bool ended = WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; });
+    if (!ended) return -1;
+    pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  std::string outFile, errFile;
+  pid_t pid = -1;
+};
+
+void MakeGame(const std::string& game) {
+  WriteFileBytes(game + "/AddAnims.cfg", "[IdlAnims.ini file]\r\n.\\anims\\IdlAnims.ini\r\n");
+  MakeDirs(game + "/anims");
+  Touch(game + "/actors/no_sym/a_80/a_80_run.anm");
+  Touch(game + "/actors/symmetry/b_50/b_50_lean.anm");
+  Touch(game + "/actors/sub_anim/i1_look.anm");
+  WriteFileBytes(game + "/a_Anims.ini", "\r\n[a_80_walk]\r\n//new anim\r\n\r\n");
+}
+
+// What an export adds: anims in a directory that was there, in the idle directory, and in a
+// source directory that was not.
+void Export(const std::string& game) {
+  Touch(game + "/actors/no_sym/a_80/a_80_jump.anm");
+  Touch(game + "/actors/no_sym/a_80/a_80_walk.anm");
+  Touch(game + "/actors/sub_anim/k1_wave.anm");
+  MakeDirs(game + "/actors/symmetry/c_lie");
+  Touch(game + "/actors/symmetry/c_lie/c_lie_sleep.anm");
+}
+
+bool HasTemporaryFile(const std::string& root) {
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(".AddAnims-", 0) == 0) return true;
+  }
+  return false;
+}
+
+bool Holds(const std::string& path, const std::string& text) {
+  return ReadFileBytes(path).find(text) != std::string::npos;
+}
+
+class WatchTest : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(WatchTest, AnExportReachesTheFilesAsAPlainRunWritesThem) {
+  ScopedTempDir scratch;
+  const std::string game = scratch / "game", plain = scratch / "plain";
+  MakeGame(game);
+  MakeGame(plain);
+  const ToolResult first = RunTool(plain);
+  ASSERT_EQ(0, first.status);
+  Watcher watcher(game, GetParam(), scratch.path());
+  ASSERT_TRUE(WaitUntil([&] { return watcher.Watching(); })) << watcher.Err();
+  EXPECT_EQ(first.rawOut, watcher.Out());
+  EXPECT_EQ(SnapshotFiles(plain), SnapshotFiles(game));
+
+  Export(game);
+  Export(plain);
+  ASSERT_TRUE(WaitUntil([&] {
+    return Holds(game + "/cs_Anims.ini", "[c_lie_sleep]") &&
+           Holds(game + "/anims/IdlAnims.ini", "[k1_wave]") &&
+           Holds(game + "/a_Anims.ini", "[a_80_jump]");
+  })) << watcher.Err();
+  ASSERT_EQ(0, RunTool(plain).status);
+  EXPECT_EQ(0, watcher.Stop(SIGINT)) << watcher.Err();
+  EXPECT_EQ(SnapshotFiles(plain), SnapshotFiles(game));
+  EXPECT_FALSE(HasTemporaryFile(game));
+}
+
+// Parameter files and names that no listing takes start no run; this waits a while for a run
+// that must not come, long against the quiet time and the polling interval.
+TEST_P(WatchTest, AnIdleTreeIsNeverWrittenNorAnEditedFileRewritten) {
+  ScopedTempDir scratch;
+  const std::string game = scratch / "game";
+  MakeGame(game);
+  Watcher watcher(game, GetParam(), scratch.path());
+  ASSERT_TRUE(WaitUntil([&] { return watcher.Watching(); })) << watcher.Err();
+  const std::vector<std::string> others = {"a_Anims.ini", "c_Anims.ini", "anims/IdlAnims.ini"};
+  std::vector<fs::file_time_type> written;
+  for (const std::string& name : others) written.push_back(fs::last_write_time(game + "/" + name));
+  // An editor's save of a parameter file, a file and a directory that no listing takes.
+  const std::string edited = "\r\n[b_50_old]\r\n//mine\r\n\r\n";
+  WriteFileBytes(game + "/b_Anims.ini", edited);
+  Touch(game + "/actors/no_sym/a_80/notes.txt");
+  MakeDirs(game + "/actors/props");
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  EXPECT_EQ(1u, watcher.Runs()) << watcher.Err();
+  EXPECT_EQ(edited, ReadFileBytes(game + "/b_Anims.ini"));
+  for (size_t i = 0; i < others.size(); ++i)
+    EXPECT_EQ(written[i], fs::last_write_time(game + "/" + others[i])) << others[i];
+  // The next run reads the edit and keeps it.
+  Touch(game + "/actors/no_sym/b_50/b_50_sit.anm");
+  ASSERT_TRUE(WaitUntil([&] { return Holds(game + "/b_Anims.ini", "[b_50_sit]"); }))
+      << watcher.Err();
+  EXPECT_EQ(0, watcher.Stop(SIGTERM)) << watcher.Err();
+  EXPECT_EQ(2u, watcher.Runs()) << watcher.Err();
+  EXPECT_TRUE(Holds(game + "/b_Anims.ini", "[b_50_old]\r\n//mine\r\n"));
+}
+
+TEST_P(WatchTest, AFailedRunDoesNotEndTheWatch) {
+  ScopedTempDir scratch;
+  const std::string game = scratch / "game";
+  MakeGame(game);
+  fs::remove(game + "/actors/sub_anim/i1_look.anm");
+  Watcher watcher(game, GetParam(), scratch.path());
+  ASSERT_TRUE(WaitUntil([&] { return watcher.Watching(); })) << watcher.Err();
+  EXPECT_NE(std::string::npos, watcher.Err().find("] The run failed; waiting for the next change"));
+  Touch(game + "/actors/sub_anim/i1_look.anm");
+  ASSERT_TRUE(WaitUntil([&] { return Holds(game + "/anims/IdlAnims.ini", "[i1_look]"); }))
+      << watcher.Err();
+  EXPECT_EQ(0, watcher.Stop(SIGINT));
+}
+
+// The system's notifications, and a listing every second.
+INSTANTIATE_TEST_SUITE_P(Sources, WatchTest,
+                         testing::Values(std::vector<std::string>{"--watch-delay", "100"},
+                                         std::vector<std::string>{"--poll", "1"}),
+                         [](const testing::TestParamInfo<std::vector<std::string>>& param) {
+                           return param.index == 0 ? std::string("Notifications")
+                                                   : std::string("Polling");
+                         });
+
+}  // namespace
