@@ -125,6 +125,10 @@ void WatchLoop::Take(const std::vector<platform::DirEntry>& changes) {
 int WatchLoop::Loop() {
   Arm();
   RunOnce();
+  // A stop during the first run ends the watch before it says that it watches.
+  std::vector<platform::DirEntry> during;
+  if (source->Wait(0, &during) == platform::WaitResult::kStopped) return 0;
+  Take(during);
   console.SayError(animparams::kWatching);
   for (;;) {
     int timeoutMs = -1;

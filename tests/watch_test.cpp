@@ -26,6 +26,7 @@ using testing_support::ReadFileBytes;
 using testing_support::RunTool;
 using testing_support::ScopedTempDir;
 using testing_support::SnapshotFiles;
+using testing_support::StraceWorks;
 using testing_support::ToolResult;
 using testing_support::Touch;
 using testing_support::WriteFileBytes;
@@ -202,6 +203,106 @@ TEST_P(WatchTest, AFailedRunDoesNotEndTheWatch) {
   ASSERT_TRUE(WaitUntil([&] { return Holds(game + "/anims/IdlAnims.ini", "[i1_look]"); }))
       << watcher.Err();
   EXPECT_EQ(0, watcher.Stop(SIGINT));
+}
+
+// The watcher held by strace at the first fsync of its first run (the temporary file that
+// replaces a_Anims.ini, after every file was read and every directory listed); whileHeld runs
+// then, and the watcher goes on. Both processes are killed on every way out.
+class HeldWatcher {
+ public:
+  HeldWatcher(const std::string& dir, const std::string& scratch)
+      : traceFile(scratch + "/trace"), errFile(scratch + "/err") {
+    const std::string exe = fs::absolute(std::getenv("ADDANIMS_EXE")).string();
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions =
+        (asan != nullptr ? asan + std::string(":") : "") + "detect_leaks=0";
+    strace = fork();
+    if (strace == 0) {
+      setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
+      const int out = open((scratch + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(out, 1);
+      dup2(err, 2);
+      if (chdir(dir.c_str()) != 0) _exit(127);
+      execlp("strace", "strace", "-f", "-o", traceFile.c_str(), "-e", "trace=fsync", "-e",
+             "signal=SIGSTOP", "-e", "inject=fsync:signal=SIGSTOP:when=1", exe.c_str(), "--watch",
+             "--watch-delay", "100", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~HeldWatcher() {
+    if (tool > 0) kill(tool, SIGKILL);
+    if (strace > 0) {
+      kill(strace, SIGKILL);
+      waitpid(strace, nullptr, 0);
+    }
+  }
+
+  // Waits for the hold; false when the watcher was never held.
+  bool Held() {
+    return WaitUntil([&] {
+      const std::string trace = ReadFileBytes(traceFile);
+      const size_t at = trace.find(" --- stopped by SIGSTOP ---");
+      if (at == std::string::npos) return false;
+      const size_t start = trace.rfind('\n', at);
+      tool = static_cast<pid_t>(
+          std::atol(trace.c_str() + (start == std::string::npos ? 0 : start + 1)));
+      return true;
+    });
+  }
+  void Signal(int signal) { kill(tool, signal); }
+  void GoOn() { kill(tool, SIGCONT); }
+  std::string Err() const { return ReadFileBytes(errFile); }
+  // The exit status of the watcher as strace hands it on, or -1.
+  int End() {
+    int status = 0;
+    if (!WaitUntil([&] { return waitpid(strace, &status, WNOHANG) == strace; })) return -1;
+    strace = tool = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  std::string traceFile, errFile;
+  pid_t strace = -1;
+  pid_t tool = -1;
+};
+
+TEST(HeldWatchTest, AStopDuringARunLetsTheRunFinishAndEndsWithZero) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
+  ScopedTempDir scratch;
+  const std::string game = scratch / "game", plain = scratch / "plain";
+  MakeGame(game);
+  MakeGame(plain);
+  ASSERT_EQ(0, RunTool(plain).status);
+  HeldWatcher watcher(game, scratch.path());
+  ASSERT_TRUE(watcher.Held()) << watcher.Err();
+  // While its temporary file is half done; by default the signal would leave it behind.
+  watcher.Signal(SIGINT);
+  watcher.GoOn();
+  EXPECT_EQ(0, watcher.End()) << watcher.Err();
+  EXPECT_EQ(SnapshotFiles(plain), SnapshotFiles(game));
+  EXPECT_FALSE(HasTemporaryFile(game));
+  EXPECT_EQ(std::string::npos, watcher.Err().find("Watching 9 directories")) << watcher.Err();
+}
+
+TEST(HeldWatchTest, AnEditRefusedDuringARunIsReadByTheNextOne) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
+  ScopedTempDir scratch;
+  const std::string game = scratch / "game";
+  MakeGame(game);
+  HeldWatcher watcher(game, scratch.path());
+  ASSERT_TRUE(watcher.Held()) << watcher.Err();
+  const std::string saved = "\r\n[a_80_walk]\r\nspeed=2.5\r\n\r\n";
+  WriteFileBytes(game + "/a_Anims.ini.new", saved);
+  fs::rename(game + "/a_Anims.ini.new", game + "/a_Anims.ini");
+  watcher.GoOn();
+  ASSERT_TRUE(WaitUntil([&] { return Holds(game + "/a_Anims.ini", "[a_80_run]"); }))
+      << watcher.Err();
+  watcher.Signal(SIGINT);
+  EXPECT_EQ(0, watcher.End()) << watcher.Err();
+  EXPECT_EQ("\r\n[a_80_run]\r\n//new anim\r\n\r\n[a_80_walk]\r\nspeed=2.5\r\n\r\n",
+            ReadFileBytes(game + "/a_Anims.ini"));
+  EXPECT_FALSE(HasTemporaryFile(game));
 }
 
 // The system's notifications, and a listing every second.
