@@ -161,6 +161,55 @@ TEST_P(WatchTest, AnExportReachesTheFilesAsAPlainRunWritesThem) {
   EXPECT_FALSE(HasTemporaryFile(game));
 }
 
+struct ModeCase {
+  std::vector<std::string> args;  // besides --watch and the source's
+  bool writes;                    // false: a dry run, every file stays as it was
+  std::string afterExport;        // what standard output shows once the export's run is done
+};
+
+// -C is entered once, -q, -l, -n and --diff hold for every run: the first run prints what a plain
+// run with the same options prints, and the export's run what it changed or would change.
+TEST_P(WatchTest, EveryRunTakesTheOptions) {
+  const std::vector<ModeCase> cases = {
+      {{"-C", "game", "-q", "-l"}, true, "game/cs_Anims.ini\n"},
+      {{"-C", "game", "-n"}, false, "Would change <.\\cs_Anims.ini>, new blocks: 1\n"},
+      {{"--directory=game", "--diff"}, false, "+[c_lie_sleep]\r\n"},
+      {{"-nlC", "game"}, false, "game/cs_Anims.ini\n"},
+  };
+  for (const ModeCase& c : cases) {
+    std::string shown;
+    for (const std::string& arg : c.args) shown += arg + " ";
+    SCOPED_TRACE(shown);
+    ScopedTempDir scratch, other;
+    MakeGame(scratch / "game");
+    MakeGame(other / "game");
+    const ToolResult first = RunTool(other.path(), c.args);
+    ASSERT_EQ(0, first.status) << first.err;
+    std::vector<std::string> args = GetParam();
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Watcher watcher(scratch.path(), args, other.path());
+    ASSERT_TRUE(WaitUntil([&] { return watcher.Watching(); })) << watcher.Err();
+    EXPECT_EQ(first.rawOut, watcher.Out());
+    const Files before = SnapshotFiles(scratch / "game");
+    Export(scratch / "game");
+    Export(other / "game");
+    ASSERT_TRUE(WaitUntil([&] {
+      return watcher.Out().find(c.afterExport, first.rawOut.size()) != std::string::npos;
+    })) << watcher.Out();
+    EXPECT_EQ(0, watcher.Stop(SIGINT)) << watcher.Err();
+    if (c.writes) {
+      ASSERT_EQ(0, RunTool(other.path(), c.args).status);
+      EXPECT_EQ(SnapshotFiles(other / "game"), SnapshotFiles(scratch / "game"));
+    } else {
+      Files exported = before;
+      for (const auto& [name, bytes] : SnapshotFiles(scratch / "game")) {
+        if (before.count(name) == 0) exported[name] = bytes;  // the export's anims
+      }
+      EXPECT_EQ(exported, SnapshotFiles(scratch / "game"));
+    }
+  }
+}
+
 // Parameter files and names that no listing takes start no run; this waits a while for a run
 // that must not come, long against the quiet time and the polling interval.
 TEST_P(WatchTest, AnIdleTreeIsNeverWrittenNorAnEditedFileRewritten) {
