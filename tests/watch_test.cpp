@@ -49,13 +49,22 @@ bool WaitUntil(const std::function<bool()>& done) {
 // of scope still running.
 class Watcher {
  public:
-  Watcher(const std::string& dir, const std::vector<std::string>& args, const std::string& scratch)
-      : outFile(scratch + "/out"), errFile(scratch + "/err") {
+  // prefix: a program that starts the tool as its only child (strace), or none.
+  Watcher(const std::string& dir, const std::vector<std::string>& args, const std::string& scratch,
+          const std::vector<std::string>& prefix = {})
+      : outFile(scratch + "/out"), errFile(scratch + "/err"), wrapped(!prefix.empty()) {
     const std::string exe = fs::absolute(std::getenv("ADDANIMS_EXE")).string();
-    std::vector<std::string> argv = {exe, "--watch"};
+    std::vector<std::string> argv = prefix;
+    argv.push_back(exe);
+    argv.push_back("--watch");
     argv.insert(argv.end(), args.begin(), args.end());
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    // LeakSanitizer cannot work under ptrace.
+    const std::string asanOptions =
+        (asan != nullptr ? asan + std::string(":") : "") + "detect_leaks=0";
     pid = fork();
     if (pid == 0) {
+      if (wrapped) setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
       const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(out, 1);
@@ -64,7 +73,7 @@ class Watcher {
       std::vector<char*> raw;
       for (std::string& arg : argv) raw.push_back(arg.data());
       raw.push_back(nullptr);
-      execv(raw[0], raw.data());
+      execvp(raw[0], raw.data());
       _exit(127);
     }
   }
@@ -90,7 +99,7 @@ class Watcher {
   // Sends signal and waits for the end: the exit status, or -1 when it did not end in time or
   // ended by a signal.
   int Stop(int signal) {
-    kill(pid, signal);
+    kill(Tool(), signal);
     int status = 0;
     const bool ended = WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; });
     if (!ended) return -1;
@@ -99,7 +108,17 @@ class Watcher {
   }
 
  private:
+  // The tool's process: the one started, or the only child of the prefix.
+  pid_t Tool() const {
+    if (!wrapped) return pid;
+    const std::string children = ReadFileBytes("/proc/" + std::to_string(pid) + "/task/" +
+                                               std::to_string(pid) + "/children");
+    const pid_t child = static_cast<pid_t>(std::atol(children.c_str()));
+    return child > 0 ? child : pid;
+  }
+
   std::string outFile, errFile;
+  const bool wrapped;
   pid_t pid = -1;
 };
 
@@ -252,6 +271,32 @@ TEST_P(WatchTest, AFailedRunDoesNotEndTheWatch) {
   ASSERT_TRUE(WaitUntil([&] { return Holds(game + "/anims/IdlAnims.ini", "[i1_look]"); }))
       << watcher.Err();
   EXPECT_EQ(0, watcher.Stop(SIGINT));
+}
+
+// Where the system's notifications cannot be set up, the watch says so and lists the directories
+// every two seconds: strace makes inotify fail as a system out of instances or of watches does.
+TEST(WatchFallbackTest, NoNotificationsGiveAPollingWatch) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"inotify_init1:error=EMFILE", "inotify: Too many open files"},
+      {"inotify_add_watch:error=ENOSPC", "inotify: .: No space left on device"},
+  };
+  for (const auto& [inject, why] : cases) {
+    SCOPED_TRACE(inject);
+    ScopedTempDir scratch;
+    const std::string game = scratch / "game";
+    MakeGame(game);
+    Watcher watcher(game, {"--watch-delay", "100"}, scratch.path(),
+                    {"strace", "-f", "-o", "/dev/null", "-e", "inject=" + inject});
+    ASSERT_TRUE(WaitUntil([&] { return watcher.Watching(); })) << watcher.Err();
+    EXPECT_NE(std::string::npos, watcher.Err().find("AddAnims: cannot watch for changes (" + why +
+                                                    "); looking every 2 seconds instead\n"))
+        << watcher.Err();
+    Touch(game + "/actors/no_sym/a_80/a_80_jump.anm");
+    ASSERT_TRUE(WaitUntil([&] { return Holds(game + "/a_Anims.ini", "[a_80_jump]"); }))
+        << watcher.Err();
+    EXPECT_EQ(0, watcher.Stop(SIGINT)) << watcher.Err();
+  }
 }
 
 // The watcher held by strace at the first fsync of its first run (the temporary file that
