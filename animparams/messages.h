@@ -48,6 +48,15 @@ inline constexpr char kNotADirectory[] = "AddAnims: not a directory '%s'\n";
 inline constexpr char kCannotEnterDirectory[] = "AddAnims: cannot enter directory '%s'\n";
 // The last line of a run whose console window closes with it (started from Explorer).
 inline constexpr char kPressAnyKey[] = "Press any key to close this window.\n";
+inline constexpr char kMissingNumberValue[] = "AddAnims: option '%s' needs a number\n";
+inline constexpr char kNotWithWatch[] = "AddAnims: option '%s' cannot be used with --watch\n";
+inline constexpr char kNeedsWatch[] = "AddAnims: option '%s' needs --watch\n";
+// --watch: its own lines, on standard error.
+inline constexpr char kWatching[] = "Watching 9 directories for new anims; press Ctrl+C to stop.\n";
+inline constexpr char kWatchRun[] = "[%s] Run started\n";
+inline constexpr char kWatchRunFailed[] = "[%s] The run failed; waiting for the next change\n";
+inline constexpr char kWatchFallback[] =
+    "AddAnims: cannot watch for changes (%s); looking every 2 seconds instead\n";
 // The name and version, then the copyright and the licence, as GNU tools print them.
 inline constexpr char kVersion[] =
     "%s %s\n"
@@ -90,6 +99,12 @@ inline constexpr std::string_view kOptions =
     "                         the lines of a new anim; list the others (with -n, --diff:\n"
     "                         only show it)\n"
     "  -C, --directory DIR    work in DIR as if started there\n"
+    "      --watch            run, then run again after each change of the source\n"
+    "                         directories or AddAnims.cfg, until Ctrl+C\n"
+    "      --watch-delay MS   with --watch: wait until nothing changed for MS\n"
+    "                         milliseconds before a run (default 500)\n"
+    "      --poll SECONDS     with --watch: list the directories every SECONDS instead\n"
+    "                         of asking the system (for network shares)\n"
     "  -h, --help             print this help and exit\n"
     "      --version          print the name and version and exit\n"
     "      --                 end of options\n"

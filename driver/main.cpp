@@ -9,6 +9,7 @@
 #include "animparams/messages.h"
 #include "driver/options.h"
 #include "driver/run.h"
+#include "driver/watch.h"
 #include "platform/broken_pipe.h"
 #include "platform/console_window.h"
 #include "platform/output.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
                                               : driver::Concurrency::kThreads;
   platform::RealFileSystem disk;
   try {
+    if (line.options.watch) return driver::RunWatch(line.options, concurrency, disk, console, &out);
     return driver::Run(line.options, concurrency, disk, console, &out);
   } catch (const std::bad_alloc&) {
     // Each file holds its old bytes or its new ones: a replacement is a rename.

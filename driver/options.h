@@ -17,6 +17,10 @@ struct Options {
   // Orphans: blocks that no entry of their type's source directory names.
   bool orphans = false;  // a dry run that also lists them
   bool prune = false;    // removes those that hold only the lines of a new anim
+  // --watch: a run, then one after each change, until stopped.
+  bool watch = false;
+  int watchDelayMs = 500;  // the quiet time after a change before the run
+  int pollSeconds = 0;     // look every this many seconds; 0: the system's notifications
   // Entered in turn before the run, each relative to the one before.
   std::vector<std::string> directories;
 };

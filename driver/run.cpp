@@ -347,6 +347,15 @@ int DryRunTypes(const Options& options, Concurrency concurrency, FileSystem& dis
 int Run(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
         platform::Output* data) {
   if (!EnterDirectories(options.directories, disk, console)) return kExitUsage;
+  return RunEntered(options, concurrency, disk, console, data);
+}
+
+bool EnterOptionDirectories(const Options& options, FileSystem& disk, Console& console) {
+  return EnterDirectories(options.directories, disk, console);
+}
+
+int RunEntered(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
+               platform::Output* data) {
   if (options.quiet) console.LeaveOutNotices();
   const PathNamer namer(options.directories);
   if (options.dryRun) return DryRunTypes(options, concurrency, disk, console, namer, data);

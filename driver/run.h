@@ -19,4 +19,11 @@ inline constexpr int kExitUsage = 2;        // a bad command line or directory: 
 int Run(const Options& options, Concurrency concurrency, platform::FileSystem& disk,
         animparams::Console& console, platform::Output* data);
 
+// Run in two steps, for a caller that runs more than once (--watch): the options' directories
+// entered once (false, with its message, at the first that fails), then each run where they led.
+bool EnterOptionDirectories(const Options& options, platform::FileSystem& disk,
+                            animparams::Console& console);
+int RunEntered(const Options& options, Concurrency concurrency, platform::FileSystem& disk,
+               animparams::Console& console, platform::Output* data);
+
 }  // namespace driver

@@ -99,6 +99,31 @@ TEST(CommandLineTest, UsageErrorsTouchNothing) {
       // Each -C is taken relative to the one before.
       {{"-C", "outer", "-C", "outer"}, "AddAnims: no such directory 'outer'\n"},
       {{"-C", "outer", "-C", "game/a_Anims.ini"}, "AddAnims: not a directory 'game/a_Anims.ini'\n"},
+      // A watch never checks, lists orphans or prunes; its numbers are whole and in range.
+      {{"--watch", "--check"},
+       "AddAnims: option '--check' cannot be used with --watch\n" + std::string(kHint)},
+      {{"--orphans", "--watch"},
+       "AddAnims: option '--orphans' cannot be used with --watch\n" + std::string(kHint)},
+      {{"--watch", "-n", "--prune"},
+       "AddAnims: option '--prune' cannot be used with --watch\n" + std::string(kHint)},
+      {{"--watch", "--watch-delay"},
+       "AddAnims: option '--watch-delay' needs a number\n" + std::string(kHint)},
+      {{"--watch", "--watch-delay", "soon"},
+       "AddAnims: option '--watch-delay' needs a number\n" + std::string(kHint)},
+      {{"--watch", "--watch-delay=-1"},
+       "AddAnims: option '--watch-delay' needs a number\n" + std::string(kHint)},
+      {{"--watch", "--poll", "0"},
+       "AddAnims: option '--poll' needs a number\n" + std::string(kHint)},
+      {{"--watch", "--poll=1.5"},
+       "AddAnims: option '--poll' needs a number\n" + std::string(kHint)},
+      {{"--watch", "--poll", "9999999999"},
+       "AddAnims: option '--poll' needs a number\n" + std::string(kHint)},
+      {{"--poll", "1"}, "AddAnims: option '--poll' needs --watch\n" + std::string(kHint)},
+      {{"-n", "--watch-delay=0"},
+       "AddAnims: option '--watch-delay' needs --watch\n" + std::string(kHint)},
+      {{"--watch", "--pol", "1"}, "AddAnims: unknown option '--pol'\n" + std::string(kHint)},
+      // A directory that is not there ends the watch before its first run.
+      {{"--watch", "-C", "nowhere"}, "AddAnims: no such directory 'nowhere'\n"},
   };
   Tree tree(MakeGame);
   const Files before = SnapshotFiles(tree.root.path());

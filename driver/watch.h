@@ -1,0 +1,102 @@
+// --watch: a run, then another one each time the source directories or the configuration file
+// change, until a stop is requested.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "animparams/messages.h"
+#include "driver/listings.h"
+#include "driver/options.h"
+#include "platform/dir_watch.h"
+#include "platform/file_system.h"
+#include "platform/output.h"
+
+namespace driver {
+
+// The time for the watch: a fake one lets a test drive the loop without waiting.
+class WatchClock {
+ public:
+  virtual ~WatchClock();
+  virtual int64_t NowMs() = 0;          // on a clock that only goes forward
+  virtual std::string Timestamp() = 0;  // the local time, for the line before each run
+};
+
+// What one run did, as far as the watch cares.
+struct RunOutcome {
+  int status = 0;
+  bool refused = false;              // a parameter file changed during the run and was not written
+  std::vector<std::string> written;  // the last component of each file it replaced
+};
+
+// What is watched, and which of its changes count: the working directory for AddAnims.cfg and
+// actors/, each directory on the way to the nine source directories for the next one, and the
+// source directories for the entries that their listings take (*.anm).
+class WatchedTree {
+ public:
+  // resolve turns a held name into a path of this system (FileSystem::ResolvePath).
+  explicit WatchedTree(const std::function<std::string(const std::string&)>& resolve);
+
+  std::vector<std::string> Directories() const;
+  std::vector<platform::DirEntry> Files() const { return files; }
+
+  enum class Counts {
+    kNo,
+    kEntry,      // an entry that a run lists, or the configuration file
+    kStructure,  // a directory on the way, or a watched directory itself: watch again
+  };
+  Counts Classify(const platform::DirEntry& change) const;
+
+ private:
+  struct Node {
+    std::set<std::string> children;  // lower-case names of the next directories
+    std::string mask;                // for a source directory: the wildcard of its listing
+  };
+  std::map<std::string, Node> nodes;  // by path
+  std::vector<platform::DirEntry> files;
+};
+
+// The loop's decisions: when to run, and what to watch.
+class WatchLoop {
+ public:
+  using Resolver = std::function<std::string(const std::string&)>;
+  using DirWatchMaker = std::function<std::unique_ptr<platform::DirWatch>()>;
+
+  // Runs through run. A burst of changes gives one run, quietMs after its last change; fallback
+  // makes the polling watch for when source cannot watch the tree.
+  WatchLoop(std::unique_ptr<platform::DirWatch> source, DirWatchMaker fallback, WatchClock& clock,
+            Resolver resolve, animparams::Console& console, int quietMs,
+            std::function<RunOutcome()> run);
+
+  // A run at once, then one after each change; returns the exit status when a stop is requested.
+  int Loop();
+
+ private:
+  void Arm();
+  void RunOnce();
+  void Take(const std::vector<platform::DirEntry>& changes);
+
+  std::unique_ptr<platform::DirWatch> source;
+  DirWatchMaker fallback;
+  WatchClock& clock;
+  Resolver resolve;
+  animparams::Console& console;
+  const int quietMs;
+  std::function<RunOutcome()> run;
+  WatchedTree tree;
+  std::set<std::string> ownWrites;  // the last run's files, whose changes are its own
+  bool pending = false;             // a change since the last run
+  int64_t lastChange = 0;
+};
+
+// --watch on the real disk: enters the options' directories once, then loops as WatchLoop does,
+// each run a normal run of Run, until Ctrl+C or a signal to stop.
+int RunWatch(const Options& options, Concurrency concurrency, platform::FileSystem& disk,
+             animparams::Console& console, platform::Output* data);
+
+}  // namespace driver

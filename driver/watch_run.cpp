@@ -1,0 +1,82 @@
+#include <chrono>
+#include <ctime>
+#include <utility>
+
+#include "driver/run.h"
+#include "driver/watch.h"
+#include "platform/passing_file_system.h"
+
+namespace driver {
+namespace {
+
+// The disk of one run: notes the files it replaces, and whether one was refused.
+class RunWrites final : public platform::PassingFileSystem {
+ public:
+  explicit RunWrites(platform::FileSystem& realDisk) : PassingFileSystem(realDisk) {}
+
+  platform::WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes,
+                                         const platform::FileStamp* expected) override {
+    const platform::WriteStatus status = disk.ReplaceFileBytes(path, bytes, expected);
+    const size_t slash = path.find_last_of("/\\");
+    outcome.written.push_back(slash == std::string::npos ? path : path.substr(slash + 1));
+    if (status == platform::WriteStatus::kChanged) outcome.refused = true;
+    return status;
+  }
+
+  RunOutcome outcome;
+};
+
+class SystemClock final : public WatchClock {
+ public:
+  int64_t NowMs() override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+  std::string Timestamp() override {
+    const std::time_t now = std::time(nullptr);
+    char text[32] = "";
+    const std::tm* local = std::localtime(&now);
+    if (local != nullptr) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", local);
+    return text;
+  }
+};
+
+constexpr int kFallbackPollMs = 2000;
+
+}  // namespace
+
+int RunWatch(const Options& options, Concurrency concurrency, platform::FileSystem& disk,
+             animparams::Console& console, platform::Output* data) {
+  if (!EnterOptionDirectories(options, disk, console)) return kExitUsage;
+  platform::CatchStopRequests();
+  std::unique_ptr<platform::DirWatch> source;
+  if (options.pollSeconds > 0) {
+    source = platform::PollingDirWatch(disk, options.pollSeconds * 1000);
+  } else {
+    std::string whyNot;
+    source = platform::NotifyingDirWatch(&whyNot);
+    if (source == nullptr) {
+      console.SayError(animparams::kWatchFallback, whyNot);
+      source = platform::PollingDirWatch(disk, kFallbackPollMs);
+    }
+  }
+  SystemClock clock;
+  WatchLoop loop(
+      std::move(source), [&disk] { return platform::PollingDirWatch(disk, kFallbackPollMs); },
+      clock, [&disk](const std::string& held) { return disk.ResolvePath(held); }, console,
+      options.watchDelayMs,
+      [&] {
+        RunWrites runDisk(disk);
+        RunOutcome outcome;
+        outcome.status = RunEntered(options, concurrency, runDisk, console, data);
+        console.Flush();
+        if (data != nullptr) data->Flush();
+        outcome.refused = runDisk.outcome.refused;
+        outcome.written = std::move(runDisk.outcome.written);
+        return outcome;
+      });
+  return loop.Loop();
+}
+
+}  // namespace driver

@@ -1,0 +1,55 @@
+// Waiting for changes in a few directories: the system's notifications where it has them, a
+// listing every few seconds where it has none or they miss changes (network shares).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace platform {
+
+// An entry of a watched directory. A change with an empty name is the directory itself: it went
+// away, was moved, or changes were lost and anything may have changed (an empty directory, too).
+struct DirEntry {
+  std::string directory;  // as handed to Watch
+  std::string name;
+};
+
+enum class WaitResult { kChanges, kTimeout, kStopped };
+
+class DirWatch {
+ public:
+  virtual ~DirWatch();
+
+  // From now on watches these directories (paths of this system) for entries created, removed or
+  // renamed, and the files for their contents too; those not there are left out. Called again,
+  // it adds the ones that appeared and drops those that are gone or no longer asked for; what
+  // was seen in a directory watched before and after is not lost. False, with the reason in
+  // *whyNot, when a directory that is there cannot be watched (a limit of the system).
+  virtual bool Watch(const std::vector<std::string>& directories,
+                     const std::vector<DirEntry>& files, std::string* whyNot) = 0;
+
+  // Blocks until a watched directory or file changes, timeoutMs have passed (-1: no limit) or a
+  // stop is requested; appends what changed to *changes.
+  virtual WaitResult Wait(int timeoutMs, std::vector<DirEntry>* changes) = 0;
+};
+
+// The system's notifications (inotify, ReadDirectoryChangesW); nullptr, with the reason in
+// *whyNot, when they cannot be set up.
+std::unique_ptr<DirWatch> NotifyingDirWatch(std::string* whyNot);
+
+// Lists the directories through disk every intervalMs and compares the names, and the files'
+// stamps.
+std::unique_ptr<DirWatch> PollingDirWatch(FileSystem& disk, int intervalMs);
+
+// From now on Ctrl+C, SIGINT, SIGTERM and SIGHUP (closing the console on Windows) request a stop
+// instead of ending the process: a run goes on to its end, and every Wait returns kStopped.
+void CatchStopRequests();
+bool StopRequested();
+
+// Blocks until a stop is requested (true) or timeoutMs have passed (false).
+bool WaitForStop(int timeoutMs);
+
+}  // namespace platform

@@ -1,0 +1,411 @@
+// --watch through the real binary on Linux: anims exported into a watched tree reach the files,
+// the bytes equal a plain run's, and a stop leaves no temporary file. Every watcher is killed on
+// every way out of its test, and every wait has a limit of its own.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::MakeDirs;
+using testing_support::ReadFileBytes;
+using testing_support::RunTool;
+using testing_support::ScopedTempDir;
+using testing_support::SnapshotFiles;
+using testing_support::StraceWorks;
+using testing_support::ToolResult;
+using testing_support::Touch;
+using testing_support::WriteFileBytes;
+using Files = std::map<std::string, std::string>;
+
+// Generous: a loaded CI machine may take seconds where a desk takes milliseconds.
+constexpr auto kPatience = std::chrono::seconds(60);
+
+// True once done() holds, false when kPatience ran out first.
+bool WaitUntil(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// The tool started with --watch in dir, its output in files of scratch; killed when it goes out
+// of scope still running.
+class Watcher {
+ public:
+  // prefix: a program that starts the tool as its only child (strace), or none.
+  Watcher(const std::string& dir, const std::vector<std::string>& args, const std::string& scratch,
+          const std::vector<std::string>& prefix = {})
+      : outFile(scratch + "/out"), errFile(scratch + "/err"), wrapped(!prefix.empty()) {
+    const std::string exe = fs::absolute(std::getenv("ADDANIMS_EXE")).string();
+    std::vector<std::string> argv = prefix;
+    argv.push_back(exe);
+    argv.push_back("--watch");
+    argv.insert(argv.end(), args.begin(), args.end());
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    // LeakSanitizer cannot work under ptrace.
+    const std::string asanOptions =
+        (asan != nullptr ? asan + std::string(":") : "") + "detect_leaks=0";
+    pid = fork();
+    if (pid == 0) {
+      if (wrapped) setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
+      const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(out, 1);
+      dup2(err, 2);
+      if (chdir(dir.c_str()) != 0) _exit(127);
+      std::vector<char*> raw;
+      for (std::string& arg : argv) raw.push_back(arg.data());
+      raw.push_back(nullptr);
+      execvp(raw[0], raw.data());
+      _exit(127);
+    }
+  }
+  ~Watcher() {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+
+  std::string Out() const { return ReadFileBytes(outFile); }
+  std::string Err() const { return ReadFileBytes(errFile); }
+  // How many runs it began.
+  size_t Runs() const {
+    const std::string err = Err();
+    size_t runs = 0;
+    for (size_t at = err.find("] Run started\n"); at != std::string::npos;
+         at = err.find("] Run started\n", at + 1))
+      ++runs;
+    return runs;
+  }
+  bool Watching() const { return Err().find("Watching 9 directories") != std::string::npos; }
+
+  // Sends signal and waits for the end: the exit status, or -1 when it did not end in time or
+  // ended by a signal.
+  int Stop(int signal) {
+    kill(Tool(), signal);
+    int status = 0;
+    const bool ended = WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; });
+    if (!ended) return -1;
+    pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  // The tool's process: the one started, or the only child of the prefix.
+  pid_t Tool() const {
+    if (!wrapped) return pid;
+    const std::string children = ReadFileBytes("/proc/" + std::to_string(pid) + "/task/" +
+                                               std::to_string(pid) + "/children");
+    const pid_t child = static_cast<pid_t>(std::atol(children.c_str()));
+    return child > 0 ? child : pid;
+  }
+
+  std::string outFile, errFile;
+  const bool wrapped;
+  pid_t pid = -1;
+};
+
+void MakeGame(const std::string& game) {
+  WriteFileBytes(game + "/AddAnims.cfg", "[IdlAnims.ini file]\r\n.\\anims\\IdlAnims.ini\r\n");
+  MakeDirs(game + "/anims");
+  Touch(game + "/actors/no_sym/a_80/a_80_run.anm");
+  Touch(game + "/actors/symmetry/b_50/b_50_lean.anm");
+  Touch(game + "/actors/sub_anim/i1_look.anm");
+  WriteFileBytes(game + "/a_Anims.ini", "\r\n[a_80_walk]\r\n//new anim\r\n\r\n");
+}
+
+// What an export adds: anims in a directory that was there, in the idle directory, and in a
+// source directory that was not.
+void Export(const std::string& game) {
+  Touch(game + "/actors/no_sym/a_80/a_80_jump.anm");
+  Touch(game + "/actors/no_sym/a_80/a_80_walk.anm");
+  Touch(game + "/actors/sub_anim/k1_wave.anm");
+  MakeDirs(game + "/actors/symmetry/c_lie");
+  Touch(game + "/actors/symmetry/c_lie/c_lie_sleep.anm");
+}
+
+bool HasTemporaryFile(const std::string& root) {
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(".AddAnims-", 0) == 0) return true;
+  }
+  return false;
+}
+
+bool Holds(const std::string& path, const std::string& text) {
+  return ReadFileBytes(path).find(text) != std::string::npos;
+}
+
+class WatchTest : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(WatchTest, AnExportReachesTheFilesAsAPlainRunWritesThem) {
+  ScopedTempDir scratch;
+  const std::string game = scratch / "game", plain = scratch / "plain";
+  MakeGame(game);
+  MakeGame(plain);
+  const ToolResult first = RunTool(plain);
+  ASSERT_EQ(0, first.status);
+  Watcher watcher(game, GetParam(), scratch.path());
+  ASSERT_TRUE(WaitUntil([&] { return watcher.Watching(); })) << watcher.Err();
+  EXPECT_EQ(first.rawOut, watcher.Out());
+  EXPECT_EQ(SnapshotFiles(plain), SnapshotFiles(game));
+
+  Export(game);
+  Export(plain);
+  ASSERT_TRUE(WaitUntil([&] {
+    return Holds(game + "/cs_Anims.ini", "[c_lie_sleep]") &&
+           Holds(game + "/anims/IdlAnims.ini", "[k1_wave]") &&
+           Holds(game + "/a_Anims.ini", "[a_80_jump]");
+  })) << watcher.Err();
+  ASSERT_EQ(0, RunTool(plain).status);
+  EXPECT_EQ(0, watcher.Stop(SIGINT)) << watcher.Err();
+  EXPECT_EQ(SnapshotFiles(plain), SnapshotFiles(game));
+  EXPECT_FALSE(HasTemporaryFile(game));
+}
+
+struct ModeCase {
+  std::vector<std::string> args;  // besides --watch and the source's
+  bool writes;                    // false: a dry run, every file stays as it was
+  std::string afterExport;        // what standard output shows once the export's run is done
+};
+
+// -C is entered once, -q, -l, -n and --diff hold for every run: the first run prints what a plain
+// run with the same options prints, and the export's run what it changed or would change.
+TEST_P(WatchTest, EveryRunTakesTheOptions) {
+  const std::vector<ModeCase> cases = {
+      {{"-C", "game", "-q", "-l"}, true, "game/cs_Anims.ini\n"},
+      {{"-C", "game", "-n"}, false, "Would change <.\\cs_Anims.ini>, new blocks: 1\n"},
+      {{"--directory=game", "--diff"}, false, "+[c_lie_sleep]\r\n"},
+      {{"-nlC", "game"}, false, "game/cs_Anims.ini\n"},
+  };
+  for (const ModeCase& c : cases) {
+    std::string shown;
+    for (const std::string& arg : c.args) shown += arg + " ";
+    SCOPED_TRACE(shown);
+    ScopedTempDir scratch, other;
+    MakeGame(scratch / "game");
+    MakeGame(other / "game");
+    const ToolResult first = RunTool(other.path(), c.args);
+    ASSERT_EQ(0, first.status) << first.err;
+    std::vector<std::string> args = GetParam();
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Watcher watcher(scratch.path(), args, other.path());
+    ASSERT_TRUE(WaitUntil([&] { return watcher.Watching(); })) << watcher.Err();
+    EXPECT_EQ(first.rawOut, watcher.Out());
+    const Files before = SnapshotFiles(scratch / "game");
+    Export(scratch / "game");
+    Export(other / "game");
+    ASSERT_TRUE(WaitUntil([&] {
+      return watcher.Out().find(c.afterExport, first.rawOut.size()) != std::string::npos;
+    })) << watcher.Out();
+    EXPECT_EQ(0, watcher.Stop(SIGINT)) << watcher.Err();
+    if (c.writes) {
+      ASSERT_EQ(0, RunTool(other.path(), c.args).status);
+      EXPECT_EQ(SnapshotFiles(other / "game"), SnapshotFiles(scratch / "game"));
+    } else {
+      Files exported = before;
+      for (const auto& [name, bytes] : SnapshotFiles(scratch / "game")) {
+        if (before.count(name) == 0) exported[name] = bytes;  // the export's anims
+      }
+      EXPECT_EQ(exported, SnapshotFiles(scratch / "game"));
+    }
+  }
+}
+
+// Parameter files and names that no listing takes start no run; this waits a while for a run
+// that must not come, long against the quiet time and the polling interval.
+TEST_P(WatchTest, AnIdleTreeIsNeverWrittenNorAnEditedFileRewritten) {
+  ScopedTempDir scratch;
+  const std::string game = scratch / "game";
+  MakeGame(game);
+  Watcher watcher(game, GetParam(), scratch.path());
+  ASSERT_TRUE(WaitUntil([&] { return watcher.Watching(); })) << watcher.Err();
+  const std::vector<std::string> others = {"a_Anims.ini", "c_Anims.ini", "anims/IdlAnims.ini"};
+  std::vector<fs::file_time_type> written;
+  for (const std::string& name : others) written.push_back(fs::last_write_time(game + "/" + name));
+  // An editor's save of a parameter file, a file and a directory that no listing takes.
+  const std::string edited = "\r\n[b_50_old]\r\n//mine\r\n\r\n";
+  WriteFileBytes(game + "/b_Anims.ini", edited);
+  Touch(game + "/actors/no_sym/a_80/notes.txt");
+  MakeDirs(game + "/actors/props");
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  EXPECT_EQ(1u, watcher.Runs()) << watcher.Err();
+  EXPECT_EQ(edited, ReadFileBytes(game + "/b_Anims.ini"));
+  for (size_t i = 0; i < others.size(); ++i)
+    EXPECT_EQ(written[i], fs::last_write_time(game + "/" + others[i])) << others[i];
+  // The next run reads the edit and keeps it.
+  Touch(game + "/actors/no_sym/b_50/b_50_sit.anm");
+  ASSERT_TRUE(WaitUntil([&] { return Holds(game + "/b_Anims.ini", "[b_50_sit]"); }))
+      << watcher.Err();
+  EXPECT_EQ(0, watcher.Stop(SIGTERM)) << watcher.Err();
+  EXPECT_EQ(2u, watcher.Runs()) << watcher.Err();
+  EXPECT_TRUE(Holds(game + "/b_Anims.ini", "[b_50_old]\r\n//mine\r\n"));
+}
+
+TEST_P(WatchTest, AFailedRunDoesNotEndTheWatch) {
+  ScopedTempDir scratch;
+  const std::string game = scratch / "game";
+  MakeGame(game);
+  fs::remove(game + "/actors/sub_anim/i1_look.anm");
+  Watcher watcher(game, GetParam(), scratch.path());
+  ASSERT_TRUE(WaitUntil([&] { return watcher.Watching(); })) << watcher.Err();
+  EXPECT_NE(std::string::npos, watcher.Err().find("] The run failed; waiting for the next change"));
+  Touch(game + "/actors/sub_anim/i1_look.anm");
+  ASSERT_TRUE(WaitUntil([&] { return Holds(game + "/anims/IdlAnims.ini", "[i1_look]"); }))
+      << watcher.Err();
+  EXPECT_EQ(0, watcher.Stop(SIGINT));
+}
+
+// Where the system's notifications cannot be set up, the watch says so and lists the directories
+// every two seconds: strace makes inotify fail as a system out of instances or of watches does.
+TEST(WatchFallbackTest, NoNotificationsGiveAPollingWatch) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"inotify_init1:error=EMFILE", "inotify: Too many open files"},
+      {"inotify_add_watch:error=ENOSPC", "inotify: .: No space left on device"},
+  };
+  for (const auto& [inject, why] : cases) {
+    SCOPED_TRACE(inject);
+    ScopedTempDir scratch;
+    const std::string game = scratch / "game";
+    MakeGame(game);
+    Watcher watcher(game, {"--watch-delay", "100"}, scratch.path(),
+                    {"strace", "-f", "-o", "/dev/null", "-e", "inject=" + inject});
+    ASSERT_TRUE(WaitUntil([&] { return watcher.Watching(); })) << watcher.Err();
+    EXPECT_NE(std::string::npos, watcher.Err().find("AddAnims: cannot watch for changes (" + why +
+                                                    "); looking every 2 seconds instead\n"))
+        << watcher.Err();
+    Touch(game + "/actors/no_sym/a_80/a_80_jump.anm");
+    ASSERT_TRUE(WaitUntil([&] { return Holds(game + "/a_Anims.ini", "[a_80_jump]"); }))
+        << watcher.Err();
+    EXPECT_EQ(0, watcher.Stop(SIGINT)) << watcher.Err();
+  }
+}
+
+// The watcher held by strace at the first fsync of its first run (the temporary file that
+// replaces a_Anims.ini, after every file was read and every directory listed); whileHeld runs
+// then, and the watcher goes on. Both processes are killed on every way out.
+class HeldWatcher {
+ public:
+  HeldWatcher(const std::string& dir, const std::string& scratch)
+      : traceFile(scratch + "/trace"), errFile(scratch + "/err") {
+    const std::string exe = fs::absolute(std::getenv("ADDANIMS_EXE")).string();
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions =
+        (asan != nullptr ? asan + std::string(":") : "") + "detect_leaks=0";
+    strace = fork();
+    if (strace == 0) {
+      setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
+      const int out = open((scratch + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(out, 1);
+      dup2(err, 2);
+      if (chdir(dir.c_str()) != 0) _exit(127);
+      execlp("strace", "strace", "-f", "-o", traceFile.c_str(), "-e", "trace=fsync", "-e",
+             "signal=SIGSTOP", "-e", "inject=fsync:signal=SIGSTOP:when=1", exe.c_str(), "--watch",
+             "--watch-delay", "100", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~HeldWatcher() {
+    if (tool > 0) kill(tool, SIGKILL);
+    if (strace > 0) {
+      kill(strace, SIGKILL);
+      waitpid(strace, nullptr, 0);
+    }
+  }
+
+  // Waits for the hold; false when the watcher was never held.
+  bool Held() {
+    return WaitUntil([&] {
+      const std::string trace = ReadFileBytes(traceFile);
+      const size_t at = trace.find(" --- stopped by SIGSTOP ---");
+      if (at == std::string::npos) return false;
+      const size_t start = trace.rfind('\n', at);
+      tool = static_cast<pid_t>(
+          std::atol(trace.c_str() + (start == std::string::npos ? 0 : start + 1)));
+      return true;
+    });
+  }
+  void Signal(int signal) { kill(tool, signal); }
+  void GoOn() { kill(tool, SIGCONT); }
+  std::string Err() const { return ReadFileBytes(errFile); }
+  // The exit status of the watcher as strace hands it on, or -1.
+  int End() {
+    int status = 0;
+    if (!WaitUntil([&] { return waitpid(strace, &status, WNOHANG) == strace; })) return -1;
+    strace = tool = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  std::string traceFile, errFile;
+  pid_t strace = -1;
+  pid_t tool = -1;
+};
+
+TEST(HeldWatchTest, AStopDuringARunLetsTheRunFinishAndEndsWithZero) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
+  ScopedTempDir scratch;
+  const std::string game = scratch / "game", plain = scratch / "plain";
+  MakeGame(game);
+  MakeGame(plain);
+  ASSERT_EQ(0, RunTool(plain).status);
+  HeldWatcher watcher(game, scratch.path());
+  ASSERT_TRUE(watcher.Held()) << watcher.Err();
+  // While its temporary file is half done; by default the signal would leave it behind.
+  watcher.Signal(SIGINT);
+  watcher.GoOn();
+  EXPECT_EQ(0, watcher.End()) << watcher.Err();
+  EXPECT_EQ(SnapshotFiles(plain), SnapshotFiles(game));
+  EXPECT_FALSE(HasTemporaryFile(game));
+  EXPECT_EQ(std::string::npos, watcher.Err().find("Watching 9 directories")) << watcher.Err();
+}
+
+TEST(HeldWatchTest, AnEditRefusedDuringARunIsReadByTheNextOne) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
+  ScopedTempDir scratch;
+  const std::string game = scratch / "game";
+  MakeGame(game);
+  HeldWatcher watcher(game, scratch.path());
+  ASSERT_TRUE(watcher.Held()) << watcher.Err();
+  const std::string saved = "\r\n[a_80_walk]\r\nspeed=2.5\r\n\r\n";
+  WriteFileBytes(game + "/a_Anims.ini.new", saved);
+  fs::rename(game + "/a_Anims.ini.new", game + "/a_Anims.ini");
+  watcher.GoOn();
+  ASSERT_TRUE(WaitUntil([&] { return Holds(game + "/a_Anims.ini", "[a_80_run]"); }))
+      << watcher.Err();
+  watcher.Signal(SIGINT);
+  EXPECT_EQ(0, watcher.End()) << watcher.Err();
+  EXPECT_EQ("\r\n[a_80_run]\r\n//new anim\r\n\r\n[a_80_walk]\r\nspeed=2.5\r\n\r\n",
+            ReadFileBytes(game + "/a_Anims.ini"));
+  EXPECT_FALSE(HasTemporaryFile(game));
+}
+
+// The system's notifications, and a listing every second.
+INSTANTIATE_TEST_SUITE_P(Sources, WatchTest,
+                         testing::Values(std::vector<std::string>{"--watch-delay", "100"},
+                                         std::vector<std::string>{"--poll", "1"}),
+                         [](const testing::TestParamInfo<std::vector<std::string>>& param) {
+                           return param.index == 0 ? std::string("Notifications")
+                                                   : std::string("Polling");
+                         });
+
+}  // namespace
