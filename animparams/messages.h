@@ -49,11 +49,18 @@ inline constexpr const char* kMissingValue[9] = {
 
 // The command line. Usage errors go to standard error, everything else to standard output.
 inline constexpr char kUnknownOption[] = "AddAnims: unknown option '%s'\n";
+inline constexpr char kInvalidShortOption[] = "AddAnims: invalid option -- '%s'\n";
 inline constexpr char kMissingDirectoryValue[] = "AddAnims: option '%s' needs a directory\n";
+inline constexpr char kNoArgumentAllowed[] = "AddAnims: option '%s' doesn't allow an argument\n";
+inline constexpr char kAmbiguousOption[] =
+    "AddAnims: option '%s' is ambiguous; possibilities: %s\n";
+inline constexpr char kDiffWithList[] =
+    "AddAnims: options '--diff' and '--list' do not go together\n";
 inline constexpr char kUsageHint[] = "Try 'AddAnims --help' for more information.\n";
 inline constexpr char kNoSuchDirectory[] = "AddAnims: no such directory '%s'\n";
 inline constexpr char kNotADirectory[] = "AddAnims: not a directory '%s'\n";
 inline constexpr char kCannotEnterDirectory[] = "AddAnims: cannot enter directory '%s'\n";
+inline constexpr char kOutputWriteError[] = "AddAnims: write error on standard output: %s\n";
 // The name and version, then the copyright and the licence, as GNU tools print them.
 inline constexpr char kVersion[] =
     "%s %s\n"
@@ -69,6 +76,9 @@ inline constexpr char kOrphanBlock[] = "Orphan block <%s> in <%s>\n";
 inline constexpr char kCannotLookForOrphans[] =
     "Cannot look for orphans of <%s>: no directory <%s>\n";
 inline constexpr char kKeptOrphan[] = "Kept orphan block <%s> in <%s>: it holds lines of its own\n";
+inline constexpr char kKeptEmptyOrphan[] = "Kept orphan block <%s> in <%s>: it holds no lines\n";
+inline constexpr char kKeptPartOrphan[] =
+    "Kept orphan block <%s> in <%s>: it holds only part of a new anim's lines\n";
 inline constexpr char kPrunedOrphan[] = "Pruned orphan block <%s> from <%s>\n";
 inline constexpr char kUsage[] =
     "Usage: AddAnims [options]\n"
@@ -130,8 +140,9 @@ class Console {
   void SayError(std::string_view format, std::string_view first = {}, std::string_view second = {});
   // Hands on what Say holds back: before the disk changes, and at the end.
   void Flush() { out.Flush(); }
-  // From now on Say leaves out the notices of added anims and of parameter files that are not
-  // there yet (kAnimAdded, kFileMissing), known by their address.
+  // From now on Say leaves out all but the errors, the files a dry run would change and the
+  // orphans it finds: the run's frame (kAddingStandardAnims ... kEnd, kDryRunDone), the notices
+  // of added anims, new files and pruned blocks, and the idle file that would only be reordered.
   void LeaveOutNotices() { quiet = true; }
 
  private:

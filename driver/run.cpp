@@ -195,7 +195,7 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
       if (of.untouched[i]) {
         console.Say(animparams::kPrunedOrphan, of.ids[i], set.OwnFileName());
       } else {
-        console.Say(animparams::kKeptOrphan, of.ids[i], set.OwnFileName());
+        console.Say(KeptMessage(of.keptFor[i]), of.ids[i], set.OwnFileName());
       }
     }
     if (!of.prunable.empty()) set.LeaveOut(std::move(of.prunable));

@@ -30,8 +30,8 @@ void StandardOutput::Write(std::string_view bytes) {
   WriteStandard(stream, bytes);
 }
 
-BufferedOutput::BufferedOutput(StandardStream target)
-    : stream(target), slow(TakesItsTime(target)) {}
+BufferedOutput::BufferedOutput(StandardStream target, Translation how)
+    : stream(target), translation(how), slow(TakesItsTime(target)) {}
 
 BufferedOutput::~BufferedOutput() { Flush(); }
 
@@ -40,9 +40,7 @@ void BufferedOutput::Write(std::string_view bytes) {
   if (held.size() < kCapacity) return;
   // A run that says less than a buffer (--help, a small game) starts no thread.
   if (slow && writer == nullptr) {
-    const StandardStream target = stream;
-    writer = std::make_unique<BackgroundWriter>(
-        [target](std::string_view text) { WriteStandard(target, text); });
+    writer = std::make_unique<BackgroundWriter>([this](std::string_view text) { Out(text); });
   }
   Pass();
 }
@@ -57,9 +55,15 @@ void BufferedOutput::Pass() {
   if (writer != nullptr) {
     writer->Hand(&held);
   } else {
-    WriteStandard(stream, held);
+    Out(held);
     held.clear();
   }
+}
+
+void BufferedOutput::Out(std::string_view text) {
+  // Once a write has failed the rest would fail too, or reach the reader with a gap in it.
+  if (failure != 0) return;
+  failure = WriteStandard(stream, text, translation);
 }
 
 }  // namespace platform

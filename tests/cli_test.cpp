@@ -73,26 +73,44 @@ struct UsageCase {
 TEST(CommandLineTest, UsageErrorsTouchNothing) {
   const std::vector<UsageCase> cases = {
       {{"--bogus"}, "AddAnims: unknown option '--bogus'\n" + std::string(kHint)},
-      {{"stray"}, "AddAnims: unknown option 'stray'\n" + std::string(kHint)},
-      {{"-x"}, "AddAnims: unknown option '-x'\n" + std::string(kHint)},
-      {{"-"}, "AddAnims: unknown option '-'\n" + std::string(kHint)},
-      {{""}, "AddAnims: unknown option ''\n" + std::string(kHint)},
+      {{"--bogus=1"}, "AddAnims: unknown option '--bogus=1'\n" + std::string(kHint)},
+      // Every other argument is a directory, as with -C.
+      {{"stray"}, "AddAnims: no such directory 'stray'\n"},
+      {{"-x"}, "AddAnims: invalid option -- 'x'\n" + std::string(kHint)},
+      {{"-"}, "AddAnims: no such directory '-'\n"},
+      {{""}, "AddAnims: no such directory ''\n"},
       {{"--Check"}, "AddAnims: unknown option '--Check'\n" + std::string(kHint)},
-      {{"--dry-run=yes"}, "AddAnims: unknown option '--dry-run=yes'\n" + std::string(kHint)},
-      {{"-nx"}, "AddAnims: unknown option '-nx'\n" + std::string(kHint)},
-      {{"-qn-"}, "AddAnims: unknown option '-qn-'\n" + std::string(kHint)},
-      {{"-nC"}, "AddAnims: option '-nC' needs a directory\n" + std::string(kHint)},
+      {{"--dry-run=yes"},
+       "AddAnims: option '--dry-run' doesn't allow an argument\n" + std::string(kHint)},
+      {{"--dry=yes"},
+       "AddAnims: option '--dry-run' doesn't allow an argument\n" + std::string(kHint)},
+      {{"--di"},
+       "AddAnims: option '--di' is ambiguous; possibilities: '--diff' '--directory'\n" +
+           std::string(kHint)},
+      {{"--d=x"},
+       "AddAnims: option '--d' is ambiguous; possibilities: '--dry-run' '--diff' '--directory'\n" +
+           std::string(kHint)},
+      {{"-nx"}, "AddAnims: invalid option -- 'x'\n" + std::string(kHint)},
+      {{"-qn-"}, "AddAnims: invalid option -- '-'\n" + std::string(kHint)},
+      {{"-nC"}, "AddAnims: option '-C' needs a directory\n" + std::string(kHint)},
       {{"-nCnowhere"}, "AddAnims: no such directory 'nowhere'\n"},
       {{"-nqC", "nowhere"}, "AddAnims: no such directory 'nowhere'\n"},
-      {{"--diff=yes"}, "AddAnims: unknown option '--diff=yes'\n" + std::string(kHint)},
+      {{"--diff=yes"},
+       "AddAnims: option '--diff' doesn't allow an argument\n" + std::string(kHint)},
+      {{"--diff", "-l"},
+       "AddAnims: options '--diff' and '--list' do not go together\n" + std::string(kHint)},
+      {{"--list", "-C", "outer/game", "--diff"},
+       "AddAnims: options '--diff' and '--list' do not go together\n" + std::string(kHint)},
       // A typo after valid options must not run them.
       {{"-C", "outer/game", "-n", "--chek"},
        "AddAnims: unknown option '--chek'\n" + std::string(kHint)},
       {{"--help", "--bogus"}, "AddAnims: unknown option '--bogus'\n" + std::string(kHint)},
-      {{"--version", "stray"}, "AddAnims: unknown option 'stray'\n" + std::string(kHint)},
-      // After "--" nothing is an option, and the tool takes no other arguments.
-      {{"-n", "--", "-n"}, "AddAnims: unknown option '-n'\n" + std::string(kHint)},
-      {{"--", "--"}, "AddAnims: unknown option '--'\n" + std::string(kHint)},
+      {{"--version", "--dir"},
+       "AddAnims: option '--directory' needs a directory\n" + std::string(kHint)},
+      // After "--" nothing is an option: a directory.
+      {{"-n", "--", "-n"}, "AddAnims: no such directory '-n'\n"},
+      {{"--", "--"}, "AddAnims: no such directory '--'\n"},
+      {{"outer", "game", "-n", "nowhere"}, "AddAnims: no such directory 'nowhere'\n"},
       {{"-n", "-C"}, "AddAnims: option '-C' needs a directory\n" + std::string(kHint)},
       {{"--directory"}, "AddAnims: option '--directory' needs a directory\n" + std::string(kHint)},
       {{"-C", "nowhere"}, "AddAnims: no such directory 'nowhere'\n"},
@@ -134,6 +152,9 @@ TEST(CommandLineTest, HelpAndVersionRunNothing) {
       {{"-nh"}, animparams::kUsage},
       {{"--version"}, version},
       {{"--check", "--version", "--"}, version},
+      {{"--vers"}, version},
+      {{"--he"}, animparams::kUsage},
+      {{"--version", "nowhere"}, version},
   };
   Tree tree(MakeGame);
   const Files before = SnapshotFiles(tree.root.path());
@@ -210,6 +231,11 @@ TEST(CommandLineTest, PlainRunIsUnchanged) {
       {{"-C", "outer/game"}, true},
       {{"--directory", "outer", "-C", "game", "--"}, true},
       {{"--directory=outer/game"}, true},
+      {{"--dir", "outer/game"}, true},
+      // A directory given alone, as a folder dropped on the program, is one for -C.
+      {{"outer/game"}, true},
+      {{"outer", "-C", "game"}, true},
+      {{"-C", "outer", "--", "game"}, true},
       // Read as Windows reads them: "\\" separates, case is ignored, a trailing dot goes.
       {{"-C", "OUTER\\Game"}, true},
       {{"-C", "outer.\\GAME. "}, true},
@@ -318,6 +344,9 @@ TEST(CommandLineTest, DryRunAndCheckReportWithoutWriting) {
       {{"-nCouter/game"}, true, false},
       {{"-Couter", "-nC", "game"}, true, false},
       {{"--directory", "outer", "--check", "-Cgame"}, true, true},
+      // GNU long options: an abbreviation that names one option, directories as arguments.
+      {{"--dry", "outer/game"}, true, false},
+      {{"outer", "--ch", "game"}, true, true},
   };
   for (const DryCase& c : cases) {
     SCOPED_TRACE(c.name);
