@@ -4,16 +4,11 @@
 
 namespace animparams {
 
-const std::array<const char*, kSlotCount> kDefaultFileNames = {
-    ".\\a_Anims.ini",  ".\\b_Anims.ini",  ".\\c_Anims.ini",  ".\\d_Anims.ini",  ".\\as_Anims.ini",
-    ".\\bs_Anims.ini", ".\\cs_Anims.ini", ".\\ds_Anims.ini", ".\\IdlAnims.ini",
-};
-
 AnimParamsFile::AnimParamsFile(platform::FileSystem& onDisk, Console& sayOn)
     : disk(onDisk), console(sayOn) {
   // Slots that a configuration file leaves unnamed keep these, so no set opens an unset name.
   for (int slot = 0; slot < kSlotCount; ++slot)
-    fileNames[static_cast<size_t>(slot)] = kDefaultFileNames[static_cast<size_t>(slot)];
+    fileNames[static_cast<size_t>(slot)] = kAnimTypes[static_cast<size_t>(slot)].defaultFileName;
 }
 
 bool AnimParamsFile::Init(int32_t type) {
@@ -23,7 +18,7 @@ bool AnimParamsFile::Init(int32_t type) {
   }
   animType = type;
   initialized = true;
-  entries.Clear(type == Idl ? OrderedEntries::Ordering::kIdle : OrderedEntries::Ordering::kSuffix);
+  entries.Clear(TypeInfo(type).ordering);
   addedCount = 0;
   leftOut.clear();
   comments.clear();

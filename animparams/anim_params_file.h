@@ -8,19 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "animparams/anim_types.h"
 #include "animparams/messages.h"
 #include "animparams/ordered_entries.h"
 #include "platform/file_system.h"
 
 namespace animparams {
 
-enum AnimType : int32_t { A = 1, B, C, D, AS, BS, CS, DS, Idl };
-
-inline constexpr int kSlotCount = 9;
 inline constexpr char kConfigFileName[] = "AddAnims.cfg";
-
-// The default file name of each slot, slot 0 for type A up to slot 8 for type Idl.
-extern const std::array<const char*, kSlotCount> kDefaultFileNames;
 
 // One anim's block: its id and its parameter lines back to back, each with its line feed (the
 // last line of a file may lack it).
@@ -100,7 +95,7 @@ class AnimParamsFile {
   size_t AddedCount() const { return addedCount; }
 
  private:
-  int Slot() const { return animType >= 1 && animType <= 9 ? animType - 1 : 0; }
+  int Slot() const { return SlotOf(animType); }
 
   platform::FileSystem& disk;
   Console& console;

@@ -1,8 +1,10 @@
 // Every text the tool prints, once. "%s" stands for the one text that Say puts in its place.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
+#include "animparams/anim_types.h"
 #include "platform/output.h"
 
 namespace animparams {
@@ -29,23 +31,9 @@ inline constexpr char kFileChanged[] =
 inline constexpr char kConfigUnreadable[] = "Configuration file can not be read!!! <%s>\n";
 inline constexpr char kSharedFile[] = "Two anim types share the file <%s> in <%s>\n";
 
-// The section header lines of the configuration file and their messages, by file slot.
-inline constexpr const char* kConfigHeaders[9] = {
-    "[a_Anims.ini file]\n",  "[b_Anims.ini file]\n",  "[c_Anims.ini file]\n",
-    "[d_Anims.ini file]\n",  "[as_Anims.ini file]\n", "[bs_Anims.ini file]\n",
-    "[cs_Anims.ini file]\n", "[ds_Anims.ini file]\n", "[IdlAnims.ini file]\n",
-};
-inline constexpr const char* kMissingValue[9] = {
-    "Set a valid filename for [a_Anims.ini file] in <%s>\n",
-    "Set a valid filename for [b_Anims.ini file] in <%s>\n",
-    "Set a valid filename for [c_Anims.ini file] in <%s>\n",
-    "Set a valid filename for [d_Anims.ini file] in <%s>\n",
-    "Set a valid filename for [as_Anims.ini file] in <%s>\n",
-    "Set a valid filename for [bs_Anims.ini file] in <%s>\n",
-    "Set a valid filename for [cs_Anims.ini file] in <%s>\n",
-    "Set a valid filename for [ds_Anims.ini file] in <%s>\n",
-    "Set a valid filename for [IdlAnims.ini file] in <%s>\n",
-};
+// A section header of the configuration file without its value line: the header without its line
+// feed, then the configuration file.
+inline constexpr char kMissingValue[] = "Set a valid filename for %s in <%s>\n";
 
 // The command line. Usage errors go to standard error, everything else to standard output.
 inline constexpr char kUnknownOption[] = "AddAnims: unknown option '%s'\n";
@@ -80,7 +68,11 @@ inline constexpr char kKeptEmptyOrphan[] = "Kept orphan block <%s> in <%s>: it h
 inline constexpr char kKeptPartOrphan[] =
     "Kept orphan block <%s> in <%s>: it holds only part of a new anim's lines\n";
 inline constexpr char kPrunedOrphan[] = "Pruned orphan block <%s> from <%s>\n";
-inline constexpr char kUsage[] =
+
+// --help: the options and exit statuses, the table of the anim types, how orphans are found.
+namespace usage_text {
+
+inline constexpr std::string_view kOptions =
     "Usage: AddAnims [options]\n"
     "\n"
     "Keeps the nine anim parameter files in step with the *.anm files under actors/: adds a\n"
@@ -113,22 +105,74 @@ inline constexpr char kUsage[] =
     "  2    a bad option or directory; nothing was read or written\n"
     "  255  a parameter file could not be prepared or written (-n, --check: would not be\n"
     "       written), or actors/sub_anim holds no .anm\n"
-    "\n"
-    "Type  Source directory         Parameter file\n"
-    "1     actors/no_sym/a_80       a_Anims.ini\n"
-    "2     actors/no_sym/b_50       b_Anims.ini\n"
-    "3     actors/no_sym/c_lie      c_Anims.ini\n"
-    "4     actors/no_sym/d_stand    d_Anims.ini\n"
-    "5     actors/symmetry/a_80     as_Anims.ini\n"
-    "6     actors/symmetry/b_50     bs_Anims.ini\n"
-    "7     actors/symmetry/c_lie    cs_Anims.ini\n"
-    "8     actors/symmetry/d_stand  ds_Anims.ini\n"
-    "9     actors/sub_anim          IdlAnims.ini\n"
+    "\n";
+inline constexpr std::string_view kAfterTypes =
     "In the symmetry directories a name ending in \"s\" is skipped.\n"
     "\n"
     "A block is an orphan when no file of its type's directory has its id as name (ignoring\n"
     "case and the .anm): after renaming a_80_run.anm to a_80_sprint.anm, --orphans lists\n"
     "[a_80_run] and --prune removes it, unless someone wrote lines of their own into it.\n";
+
+// The table's columns: the type, its source directory as "actors/no_sym/a_80", its default file.
+constexpr std::string_view TypeDirectory(const AnimTypeInfo& row) {
+  std::string_view pattern = row.sourcePattern;
+  pattern.remove_prefix(2);  // ".\\"
+  return pattern.substr(0, pattern.rfind('\\'));
+}
+
+// Writes the usage text to out when there is one; returns its size either way.
+constexpr size_t Compose(char* out) {
+  size_t size = 0;
+  const auto put = [&](char c) {
+    if (out != nullptr) out[size] = c;
+    ++size;
+  };
+  const auto putText = [&](std::string_view text) {
+    for (char c : text) put(c);
+  };
+  const auto padFrom = [&](size_t used, size_t width) {
+    for (; used < width; ++used) put(' ');
+  };
+  constexpr size_t kTypeWidth = 6;
+  size_t directoryWidth = 0;
+  for (const AnimTypeInfo& row : kAnimTypes) {
+    const size_t width = TypeDirectory(row).size() + 2;
+    if (width > directoryWidth) directoryWidth = width;
+  }
+  putText(kOptions);
+  putText("Type");
+  padFrom(4, kTypeWidth);
+  putText("Source directory");
+  padFrom(16, directoryWidth);
+  putText("Parameter file\n");
+  for (const AnimTypeInfo& row : kAnimTypes) {
+    put(static_cast<char>('0' + row.type));
+    padFrom(1, kTypeWidth);
+    const std::string_view directory = TypeDirectory(row);
+    for (char c : directory) put(c == '\\' ? '/' : c);
+    padFrom(directory.size(), directoryWidth);
+    putText(std::string_view(row.defaultFileName).substr(2));
+    put('\n');
+  }
+  putText(kAfterTypes);
+  return size;
+}
+
+struct Text {
+  char bytes[Compose(nullptr) + 1];
+};
+
+constexpr Text Composed() {
+  Text text{};
+  Compose(text.bytes);
+  return text;
+}
+
+inline constexpr Text kText = Composed();
+
+}  // namespace usage_text
+
+inline constexpr const char* kUsage = usage_text::kText.bytes;
 
 // Says the tool's messages: Say on the run's standard output, SayError on its standard error (the
 // command line's usage errors), after what Say holds back. Each "%s" of format is replaced, in

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "animparams/anim_types.h"
 #include "animparams/chunked_vector.h"
 #include "animparams/folded_id_set.h"
 #include "animparams/order_index.h"
@@ -26,8 +27,8 @@ inline constexpr std::string_view kNewSymmetricAnimLines = "//new anim\nsymmetri
 
 class OrderedEntries {
  public:
-  // By suffix for the standard types, by idle key for the idle type.
-  enum class Ordering { kSuffix, kIdle };
+  // The type's ordering, from the table of anim types.
+  using Ordering = animparams::Ordering;
 
   // Where Place found an id to go. Store takes it while the entries are as Place saw them.
   struct Placement {

@@ -7,11 +7,6 @@
 #include "animparams/messages.h"
 
 namespace animparams {
-namespace {
-
-bool IsSymmetric(int32_t type) { return type >= AS && type <= DS; }
-
-}  // namespace
 
 std::string_view AnimParamsFile::NewAnimLines() const {
   return IsSymmetric(animType) ? kNewSymmetricAnimLines : kNewAnimLines;
@@ -24,7 +19,7 @@ void AnimParamsFile::AddAnim(std::string& animId, const AnimEntry* entry) {
   }
   // Taken before any lower-casing: a new anim is stored and announced as the caller gave it. Only
   // the idle ordering lowers the caller's text, so only it needs the copy.
-  const bool lowers = animType == Idl;
+  const bool lowers = IsIdle(animType);
   const std::string copy = entry == nullptr && lowers ? animId : std::string();
   const std::string& newId = lowers ? copy : animId;
   const OrderedEntries::Placement place = entries.Place(animId);
@@ -46,7 +41,7 @@ void AnimParamsFile::AddAnim(std::string_view foundId) {
   }
   // The idle ordering lowers the id it places; one buffer for every call spares a string per name.
   OrderedEntries::Placement place;
-  if (animType == Idl) {
+  if (IsIdle(animType)) {
     lowered.assign(foundId);
     place = entries.Place(lowered);
   } else {

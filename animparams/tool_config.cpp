@@ -16,7 +16,8 @@ namespace {
 
 int HeaderSlot(std::string_view line) {
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    if (CompareIgnoringCase(line, kConfigHeaders[slot]) == 0) return slot;
+    if (CompareIgnoringCase(line, kAnimTypes[static_cast<size_t>(slot)].configHeader) == 0)
+      return slot;
   }
   return -1;
 }
@@ -38,7 +39,8 @@ bool AnimParamsFile::LoadConfig(const std::string& configName) {
   switch (platform::ReadTextFile(disk, disk.ResolvePath(configName), &text)) {
     case platform::ReadStatus::kMissing:
       for (int slot = 0; slot < kSlotCount; ++slot)
-        fileNames[static_cast<size_t>(slot)] = kDefaultFileNames[static_cast<size_t>(slot)];
+        fileNames[static_cast<size_t>(slot)] =
+            kAnimTypes[static_cast<size_t>(slot)].defaultFileName;
       break;
     case platform::ReadStatus::kUnreadable:
       console.Say(kConfigUnreadable, configName);
@@ -57,7 +59,9 @@ bool AnimParamsFile::LoadConfig(const std::string& configName) {
         if (slot < 0) continue;
         std::string_view value;
         if (!NextLine(text, &pos, &value)) {
-          console.Say(kMissingValue[slot], configName);
+          // The message names the header as it stands in the table, without its line feed.
+          const std::string_view header = kAnimTypes[static_cast<size_t>(slot)].configHeader;
+          console.Say(kMissingValue, header.substr(0, header.size() - 1), configName);
           return false;
         }
         if (value.back() == '\n') value.remove_suffix(1);

@@ -19,7 +19,7 @@ using testing_support::WriteFileBytes;
 std::map<int, std::string> ChangedSlots(const AnimParamsFile& set) {
   std::map<int, std::string> changed;
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    if (set.FileName(slot) != kDefaultFileNames[static_cast<size_t>(slot)])
+    if (set.FileName(slot) != kAnimTypes[static_cast<size_t>(slot)].defaultFileName)
       changed[slot] = set.FileName(slot);
   }
   return changed;

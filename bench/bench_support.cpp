@@ -24,7 +24,8 @@ void EnterEmptyWorkDir() {
         ("addanims-bench-" + std::to_string(std::random_device()()));
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
-  for (const char* name : animparams::kDefaultFileNames) std::ofstream(name + 2);  // skip ".\\"
+  for (const animparams::AnimTypeInfo& row : animparams::kAnimTypes)
+    std::ofstream(row.defaultFileName + 2);  // skip ".\\"
   // The large files that the benchmarks leave there go with the process.
   std::atexit([] {
     std::error_code ec;

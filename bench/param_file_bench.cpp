@@ -17,12 +17,12 @@ size_t WriteParamFile(int32_t type, size_t n) {
   const auto ids =
       type == animparams::Idl ? bench_support::IdleIds(n) : bench_support::StandardIds(n);
   const std::string text = bench_support::ParamFileText(type, ids);
-  std::ofstream(animparams::kDefaultFileNames[type - 1] + 2, std::ios::binary) << text;
+  std::ofstream(animparams::TypeInfo(type).defaultFileName + 2, std::ios::binary) << text;
   return text.size();
 }
 
 void EmptyParamFile(int32_t type) {
-  std::ofstream(animparams::kDefaultFileNames[type - 1] + 2, std::ios::binary);
+  std::ofstream(animparams::TypeInfo(type).defaultFileName + 2, std::ios::binary);
 }
 
 void BM_ReadExisting(benchmark::State& state) {

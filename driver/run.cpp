@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "animparams/anim_params_file.h"
+#include "animparams/anim_types.h"
 #include "animparams/messages.h"
 #include "driver/change_list.h"
 #include "driver/dry_run.h"
@@ -34,16 +35,7 @@ constexpr int kStandardTypes = 8;
 // one at a time), and peak memory grows by a listing's bytes for each one more.
 constexpr int kListingsHeld = 4;
 
-// The source pattern of each anim type, type 1 first.
-constexpr const char* kSourcePatterns[9] = {
-    ".\\actors\\no_sym\\a_80\\*.anm",    ".\\actors\\no_sym\\b_50\\*.anm",
-    ".\\actors\\no_sym\\c_lie\\*.anm",   ".\\actors\\no_sym\\d_stand\\*.anm",
-    ".\\actors\\symmetry\\a_80\\*.anm",  ".\\actors\\symmetry\\b_50\\*.anm",
-    ".\\actors\\symmetry\\c_lie\\*.anm", ".\\actors\\symmetry\\d_stand\\*.anm",
-    ".\\actors\\sub_anim\\*.anm",
-};
-
-bool IsSymmetric(int type) { return type >= animparams::AS && type <= animparams::DS; }
+const char* SourcePattern(int type) { return animparams::TypeInfo(type).sourcePattern; }
 
 // The part of name before its last ".", or the whole name when it has none.
 std::string_view NamePart(std::string_view name) {
@@ -58,7 +50,9 @@ bool EndsInS(std::string_view animId) {
 }
 
 // The symmetric types leave out the ids that end in "s".
-bool LeftOut(int type, std::string_view animId) { return IsSymmetric(type) && EndsInS(animId); }
+bool LeftOut(int type, std::string_view animId) {
+  return animparams::IsSymmetric(type) && EndsInS(animId);
+}
 
 // A control byte would break the line format of the parameter file.
 bool HasControlByte(std::string_view name) {
@@ -86,7 +80,7 @@ std::string_view PatternDirectory(std::string_view pattern) {
 using Listing = platform::Background<platform::NameList>;
 
 std::unique_ptr<Listing> StartListing(int type, FileSystem& disk) {
-  const char* pattern = kSourcePatterns[type - 1];
+  const char* pattern = SourcePattern(type);
   return std::make_unique<Listing>([&disk, pattern] { return disk.FindEntries(pattern); });
 }
 
@@ -100,7 +94,7 @@ struct Scanned {
 // entry, of those it leaves out too (views into the listing).
 Scanned Scan(int type, AnimParamsFile& set, Listing& listing, Console& console,
              std::vector<std::string_view>* nameParts = nullptr) {
-  const char* pattern = kSourcePatterns[type - 1];
+  const char* pattern = SourcePattern(type);
   Scanned scanned;
   scanned.names = listing.Take();
   platform::NameList& found = scanned.names;
@@ -169,7 +163,7 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
   const auto lookForOrphans = [&](int type, const AnimParamsFile& set,
                                   const std::vector<std::string_view>& names) {
     if (!options.orphans && !options.prune) return;
-    const std::string_view pattern = kSourcePatterns[type - 1];
+    const std::string_view pattern = SourcePattern(type);
     Orphans& of = orphans[type - 1];
     if (!names.empty() || disk.CanSearch(std::string(PatternDirectory(pattern)))) {
       of = FindOrphans(set, names, set.NewAnimLines());
@@ -189,7 +183,7 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
     Orphans& of = orphans[type - 1];
     if (!of.searched && set.Size() > 0) {
       console.Say(animparams::kCannotLookForOrphans, set.OwnFileName(),
-                  PatternDirectory(kSourcePatterns[type - 1]));
+                  PatternDirectory(SourcePattern(type)));
     }
     for (size_t i = 0; i < of.ids.size(); ++i) {
       if (of.untouched[i]) {
@@ -204,7 +198,7 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
   bool writeFailed = false;
   const auto write = [&](int type, AnimParamsFile& set) {
     prune(type, set);
-    const bool idle = type == animparams::Idl;
+    const bool idle = animparams::IsIdle(type);
     bool written;
     if (dryRun != nullptr) {
       written = dryRun->Write(set, idle);
@@ -233,7 +227,7 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
   // The Inits told where each standard set writes. A parameter file may lie in actors/sub_anim,
   // and a dry run's listing shows the files that the standard writes left: the idle directory is
   // listed now, beside the scans and the writes, only where none of those writes can touch it.
-  const std::string idleDirectory(PatternDirectory(kSourcePatterns[animparams::Idl - 1]));
+  const std::string idleDirectory(PatternDirectory(SourcePattern(animparams::Idl)));
   const bool idleUntouched =
       std::all_of(std::begin(standard), std::end(standard), [&](const AnimParamsFile& set) {
         return disk.WriteLeavesDirectory(disk.ResolvePath(set.OwnFileName()), idleDirectory);

@@ -66,7 +66,8 @@ PrivateWorkDir::PrivateWorkDir() : previous(open(".", O_RDONLY | O_DIRECTORY | O
     std::string made = (std::filesystem::temp_directory_path() / "addanims-fuzz-XXXXXX").string();
     Check(mkdtemp(made.data()) != nullptr, "a private working directory can be made");
     // With every parameter file there, names resolve without listing the directory.
-    for (const char* name : animparams::kDefaultFileNames) std::ofstream(made + "/" + (name + 2));
+    for (const animparams::AnimTypeInfo& row : animparams::kAnimTypes)
+      std::ofstream(made + "/" + (row.defaultFileName + 2));
     return made;
   }();
   Check(previous >= 0 && chdir(dir.c_str()) == 0, "the private working directory is entered");

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const fuzzing::PrivateWorkDir workDir;
   const int type = fuzzing::TypeOf(data[0]);
-  const std::string heldName = animparams::kDefaultFileNames[static_cast<size_t>(type - 1)];
+  const std::string heldName = animparams::TypeInfo(type).defaultFileName;
   const std::string name = heldName.substr(2);
   const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
   const size_t nul = input.find('\0');

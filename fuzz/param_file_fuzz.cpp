@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const fuzzing::PrivateWorkDir workDir;
   const int type = fuzzing::TypeOf(data[0]);
-  const std::string name = animparams::kDefaultFileNames[static_cast<size_t>(type - 1)] + 2;
+  const std::string name = animparams::TypeInfo(type).defaultFileName + 2;
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   fuzzing::WriteFile(name, bytes);
 
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AnimParamsFile set(io.disk, io.console);
     fuzzing::Check(!set.Init(type), "a UTF-16 or UTF-32 file is refused");
     fuzzing::Check(io.Said() == "AnimParams file can not be read!!! <" +
-                                    std::string(animparams::kDefaultFileNames[type - 1]) + ">\n",
+                                    std::string(animparams::TypeInfo(type).defaultFileName) + ">\n",
                    "a refused file is named");
     std::string kept;
     io.disk.ReadFileBytes(name, &kept);

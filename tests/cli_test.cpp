@@ -192,6 +192,20 @@ TEST(CommandLineTest, HelpNamesEverySourceDirectoryAndFile) {
                            "\n  2 ",
                            "\n  255 "})
     EXPECT_NE(help.find(text), std::string::npos) << text;
+  // The table of the types in its columns, as a whole.
+  EXPECT_NE(help.find("\n\nType  Source directory         Parameter file\n"
+                      "1     actors/no_sym/a_80       a_Anims.ini\n"
+                      "2     actors/no_sym/b_50       b_Anims.ini\n"
+                      "3     actors/no_sym/c_lie      c_Anims.ini\n"
+                      "4     actors/no_sym/d_stand    d_Anims.ini\n"
+                      "5     actors/symmetry/a_80     as_Anims.ini\n"
+                      "6     actors/symmetry/b_50     bs_Anims.ini\n"
+                      "7     actors/symmetry/c_lie    cs_Anims.ini\n"
+                      "8     actors/symmetry/d_stand  ds_Anims.ini\n"
+                      "9     actors/sub_anim          IdlAnims.ini\n"
+                      "In the symmetry directories a name ending in \"s\" is skipped.\n\n"),
+            std::string::npos)
+      << help;
 }
 
 // The run without arguments, pinned; "--" alone and -C from outside give the very same run.

@@ -225,6 +225,97 @@ TEST(EndToEndTest, Runs) {
   for (const Case& c : cases) RunCase(c);
 }
 
+// The nine types as a user sees them: where their anims lie, which file and which configuration
+// header they have, whether they are symmetric, and whether they keep the idle order.
+struct TypeRow {
+  const char* directory;
+  const char* file;
+  const char* header;
+  bool symmetric;
+  bool idle;
+};
+const TypeRow kTypeRows[9] = {
+    {"actors/no_sym/a_80", "a_Anims.ini", "[a_Anims.ini file]", false, false},
+    {"actors/no_sym/b_50", "b_Anims.ini", "[b_Anims.ini file]", false, false},
+    {"actors/no_sym/c_lie", "c_Anims.ini", "[c_Anims.ini file]", false, false},
+    {"actors/no_sym/d_stand", "d_Anims.ini", "[d_Anims.ini file]", false, false},
+    {"actors/symmetry/a_80", "as_Anims.ini", "[as_Anims.ini file]", true, false},
+    {"actors/symmetry/b_50", "bs_Anims.ini", "[bs_Anims.ini file]", true, false},
+    {"actors/symmetry/c_lie", "cs_Anims.ini", "[cs_Anims.ini file]", true, false},
+    {"actors/symmetry/d_stand", "ds_Anims.ini", "[ds_Anims.ini file]", true, false},
+    {"actors/sub_anim", "IdlAnims.ini", "[IdlAnims.ini file]", false, true},
+};
+
+// Each type's directory holds the same three anims, whose order tells the idle order from the
+// suffix order, and one of its own, which shows where its blocks went; the run is made with the
+// default files, then with every file moved by the configuration.
+TEST(EndToEndTest, EveryTypeHasItsDirectoryFileAndHeader) {
+  for (const bool configured : {false, true}) {
+    SCOPED_TRACE(configured ? "configured files" : "default files");
+    ScopedTempDir dir;
+    std::string config;
+    std::string notices[2];  // the standard types', the idle type's
+    std::string added[2];
+    Files after;
+    for (int type = 1; type <= 9; ++type) {
+      const TypeRow& row = kTypeRows[type - 1];
+      const std::string own = "m" + std::to_string(type) + "_t";
+      for (const std::string& id :
+           {std::string("k2_a"), std::string("J5_b"), std::string("k1_Cs"), own})
+        Touch(dir / (std::string(row.directory) + "/" + id + ".anm"));
+      const std::string file = configured ? "moved\\" + std::to_string(type) + ".ini" : row.file;
+      if (configured) config += std::string(row.header) + "\r\n" + file + "\r\n";
+      notices[row.idle] +=
+          configured ? "AnimParams file does not exist!!! <" + file + ">\nCreating a new one.\n"
+                     : Missing(file);
+      const std::string lines = row.symmetric ? "//new anim\nsymmetric=true\n\n" : "//new anim\n\n";
+      std::string blocks;
+      if (row.idle) {
+        added[1] += Added("J5_b") + Added("k1_Cs") + Added("k2_a") + Added(own);
+        blocks = "[j5_b]\n" + lines + "[k2_a]\n" + lines + "[k1_cs]\n" + lines;
+      } else if (row.symmetric) {
+        added[0] += Added("J5_b") + Added("k2_a") + Added(own);
+        blocks = "[J5_b]\n" + lines + "[k2_a]\n" + lines;
+      } else {
+        added[0] += Added("J5_b") + Added("k1_Cs") + Added("k2_a") + Added(own);
+        blocks = "[J5_b]\n" + lines + "[k1_Cs]\n" + lines + "[k2_a]\n" + lines;
+      }
+      after[configured ? "moved/" + std::to_string(type) + ".ini" : row.file] =
+          Crlf("\n" + blocks + "[" + own + "]\n" + lines);
+    }
+    if (configured) {
+      testing_support::MakeDirs(dir / "moved");
+      WriteFileBytes(dir / "AddAnims.cfg", config);
+      after["AddAnims.cfg"] = config;
+    }
+    const testing_support::ToolResult result = RunTool(dir.path());
+    // Every standard set reads its file before the first scan.
+    EXPECT_EQ("Adding standard anims\n" + notices[0] + added[0] + "\n\nAdding idle anims\n" +
+                  notices[1] + added[1] + "\nEnd.\n",
+              result.out);
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ(after, ParameterFiles(dir.path()));
+  }
+}
+
+// Every header of the configuration file that lacks its value names itself in the message, which
+// the first set's Init prints.
+TEST(EndToEndTest, EveryHeaderWithoutAValueStopsTheRun) {
+  for (const TypeRow& row : kTypeRows) {
+    SCOPED_TRACE(row.header);
+    ScopedTempDir dir;
+    Touch(dir / "actors/sub_anim/k1_wave.anm");
+    const std::string config = std::string(row.header) + "\r\n";
+    WriteFileBytes(dir / "AddAnims.cfg", config);
+    const testing_support::ToolResult result = RunTool(dir.path());
+    EXPECT_EQ("Adding standard anims\nSet a valid filename for " + std::string(row.header) +
+                  " in <AddAnims.cfg>\n" + Missing("a_Anims.ini") + "Error during initialization\n",
+              result.out);
+    EXPECT_EQ(255, result.status);
+    EXPECT_EQ((Files{{"AddAnims.cfg", config}}), ParameterFiles(dir.path()));
+  }
+}
+
 const char* ExampleTree() {
   const char* example = std::getenv("ADDANIMS_EXAMPLE");
   return example != nullptr ? example : "examples/game";
