@@ -48,6 +48,12 @@ inline constexpr char kUsageHint[] = "Try 'AddAnims --help' for more information
 inline constexpr char kNoSuchDirectory[] = "AddAnims: no such directory '%s'\n";
 inline constexpr char kNotADirectory[] = "AddAnims: not a directory '%s'\n";
 inline constexpr char kCannotEnterDirectory[] = "AddAnims: cannot enter directory '%s'\n";
+inline constexpr char kNoGameDirectory[] =
+    "AddAnims: no anim directory here (looked for actors/...): is this the game's working "
+    "directory? Nothing was written.\n";
+inline constexpr char kNoIdleAnims[] = "AddAnims: no .anm file in <%s>\n";
+inline constexpr char kOutsideTheDiff[] =
+    "AddAnims: %s lies outside the starting directory: left out of the diff\n";
 inline constexpr char kOutputWriteError[] = "AddAnims: write error on standard output: %s\n";
 // The name and version, then the copyright and the licence, as GNU tools print them.
 inline constexpr char kVersion[] =
@@ -73,45 +79,56 @@ inline constexpr char kPrunedOrphan[] = "Pruned orphan block <%s> from <%s>\n";
 namespace usage_text {
 
 inline constexpr std::string_view kOptions =
-    "Usage: AddAnims [options]\n"
+    "Usage: AddAnims [options] [DIR...]\n"
     "\n"
-    "Keeps the nine anim parameter files in step with the *.anm files under actors/: adds a\n"
-    "block for every new animation, keeps the blocks sorted and free of duplicates, and writes\n"
-    "each file back whole. AddAnims.cfg in the working directory may name other files.\n"
+    "Keeps the nine anim parameter files in step with the *.anm files under actors/:\n"
+    "adds a block for every new animation, keeps the blocks sorted and free of\n"
+    "duplicates, and writes each file back whole. AddAnims.cfg in the working\n"
+    "directory may name other files. Each DIR is taken in turn as with -C.\n"
     "\n"
     "Options:\n"
     "  -n, --dry-run          do all but write; list the files that would change\n"
-    "      --check            like --dry-run; exit 1 when a file would change (not for an\n"
-    "                         idle file that would only be reordered or lower-cased)\n"
-    "      --diff             like --dry-run; print a unified diff of every file that\n"
-    "                         would change, for patch; messages to stderr\n"
+    "      --check            like --dry-run; exit 1 when a file would change (not\n"
+    "                         for an idle file that would only be reordered)\n"
+    "      --diff             like --dry-run; print only a unified diff of every file\n"
+    "                         that would change, for patch or git apply where the\n"
+    "                         tool was started; messages to stderr\n"
     "  -l, --list             print only the names of the files changed (with -n or\n"
     "                         --check: that would change); messages to stderr\n"
-    "  -q, --quiet            leave out the added-anim and new-file notices\n"
+    "  -q, --quiet            print only errors and, in a dry run, the files that\n"
+    "                         would change and the orphans\n"
     "      --orphans          like --dry-run; also list the blocks whose .anm is gone\n"
     "                         (with --check: exit 1 when there is one)\n"
-    "      --prune            also remove the blocks whose .anm is gone and that hold only\n"
-    "                         the lines of a new anim; list the others (with -n, --diff:\n"
-    "                         only show it)\n"
+    "      --prune            also remove the blocks whose .anm is gone and that hold\n"
+    "                         only the lines of a new anim; list the others (with -n,\n"
+    "                         --diff: only show it)\n"
+    "      --files            print each type's parameter file and source directory\n"
+    "                         as the run would use them, and exit\n"
     "  -C, --directory DIR    work in DIR as if started there\n"
     "  -h, --help             print this help and exit\n"
     "      --version          print the name and version and exit\n"
     "      --                 end of options\n"
+    "\n"
+    "Names in --diff, --list and --files are relative to where the tool was started,\n"
+    "as the disk holds them (links followed); a file outside it is left out of the\n"
+    "diff with a line on stderr, and listed with \"..\".\n"
     "\n"
     "Exit status:\n"
     "  0    the run went through (--check: every file is up to date)\n"
     "  1    --check: a parameter file would change (with --orphans: or a block is an\n"
     "       orphan)\n"
     "  2    a bad option or directory; nothing was read or written\n"
-    "  255  a parameter file could not be prepared or written (-n, --check: would not be\n"
-    "       written), or actors/sub_anim holds no .anm\n"
+    "  255  a parameter file could not be prepared or written (-n, --check: would not\n"
+    "       be written), actors/sub_anim holds no .anm, no source directory is there,\n"
+    "       or standard output failed where it carries a diff, a list or the help\n"
     "\n";
 inline constexpr std::string_view kAfterTypes =
     "In the symmetry directories a name ending in \"s\" is skipped.\n"
     "\n"
-    "A block is an orphan when no file of its type's directory has its id as name (ignoring\n"
-    "case and the .anm): after renaming a_80_run.anm to a_80_sprint.anm, --orphans lists\n"
-    "[a_80_run] and --prune removes it, unless someone wrote lines of their own into it.\n";
+    "A block is an orphan when no file of its type's directory has its id as name\n"
+    "(ignoring case and the .anm): after renaming a_80_run.anm to a_80_sprint.anm,\n"
+    "--orphans lists [a_80_run] and --prune removes it, unless someone wrote lines of\n"
+    "their own into it.\n";
 
 // The table's columns: the type, its source directory as "actors/no_sym/a_80", its default file.
 constexpr std::string_view TypeDirectory(const AnimTypeInfo& row) {

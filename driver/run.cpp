@@ -14,6 +14,7 @@
 #include "animparams/messages.h"
 #include "driver/change_list.h"
 #include "driver/dry_run.h"
+#include "driver/game_directory.h"
 #include "driver/orphans.h"
 #include "driver/shown_path.h"
 #include "platform/background.h"
@@ -266,7 +267,10 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
     lookForOrphans(animparams::Idl, idle, names);
     found = listing.listedAny;
   }
-  if (!found) return -1;
+  if (!found) {
+    console.SayError(animparams::kNoIdleAnims, PatternDirectory(SourcePattern(animparams::Idl)));
+    return -1;
+  }
   write(animparams::Idl, idle);
   console.Say(animparams::kEnd);
   return writeFailed ? -1 : 0;
@@ -275,25 +279,34 @@ int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun*
 }  // namespace
 
 int Run(const Options& options, FileSystem& disk, Console& console, platform::Output* data) {
+  // Where the names of --diff, --list and --files start from.
+  const PathNamer namer(disk, disk.FinalPath("."), options.directories);
   if (!EnterDirectories(options.directories, disk, console)) return kExitUsage;
   if (options.quiet) console.LeaveOutNotices();
-  const PathNamer namer(options.directories);
+  if (options.files && data != nullptr) return PrintFiles(disk, console, namer, *data);
+  if (!IsGameDirectory(disk, console)) return -1;
   platform::Output* list = options.list ? data : nullptr;
   bool orphaned = false;
   if (!options.dryRun) {
     if (list == nullptr) return RunTypes(options, disk, console, nullptr, &orphaned);
     ChangeList changes(disk);
     const int status = RunTypes(options, changes, console, nullptr, &orphaned);
-    for (const std::string& path : changes.Changed()) list->Write(namer.Native(path) + "\n");
+    for (const std::string& path : changes.Changed()) list->Write(namer.ListName(path) + "\n");
     return status;
   }
   DryRun dryRun(disk);
   const int status = RunTypes(options, dryRun.Disk(), console, &dryRun, &orphaned);
-  // Also after a failed run: the files written before the failure are listed.
-  const bool changes = dryRun.Report(
-      console, options.diff ? data : nullptr, list,
-      [&](const std::string& path) { return namer.Portable(path); },
-      [&](const std::string& path) { return namer.Native(path); });
+  // Also after a failed run: the files written before the failure are listed. A file outside the
+  // starting directory has no name that patch takes: the diff leaves it out, and says so.
+  const auto diffName = [&](const std::string& path) {
+    bool inside;
+    std::string name = namer.Relative(path, &inside);
+    if (inside) return name;
+    console.SayError(animparams::kOutsideTheDiff, namer.ListName(path));
+    return std::string();
+  };
+  const bool changes = dryRun.Report(console, options.diff ? data : nullptr, list, diffName,
+                                     [&](const std::string& path) { return namer.ListName(path); });
   if (status == 0 && options.check && (changes || orphaned)) return kExitWouldChange;
   return status;
 }

@@ -30,6 +30,8 @@ class DryRunFileSystem final : public FileSystem {
   WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                const FileStamp* expected = nullptr) override;
   EnterStatus EnterDirectory(const std::string& path) override;
+  // The run makes no directory, and a file it made in memory is where the disk would make it.
+  std::string FinalPath(const std::string& path) override { return disk.FinalPath(path); }
 
   // How many replacements were asked for so far, refused ones included.
   size_t ReplacementCount() const { return replacements.size(); }

@@ -8,4 +8,6 @@ FileSystem::~FileSystem() = default;
 // What a disk cannot tell is no promise.
 bool FileSystem::WriteLeavesDirectory(const std::string&, const std::string&) { return false; }
 
+std::string FileSystem::FinalPath(const std::string&) { return {}; }
+
 }  // namespace platform

@@ -118,6 +118,12 @@ class FileSystem {
 
   // Makes path (relative to the current working directory, or absolute) the working directory.
   virtual EnterStatus EnterDirectory(const std::string& path) = 0;
+
+  // The absolute path of the file that path (of this system, relative to the working directory)
+  // leads to, as the system holds it: links followed and each existing component spelt as its
+  // directory lists it (the name of a new file, or of a dangling link's target, as written).
+  // Empty when the disk cannot tell.
+  virtual std::string FinalPath(const std::string& path);
 };
 
 }  // namespace platform

@@ -36,6 +36,7 @@ class PassingFileSystem : public FileSystem {
     return disk.ReplaceFileBytes(path, bytes, expected);
   }
   EnterStatus EnterDirectory(const std::string& path) override { return disk.EnterDirectory(path); }
+  std::string FinalPath(const std::string& path) override { return disk.FinalPath(path); }
 
  protected:
   FileSystem& disk;

@@ -18,6 +18,7 @@ class RealFileSystem final : public FileSystem {
                                const FileStamp* expected = nullptr) override;
   bool WriteLeavesDirectory(const std::string& path, const std::string& heldDirectory) override;
   EnterStatus EnterDirectory(const std::string& path) override;
+  std::string FinalPath(const std::string& path) override;
 };
 
 }  // namespace platform

@@ -361,6 +361,11 @@ WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
   return WriteStatus::kOk;
 }
 
+std::string RealFileSystem::FinalPath(const std::string& path) {
+  if (HasNul(path)) return {};
+  return PathToCreate(path.empty() ? "." : path);
+}
+
 EnterStatus RealFileSystem::EnterDirectory(const std::string& path) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0)

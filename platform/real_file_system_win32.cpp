@@ -273,7 +273,22 @@ HANDLE CreateTempFile(const std::wstring& prefix, DWORD attributes, std::wstring
   return INVALID_HANDLE_VALUE;
 }
 
+// A path without its "\\?\" form, as a user writes it.
+std::wstring PlainPath(const std::wstring& path) {
+  if (StartsWith(path, L"\\\\?\\UNC\\")) return L"\\\\" + path.substr(8);
+  if (StartsWith(path, L"\\\\?\\")) return path.substr(4);
+  return path;
+}
+
 }  // namespace
+
+std::string RealFileSystem::FinalPath(const std::string& path) {
+  if (HasNul(path)) return {};
+  std::wstring final;
+  if (!platform::FinalPath(LongPath(path.empty() ? "." : path), &final))
+    final = FinalPathOfName(path.empty() ? "." : path);
+  return Narrow(PlainPath(final).c_str());
+}
 
 std::string RealFileSystem::ResolvePath(const std::string& heldName) { return heldName; }
 

@@ -373,7 +373,8 @@ TEST(CommandLineTest, DryRunAndCheckReportWithoutWriting) {
       const Files before = SnapshotFiles(tree.root.path());
       const ToolResult result = RunTool(mode.fromRoot ? tree.root.path() : tree.game, mode.args);
       EXPECT_EQ(reference.out + c.summary + kDone, result.out);
-      EXPECT_EQ("", result.err);
+      // Only a run that fails for want of idle anims says why on standard error.
+      EXPECT_EQ(reference.err, result.err);
       EXPECT_EQ(mode.check ? c.checkStatus : c.dryStatus, result.status);
       EXPECT_EQ(before, SnapshotFiles(tree.root.path()));
     }
@@ -508,6 +509,123 @@ TEST(CommandLineTest, CheckPassesAfterARealRun) {
   EXPECT_EQ(0, check.status) << check.out;
   EXPECT_EQ(std::string("\nEnd.\n") + kDone,
             check.out.substr(check.out.size() - 6 - std::string(kDone).size()));
+}
+
+}  // namespace
+
+namespace {
+
+// On Windows a list names files with "\\".
+std::string Native(std::string text) {
+#ifdef _WIN32
+  for (char& c : text) {
+    if (c == '/') c = '\\';
+  }
+#endif
+  return text;
+}
+
+// -q leaves what a script needs: nothing on an up-to-date tree, the files that would change, the
+// errors.
+TEST(CommandLineTest, QuietSaysOnlyWhatAScriptNeeds) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> makeGame;
+    Args args;
+    std::string out;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"up to date, checked", MakeUpToDateGame, {"--check", "-q"}, "", 0},
+      {"up to date, a real run", MakeUpToDateGame, {"-q"}, "", 0},
+      {"up to date, orphans looked for", MakeUpToDateGame, {"--orphans", "-q"}, "", 0},
+      {"a new anim, checked",
+       [](const std::string& game) {
+         MakeUpToDateGame(game);
+         Touch(game + "/actors/no_sym/a_80/a_80_jump.anm");
+       },
+       {"--check", "-q"},
+       "Would change <.\\a_Anims.ini>, new blocks: 1\n",
+       1},
+      {"a new anim, a real run",
+       [](const std::string& game) {
+         MakeUpToDateGame(game);
+         Touch(game + "/actors/no_sym/a_80/a_80_jump.anm");
+       },
+       {"-q"},
+       "",
+       0},
+      {"an orphan",
+       [](const std::string& game) {
+         MakeUpToDateGame(game);
+         std::filesystem::remove(game + "/actors/no_sym/a_80/a_80_walk.anm");
+       },
+       {"--orphans", "--check", "-q"},
+       "Orphan block <a_80_walk> in <.\\a_Anims.ini>\n",
+       1},
+      {"a file that cannot be written",
+       [](const std::string& game) {
+         MakeUpToDateGame(game);
+         std::filesystem::remove(game + "/c_Anims.ini");
+         MakeDirs(game + "/c_Anims.ini");
+       },
+       {"-q"},
+       "Error during opening file <.\\c_Anims.ini>!!!\nCheck out file please.",
+       255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedTempDir game;
+    c.makeGame(game.path());
+    const ToolResult result = RunTool(game.path(), c.args);
+    EXPECT_EQ(c.out, result.out);
+    EXPECT_EQ(c.status, result.status);
+  }
+}
+
+// --files names what a run would use, relative to where the tool starts, and reads no parameter
+// file: a parameter file that is a directory, which every run refuses, changes nothing here.
+TEST(CommandLineTest, FilesNamesWhatTheRunWouldUse) {
+  const auto lines = [](const std::string& at, const std::string& idle) {
+    std::string text;
+    const char* files[] = {"a", "b", "c", "d", "as", "bs", "cs", "ds"};
+    const char* dirs[] = {"no_sym/a_80",   "no_sym/b_50",   "no_sym/c_lie",   "no_sym/d_stand",
+                          "symmetry/a_80", "symmetry/b_50", "symmetry/c_lie", "symmetry/d_stand"};
+    for (int i = 0; i < 8; ++i) {
+      text += std::to_string(i + 1) + "\t" + Native(at + files[i] + "_Anims.ini") + "\t" +
+              Native(at + "actors/" + dirs[i]) + "\n";
+    }
+    return text + "9\t" + Native(at + idle) + "\t" + Native(at + "actors/sub_anim") + "\n";
+  };
+  struct Case {
+    Args args;
+    bool fromRoot;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {{"--files"}, false, lines("", "anims/IdlAnims.ini")},
+      {{"--files", "-C", "outer/game"}, true, lines("outer/game/", "anims/IdlAnims.ini")},
+      {{"OUTER/game.", "--fi"}, true, lines("outer/game/", "anims/IdlAnims.ini")},
+      {{"--files", "-q", "-n"}, false, lines("", "anims/IdlAnims.ini")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Show(c.args));
+    Tree tree(MakeGame);
+    MakeDirs(tree.game + "/c_Anims.ini");
+    const Files before = SnapshotFiles(tree.root.path());
+    const ToolResult result = RunTool(c.fromRoot ? tree.root.path() : tree.game, c.args);
+    EXPECT_EQ(c.out, result.out);
+    EXPECT_EQ("", result.err);
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ(before, SnapshotFiles(tree.root.path()));
+  }
+  // A configuration that fails says so, and names nothing.
+  Tree tree(MakeGame);
+  WriteFileBytes(tree.game + "/AddAnims.cfg", "[a_Anims.ini file]\r\n");
+  const ToolResult failed = RunTool(tree.game, {"--files"});
+  EXPECT_EQ("", failed.out);
+  EXPECT_EQ("Set a valid filename for [a_Anims.ini file] in <AddAnims.cfg>\n", failed.err);
+  EXPECT_EQ(255, failed.status);
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ struct Case {
   std::string out;
   int status;
   Files after;  // every parameter and configuration file after the run
+  std::string err = "";
 };
 
 void RunCase(const Case& c) {
@@ -79,7 +80,7 @@ void RunCase(const Case& c) {
   for (const auto& [name, bytes] : c.before) WriteFileBytes(dir / name, bytes);
   const testing_support::ToolResult result = RunTool(dir.path());
   EXPECT_EQ(c.out, result.out);
-  EXPECT_EQ("", result.err);
+  EXPECT_EQ(c.err, result.err);
   EXPECT_EQ(c.status, result.status);
   EXPECT_EQ(c.after, ParameterFiles(dir.path()));
 }
@@ -87,12 +88,41 @@ void RunCase(const Case& c) {
 TEST(EndToEndTest, Runs) {
   const std::string idleHeader = "\n\nAdding idle anims\n";
   const Case cases[] = {
-      {"no actors directory: the standard files are written and the run fails at the idle search",
+      // The wrong directory: no source directory at all. Nothing is written, nothing said on
+      // standard output, and standard error says why.
+      {"no actors directory: the run writes nothing",
        {},
+       {},
+       "",
+       255,
+       {},
+       "AddAnims: no anim directory here (looked for actors/...): is this the game's working "
+       "directory? Nothing was written.\n"},
+      {"an actors directory without any source directory: the same",
+       {"actors/", "actors/no_sym/"},
+       {{"a_Anims.ini", "\r\n[x]\r\n\r\n"}},
+       "",
+       255,
+       {{"a_Anims.ini", "\r\n[x]\r\n\r\n"}},
+       "AddAnims: no anim directory here (looked for actors/...): is this the game's working "
+       "directory? Nothing was written.\n"},
+      {"one source directory, no idle anims: the standard files are written, the run fails",
+       {"actors/no_sym/b_50/"},
        {},
        "Adding standard anims\n" + AllStandardMissing() + idleHeader + Missing("IdlAnims.ini"),
        255,
-       StandardFiles({})},
+       StandardFiles({}),
+       "AddAnims: no .anm file in <.\\actors\\sub_anim>\n"},
+      {"the eight standard directories and an empty idle one: the same",
+       {"actors/no_sym/a_80/a_80_run.anm", "actors/no_sym/b_50/", "actors/no_sym/c_lie/",
+        "actors/no_sym/d_stand/", "actors/symmetry/a_80/", "actors/symmetry/b_50/",
+        "actors/symmetry/c_lie/", "actors/symmetry/d_stand/", "actors/sub_anim/"},
+       {},
+       "Adding standard anims\n" + AllStandardMissing() + Added("a_80_run") + idleHeader +
+           Missing("IdlAnims.ini"),
+       255,
+       StandardFiles({{"a_Anims.ini", Crlf("\n[a_80_run]\n//new anim\n\n")}}),
+       "AddAnims: no .anm file in <.\\actors\\sub_anim>\n"},
       {"a single idle anim",
        {"actors/sub_anim/k1_wave.anm"},
        {},
