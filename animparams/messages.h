@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "animparams/anim_types.h"
+#include "platform/file_system.h"
 #include "platform/output.h"
 
 namespace animparams {
@@ -28,6 +29,9 @@ inline constexpr char kCannotWrite[] = "Error during writing file <%s>!!!\nCheck
 inline constexpr char kFileChanged[] =
     "AnimParams file changed during the run!!! <%s>\nIt was not written; run the tool again.\n";
 
+// After a message of a file that could not be read, opened or written: the system's reason, on
+// standard error.
+inline constexpr char kSystemReason[] = "AddAnims: %s: %s\n";
 inline constexpr char kConfigUnreadable[] = "Configuration file can not be read!!! <%s>\n";
 inline constexpr char kSharedFile[] = "Two anim types share the file <%s> in <%s>\n";
 
@@ -211,5 +215,11 @@ class Console {
   platform::Output& err;
   bool quiet = false;
 };
+
+// Says on standard error why the disk's last call on name failed, when the disk can tell.
+inline void SayWhy(platform::FileSystem& disk, Console& console, std::string_view name) {
+  const std::string reason = disk.LastFailure();
+  if (!reason.empty()) console.SayError(kSystemReason, name, reason);
+}
 
 }  // namespace animparams

@@ -156,9 +156,17 @@ TEST(ParamFileTest, ADirectoryOfTheNameIsMissingAndCannotBeWritten) {
   EXPECT_TRUE(set.Init(A));
   EXPECT_FALSE(set.Write());
   EXPECT_TRUE(set.IsInitialized());
+#ifdef _WIN32
+  const std::string reason = "An operation is not supported on a directory.";
+#else
+  const std::string reason = "Is a directory";
+#endif
+  // The system's reason follows on standard error.
   EXPECT_EQ(
       "AnimParams file does not exist!!! <.\\a_Anims.ini>\nCreating a new one.\n"
-      "Error during opening file <.\\a_Anims.ini>!!!\nCheck out file please.",
+      "Error during opening file <.\\a_Anims.ini>!!!\nCheck out file please."
+      "AddAnims: .\\a_Anims.ini: " +
+          reason + "\n",
       io.Said());
 }
 

@@ -147,7 +147,9 @@ TEST(ToolConfigTest, ADirectoryIsMissingAFifoIsUnreadable) {
   const std::string device = "fifo.cfg";
 #endif
   EXPECT_FALSE(set.LoadConfig(device));
-  EXPECT_EQ("Configuration file can not be read!!! <" + device + ">\n", io.Said());
+  EXPECT_EQ("Configuration file can not be read!!! <" + device + ">\n" + "AddAnims: " + device +
+                ": Not a regular file\n",
+            io.Said());
 }
 
 TEST(ToolConfigTest, AFailedConfigurationRefusesEveryBlockOfTheFile) {

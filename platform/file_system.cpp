@@ -10,4 +10,6 @@ bool FileSystem::WriteLeavesDirectory(const std::string&, const std::string&) { 
 
 std::string FileSystem::FinalPath(const std::string&) { return {}; }
 
+std::string FileSystem::LastFailure() { return {}; }
+
 }  // namespace platform

@@ -37,6 +37,7 @@ class PassingFileSystem : public FileSystem {
   }
   EnterStatus EnterDirectory(const std::string& path) override { return disk.EnterDirectory(path); }
   std::string FinalPath(const std::string& path) override { return disk.FinalPath(path); }
+  std::string LastFailure() override { return disk.LastFailure(); }
 
  protected:
   FileSystem& disk;

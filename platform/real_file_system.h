@@ -19,6 +19,7 @@ class RealFileSystem final : public FileSystem {
   bool WriteLeavesDirectory(const std::string& path, const std::string& heldDirectory) override;
   EnterStatus EnterDirectory(const std::string& path) override;
   std::string FinalPath(const std::string& path) override;
+  std::string LastFailure() override;
 };
 
 }  // namespace platform

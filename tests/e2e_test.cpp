@@ -57,6 +57,17 @@ Files StandardFiles(const Files& changed) {
   return files;
 }
 
+// The line of standard error that gives the system's reason for a failure on name.
+std::string ReasonLine(const std::string& name, const char* onLinux, const char* onWindows) {
+#ifdef _WIN32
+  static_cast<void>(onLinux);
+  return "AddAnims: " + name + ": " + onWindows + "\n";
+#else
+  static_cast<void>(onWindows);
+  return "AddAnims: " + name + ": " + onLinux + "\n";
+#endif
+}
+
 struct Case {
   const char* what;
   std::vector<std::string> anims;  // created empty; a name ending in "/" is a directory
@@ -193,7 +204,9 @@ TEST(EndToEndTest, Runs) {
          Files files = StandardFiles({{"IdlAnims.ini", Crlf("\n[k1_wave]\n//new anim\n\n")}});
          files.erase("c_Anims.ini");
          return files;
-       }()},
+       }(),
+       ReasonLine(".\\c_Anims.ini", "Is a directory",
+                  "An operation is not supported on a directory.")},
       {"a header without a value ends the run before anything is written",
        {"actors/no_sym/a_80/a_80_x.anm", "actors/sub_anim/k1_wave.anm"},
        {{"AddAnims.cfg", "[a_Anims.ini file]\r\n"}, {"a_Anims.ini", "[a_80_y]\r\n\r\n"}},
@@ -388,14 +401,18 @@ TEST(EndToEndTest, UnreadableFilesFailTheRunAndTouchNothing) {
   struct Unreadable {
     const char* file;
     std::string out;
+    std::string err;
   } cases[] = {
-      {"b_Anims.ini", "Adding standard anims\n" + Missing("a_Anims.ini") +
-                          "AnimParams file can not be read!!! <.\\b_Anims.ini>\n"
-                          "Error during initialization\n"},
+      {"b_Anims.ini",
+       "Adding standard anims\n" + Missing("a_Anims.ini") +
+           "AnimParams file can not be read!!! <.\\b_Anims.ini>\n"
+           "Error during initialization\n",
+       "AddAnims: .\\b_Anims.ini: Permission denied\n"},
       {"AddAnims.cfg",
        "Adding standard anims\nConfiguration file can not be read!!! "
        "<AddAnims.cfg>\nAnimParams file does not exist!!! <.\\a_Anims.ini>\n"
-       "Creating a new one.\nError during initialization\n"},
+       "Creating a new one.\nError during initialization\n",
+       "AddAnims: AddAnims.cfg: Permission denied\n"},
   };
   for (const Unreadable& c : cases) {
     SCOPED_TRACE(c.file);
@@ -409,6 +426,7 @@ TEST(EndToEndTest, UnreadableFilesFailTheRunAndTouchNothing) {
     options.unprivileged = true;
     const testing_support::ToolResult result = RunTool(dir.path(), {}, options);
     EXPECT_EQ(c.out, result.out);
+    EXPECT_EQ(c.err, result.err);
     EXPECT_EQ(255, result.status);
     ASSERT_EQ(0, chmod((dir / c.file).c_str(), 0644));
     EXPECT_EQ(before, ParameterFiles(dir.path()));
@@ -430,6 +448,7 @@ TEST(EndToEndTest, AReadOnlyFileIsReportedAndKept) {
             result.out.find(Added("d_x") + "Error during opening file <.\\d_Anims.ini>!!!\n"
                                            "Check out file please.\n\nAdding idle anims\n"))
       << result.out;
+  EXPECT_EQ(ReasonLine(".\\d_Anims.ini", "Permission denied", "Access is denied."), result.err);
   EXPECT_EQ(255, result.status);
   EXPECT_EQ("[d_y]\r\n\r\n", ReadFileBytes(dir / "d_Anims.ini"));
 }
@@ -449,6 +468,7 @@ TEST(EndToEndTest, AWriteThatFailsMidwayKeepsTheOldFile) {
       std::string::npos,
       result.out.find("Error during writing file <.\\a_Anims.ini>!!!\nCheck out file please."))
       << result.out.substr(result.out.size() > 500 ? result.out.size() - 500 : 0);
+  EXPECT_EQ("AddAnims: .\\a_Anims.ini: File too large\n", result.err);
   EXPECT_EQ(255, result.status);
   EXPECT_EQ(old, ReadFileBytes(dir / "a_Anims.ini"));
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
