@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "animparams/anim_params_file.h"
+#include "platform/error_text.h"
 #include "platform/text_file.h"
 #include "tests/set_test_support.h"
 #include "tests/test_support.h"
@@ -157,7 +158,7 @@ TEST(ParamFileTest, ADirectoryOfTheNameIsMissingAndCannotBeWritten) {
   EXPECT_FALSE(set.Write());
   EXPECT_TRUE(set.IsInitialized());
 #ifdef _WIN32
-  const std::string reason = "An operation is not supported on a directory.";
+  const std::string reason = platform::ErrorText(5);  // ERROR_ACCESS_DENIED, in this system's words
 #else
   const std::string reason = "Is a directory";
 #endif

@@ -119,10 +119,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       case kVersion:
         version = true;
         break;
-      case ':':
-        // Only -C takes a value. glibc says ':' for a long option's missing value, others '?'.
-        return UsageError(animparams::kMissingDirectoryValue, wasLong ? "--directory" : "-C");
       default: {
+        // ':' or '?': the libraries do not agree on which error gets which.
         // The only error of an option that takes no value, whichever way the library says it.
         const option* refused = OptionOf(optopt);
         if (refused != nullptr && refused->has_arg == no_argument && wasLong)

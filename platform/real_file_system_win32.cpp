@@ -242,9 +242,8 @@ WriteStatus PrepareReplace(const std::wstring& path, std::wstring* target, DWORD
     return error == ERROR_FILE_NOT_FOUND ? WriteStatus::kOk
                                          : Failed(WriteStatus::kCannotOpen, error);
   }
-  if ((old & FILE_ATTRIBUTE_DIRECTORY) != 0)
-    return Failed(WriteStatus::kCannotOpen, ERROR_DIRECTORY_NOT_SUPPORTED);
-  if ((old & FILE_ATTRIBUTE_READONLY) != 0)
+  // What CreateFile says of a directory, or of a read-only file, opened for writing.
+  if ((old & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
     return Failed(WriteStatus::kCannotOpen, ERROR_ACCESS_DENIED);
   // Open without truncating: a file that may not be written, or that another program holds open
   // so that it cannot be replaced, must be refused before anything is written.

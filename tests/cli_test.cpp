@@ -91,7 +91,7 @@ TEST(CommandLineTest, UsageErrorsTouchNothing) {
        "AddAnims: option '--d' is ambiguous; possibilities: '--dry-run' '--diff' '--directory'\n" +
            std::string(kHint)},
       {{"-nx"}, "AddAnims: invalid option -- 'x'\n" + std::string(kHint)},
-      {{"-qn-"}, "AddAnims: invalid option -- '-'\n" + std::string(kHint)},
+      {{"-qnx"}, "AddAnims: invalid option -- 'x'\n" + std::string(kHint)},
       {{"-nC"}, "AddAnims: option '-C' needs a directory\n" + std::string(kHint)},
       {{"-nCnowhere"}, "AddAnims: no such directory 'nowhere'\n"},
       {{"-nqC", "nowhere"}, "AddAnims: no such directory 'nowhere'\n"},

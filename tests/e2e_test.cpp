@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/error_text.h"
 #include "platform/text_file.h"
 #include "tests/test_support.h"
 
@@ -57,11 +58,15 @@ Files StandardFiles(const Files& changed) {
   return files;
 }
 
-// The line of standard error that gives the system's reason for a failure on name.
-std::string ReasonLine(const std::string& name, const char* onLinux, const char* onWindows) {
+// Windows' code for a file that may not be written, a directory among them.
+constexpr int kAccessDenied = 5;
+
+// The line of standard error that gives the system's reason for a failure on name: as Linux
+// says it, or in the words of this Windows (wine has words of its own) for its error code.
+std::string ReasonLine(const std::string& name, const char* onLinux, int onWindows) {
 #ifdef _WIN32
   static_cast<void>(onLinux);
-  return "AddAnims: " + name + ": " + onWindows + "\n";
+  return "AddAnims: " + name + ": " + platform::ErrorText(onWindows) + "\n";
 #else
   static_cast<void>(onWindows);
   return "AddAnims: " + name + ": " + onLinux + "\n";
@@ -205,8 +210,7 @@ TEST(EndToEndTest, Runs) {
          files.erase("c_Anims.ini");
          return files;
        }(),
-       ReasonLine(".\\c_Anims.ini", "Is a directory",
-                  "An operation is not supported on a directory.")},
+       ReasonLine(".\\c_Anims.ini", "Is a directory", kAccessDenied)},
       {"a header without a value ends the run before anything is written",
        {"actors/no_sym/a_80/a_80_x.anm", "actors/sub_anim/k1_wave.anm"},
        {{"AddAnims.cfg", "[a_Anims.ini file]\r\n"}, {"a_Anims.ini", "[a_80_y]\r\n\r\n"}},
@@ -448,7 +452,7 @@ TEST(EndToEndTest, AReadOnlyFileIsReportedAndKept) {
             result.out.find(Added("d_x") + "Error during opening file <.\\d_Anims.ini>!!!\n"
                                            "Check out file please.\n\nAdding idle anims\n"))
       << result.out;
-  EXPECT_EQ(ReasonLine(".\\d_Anims.ini", "Permission denied", "Access is denied."), result.err);
+  EXPECT_EQ(ReasonLine(".\\d_Anims.ini", "Permission denied", kAccessDenied), result.err);
   EXPECT_EQ(255, result.status);
   EXPECT_EQ("[d_y]\r\n\r\n", ReadFileBytes(dir / "d_Anims.ini"));
 }
