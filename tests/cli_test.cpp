@@ -629,3 +629,31 @@ TEST(CommandLineTest, FilesNamesWhatTheRunWouldUse) {
 }
 
 }  // namespace
+
+namespace {
+
+// The diff's bytes are the same on every system: headers end in LF, the files' lines in their own
+// CR LF (never CR CR LF), and a configured name shows as the disk holds it, not as written.
+TEST(CommandLineTest, TheDiffIsTheSameBytesOnEverySystem) {
+  ScopedTempDir game;
+  Touch(game / "actors/no_sym/a_80/a_80_run.anm");
+  Touch(game / "actors/sub_anim/k1_x.anm");
+  WriteFileBytes(game / "a_Anims.ini", "\r\n[a_80_walk]\r\n//new anim\r\n\r\n");
+  WriteFileBytes(game / "AddAnims.cfg", "[bs_Anims.ini file]\r\nANIMS/BS.INI. \r\n");
+  WriteFileBytes(game / "anims/bs.ini", "[x]\r\n\r\n");
+  for (const char* name : {"b", "c", "d", "as", "cs", "ds"})
+    WriteFileBytes(game / (std::string(name) + "_Anims.ini"), "\r\n");
+  WriteFileBytes(game / "IdlAnims.ini", "\r\n[k1_x]\r\n//new anim\r\n\r\n");
+  const ToolResult diff = RunTool(game.path(), {"--diff"});
+  EXPECT_EQ(0, diff.status);
+  EXPECT_EQ(
+      "--- a/a_Anims.ini\n+++ b/a_Anims.ini\n@@ -1,4 +1,7 @@\n \r\n+[a_80_run]\r\n"
+      "+//new anim\r\n+\r\n [a_80_walk]\r\n //new anim\r\n \r\n"
+      "--- a/anims/bs.ini\n+++ b/anims/bs.ini\n@@ -1,2 +1,3 @@\n+\r\n [x]\r\n \r\n",
+      diff.rawOut);
+  const ToolResult list = RunTool(game.path(), {"-n", "-l"});
+  EXPECT_EQ(0, list.status);
+  EXPECT_EQ(Native("a_Anims.ini\nanims/bs.ini\n"), list.out);
+}
+
+}  // namespace
