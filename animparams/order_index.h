@@ -128,18 +128,6 @@ class OrderIndex {
     }
   }
 
-  // ForEach over part k of parts, which together are all records in order, each part whole
-  // chunks; f(i, record) gets each record's place i in the order too.
-  template <class F>
-  void ForEachInPart(size_t k, size_t parts, F f) const {
-    const size_t first = chunks.size() * k / parts, end = chunks.size() * (k + 1) / parts;
-    size_t i = 0;
-    for (size_t c = 0; c < first; ++c) i += chunks[c].size();
-    for (size_t c = first; c < end; ++c) {
-      for (const Slot& slot : chunks[c]) f(i++, slot.record);
-    }
-  }
-
  private:
   using Chunk = std::vector<Slot>;
   static constexpr size_t kMaxChunk = 1024;

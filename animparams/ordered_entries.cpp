@@ -8,12 +8,11 @@
 #include "animparams/ordered_entries.h"
 
 #include <algorithm>
-#include <deque>
-#include <memory>
+#include <cassert>
+#include <limits>
 
 #include "animparams/anim_text.h"
 #include "animparams/idle_lowering.h"
-#include "platform/background.h"
 
 namespace animparams {
 namespace {
@@ -46,6 +45,31 @@ void OrderedEntries::FreeLookups() {
   if (ordering != Ordering::kIdle) return;
   idleIds.Clear();
   idleIdsStale = true;
+}
+
+bool OrderedEntries::InOrder() const {
+  std::vector<bool> seen(records.size(), false);
+  size_t count = 0;
+  bool first = true;
+  OrderIndex::Slot last{};
+  for (OrderIndex::Position at = order.Begin(); !order.AtEnd(at); at = order.Next(at)) {
+    const OrderIndex::Slot slot{order.KeyAt(at), order.At(at)};
+    if (slot.record >= records.size() || seen[slot.record]) return false;
+    seen[slot.record] = true;
+    ++count;
+    if (!first) {
+      if (slot.key < last.key) return false;
+      const std::string_view before = IdOf(last.record), id = IdOf(slot.record);
+      // Of equal idle keys either may come first; ids equal ignoring case are never both kept.
+      const bool below = ordering == Ordering::kIdle
+                             ? CompareIdleKeys(ReadIdleKey(before), ReadIdleKey(id)) <= 0
+                             : CompareSuffixOrder(before, id) < 0;
+      if (!below) return false;
+    }
+    first = false;
+    last = slot;
+  }
+  return count == order.size();
 }
 
 OrderedEntries::Placement OrderedEntries::Place(std::string& id) {
@@ -141,6 +165,8 @@ uint32_t OrderedEntries::StoreBlock(std::string_view id, std::string_view lines)
       record.lines = static_cast<uint32_t>(lines.size());
     }
   }
+  // Records are numbered in 32 bits, in the index and in the idle sets.
+  assert(records.size() < std::numeric_limits<uint32_t>::max());
   const uint32_t number = static_cast<uint32_t>(records.size());
   records.push_back(record);
   return number;
@@ -150,11 +176,16 @@ template <class Ids>
 void OrderedEntries::StoreAll(const Ids& ids, std::string_view lines, std::vector<bool>* stored) {
   stored->assign(ids.size(), false);
   if (ids.empty()) return;
+  [[maybe_unused]] const size_t before = order.size();
   if (ordering == Ordering::kIdle) {
     MergeByIdleKey(ids, lines, stored);
   } else {
     MergeBySuffix(ids, lines, stored);
   }
+  // The merge walked the entries once and put every one back beside the ids it stored.
+  assert(order.size() ==
+         before + static_cast<size_t>(std::count(stored->begin(), stored->end(), true)));
+  assert(InOrder());
 }
 
 template <class Ids>
@@ -178,6 +209,9 @@ void OrderedEntries::MergeBySuffix(const Ids& ids, std::string_view lines,
   if (shared != 0) {
     for (Slot& slot : incoming) slot.key = IndexKey(SuffixOrderPrefix(ids[slot.record]));
   }
+  // The keys from after the shared beginning sort as the whole keys do.
+  assert(std::is_sorted(incoming.begin(), incoming.end(),
+                        [](const Slot& a, const Slot& b) { return a.key < b.key; }));
   OrderIndex merged;
   bool kept = false;  // whether an incoming id was kept, and which: its slot before the merge
   Slot last{};
@@ -258,42 +292,27 @@ void OrderedEntries::MergeByIdleKey(const Ids& ids, std::string_view lines,
   // The sort's keys start after the beginning that every id's word shares, as in MergeBySuffix;
   // the merge takes the index's keys.
   const size_t shared = SharedIdleWordLength(ids);
-  // A piece's slots in key order, a slot's record being the id's index in ids until it is stored.
-  // It reads only ids and the pieces, which nothing changes during the merge.
+  // A slot's record is the id's index in ids until it is stored.
+  std::vector<Slot> incoming;
+  incoming.reserve(*std::max_element(pieceSize.begin(), pieceSize.end()));
   const auto sortPiece = [&](size_t piece) {
-    std::vector<Slot> slots;
-    slots.reserve(pieceSize[piece]);
+    incoming.clear();
     for (size_t i = 0; i < ids.size(); ++i) {
       if (pieces == 1 || pieceOf[i] == piece) {
-        slots.push_back(
+        incoming.push_back(
             {IndexKey(IdleOrderPrefix(ReadIdleKey(ids[i]), shared)), static_cast<uint32_t>(i)});
       }
     }
     // Of equal keys the later id first, as each new id goes before the entries of its key.
-    std::sort(slots.begin(), slots.end(), [&](const Slot& a, const Slot& b) {
+    std::sort(incoming.begin(), incoming.end(), [&](const Slot& a, const Slot& b) {
       if (a.key != b.key) return a.key < b.key;
       const int byKey = compareKeys(ids[a.record], ids[b.record]);
       return byKey != 0 ? byKey < 0 : a.record > b.record;
     });
     if (shared != 0) {
-      for (Slot& slot : slots) slot.key = keyOf(slot.record);
-    }
-    return slots;
-  };
-  // While a piece is merged, the next few are sorted on threads of their own: the sorts were half
-  // of a large merge, which waits for nothing else. Each holds its slots until its merge is done.
-  using SortedPiece = platform::Background<std::vector<Slot>>;
-  std::deque<std::unique_ptr<SortedPiece>> ahead;
-  size_t nextToSort = 0;
-  const auto sortAhead = [&] {
-    for (; nextToSort < pieces && ahead.size() < kPiecesSortedAhead; ++nextToSort) {
-      if (pieceSize[nextToSort] == 0) continue;
-      const size_t piece = nextToSort;
-      ahead.push_back(
-          std::make_unique<SortedPiece>([&sortPiece, piece] { return sortPiece(piece); }));
+      for (Slot& slot : incoming) slot.key = keyOf(slot.record);
     }
   };
-  std::vector<Slot> incoming;
   // Which of the stored ids a later one lowers is found after the merge, from each id's run (the
   // runs numbered in key order) and from where entries stand between the runs.
   IdleLowering lowering(capitals ? ids.size() : 0);
@@ -308,14 +327,14 @@ void OrderedEntries::MergeByIdleKey(const Ids& ids, std::string_view lines,
   std::string_view highest;  // an id of the highest key
   for (size_t piece = 0; piece < pieces; ++piece) {
     if (pieceSize[piece] == 0) continue;
-    if (pieces == 1) {
-      incoming = sortPiece(piece);  // a small merge starts no thread
-    } else {
-      sortAhead();  // this piece among them
-      incoming = ahead.front()->Take();
-      ahead.pop_front();
-      sortAhead();
-    }
+    sortPiece(piece);
+    // Every id of the piece, and a piece's keys all above the pieces' before it: the merge walks
+    // the entries once, piece after piece.
+    assert(incoming.size() == pieceSize[piece]);
+    assert(run == 0 ||
+           CompareIdleKeys(ReadIdleKey(highest), ReadIdleKey(ids[incoming.front().record])) < 0);
+    assert(std::is_sorted(incoming.begin(), incoming.end(),
+                          [](const Slot& a, const Slot& b) { return a.key < b.key; }));
     highest = ids[incoming.back().record];
     for (size_t next = 0; next < incoming.size(); ++run) {
       // The run of incoming ids of one key, and the entries before it.

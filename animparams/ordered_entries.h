@@ -74,16 +74,12 @@ class OrderedEntries {
     order.ForEach([&](uint32_t record) { f(records[record].Id(), records[record].Lines()); });
   }
 
-  // ForEach over part k of parts, which together are all entries in order; f(i, id, lines) gets
-  // each entry's place i in the order too. Parts may be walked at once.
-  template <class F>
-  void ForEachInPart(size_t k, size_t parts, F f) const {
-    order.ForEachInPart(k, parts, [&](size_t i, uint32_t record) {
-      f(i, records[record].Id(), records[record].Lines());
-    });
-  }
-
   size_t Size() const { return order.size(); }
+
+  // True when every entry stands after the one before it in the set's order, by index key and by
+  // id, and the index holds each record once: what Place, the merges and the writer rely on. It
+  // walks every entry, so it is for asserts.
+  bool InOrder() const;
 
  private:
   // A stored block: its id in arena, and its lines right after the id, or, when they are one of
@@ -144,8 +140,6 @@ class OrderedEntries {
   // The idle merge sorts its ids by pieces of about this many (at most so many pieces).
   static constexpr size_t kMergePieceIds = 1 << 16;
   static constexpr size_t kMaxMergePieces = 255;
-  // The pieces sorted while one is merged, the one to merge next among them.
-  static constexpr size_t kPiecesSortedAhead = 2;
 
   Ordering ordering = Ordering::kSuffix;
   // Records in insertion order, their texts, and the set's order over them.

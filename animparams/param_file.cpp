@@ -12,7 +12,6 @@
 #include "animparams/anim_text.h"
 #include "animparams/byte_order_mark.h"
 #include "animparams/messages.h"
-#include "platform/background.h"
 #include "platform/text_file.h"
 
 namespace animparams {
@@ -27,6 +26,9 @@ class LineReader {
     if (rest.empty()) return false;
     const size_t end = rest.find('\n');
     const size_t size = end == std::string_view::npos ? rest.size() : end + 1;
+    // Only the text's last line may lack its line feed: the block and comment tests read a line's
+    // first byte and its last.
+    assert(size > 0 && (size == rest.size() || rest[size - 1] == '\n'));
     *line = rest.substr(0, size);
     rest.remove_prefix(size);
     return true;
@@ -59,8 +61,11 @@ std::string_view HeaderId(std::string_view line) {
 // and Write both walk the file through it, so that the text and the bytes on disk never differ but
 // for the line ends.
 template <class Text, class LineFeed>
-void WalkHead(bool utf8Mark, const std::vector<CommentLine>& comments, Text text,
+void WalkFile(bool utf8Mark, const std::vector<CommentLine>& comments,
+              const OrderedEntries& entries, const std::vector<bool>& leftOut, Text text,
               LineFeed lineFeed) {
+  // The flags go by position: an AddAnim after LeaveOut would shift every one behind it.
+  assert(leftOut.empty() || leftOut.size() == entries.Size());
   if (utf8Mark) text(kUtf8Mark);
   for (const CommentLine& comment : comments) {
     text(comment);
@@ -68,16 +73,9 @@ void WalkHead(bool utf8Mark, const std::vector<CommentLine>& comments, Text text
     if (!comment.empty() && comment.back() != '\n') lineFeed();
   }
   lineFeed();
-}
-
-// The blocks of part k of parts (see OrderedEntries::ForEachInPart).
-template <class Text, class LineFeed>
-void WalkBlocks(const OrderedEntries& entries, const std::vector<bool>& leftOut, size_t k,
-                size_t parts, Text text, LineFeed lineFeed) {
-  // The flags go by position: an AddAnim after LeaveOut would shift every one behind it.
-  assert(leftOut.empty() || leftOut.size() == entries.Size());
-  entries.ForEachInPart(k, parts, [&](size_t block, std::string_view id, std::string_view lines) {
-    if (!leftOut.empty() && leftOut[block]) return;
+  size_t block = 0;
+  entries.ForEach([&](std::string_view id, std::string_view lines) {
+    if (!leftOut.empty() && leftOut[block++]) return;
     text("[");
     text(id);
     text("]");
@@ -86,14 +84,6 @@ void WalkBlocks(const OrderedEntries& entries, const std::vector<bool>& leftOut,
     if (!lines.empty() && lines.back() != '\n') lineFeed();
     lineFeed();
   });
-}
-
-template <class Text, class LineFeed>
-void WalkFile(bool utf8Mark, const std::vector<CommentLine>& comments,
-              const OrderedEntries& entries, const std::vector<bool>& leftOut, Text text,
-              LineFeed lineFeed) {
-  WalkHead(utf8Mark, comments, text, lineFeed);
-  WalkBlocks(entries, leftOut, 0, 1, text, lineFeed);
 }
 
 }  // namespace
@@ -156,6 +146,8 @@ bool AnimParamsFile::ReadExisting() {
     if (last[0] == '/') comments.emplace_back(last);
     more = reader.Next(&line);
   }
+  // Each block went to its place one by one: the writer walks them in that order.
+  assert(entries.InOrder());
   return true;
 }
 
@@ -173,41 +165,22 @@ std::string AnimParamsFile::Render() const {
 }
 
 std::string AnimParamsFile::RenderBytes() const {
-  // One pass to size the buffer, one to fill it: a file of a million blocks is copied once. A
-  // large set's blocks go in parts on several threads (in a run over one directory of a million
-  // anims the whole run waits for the file's bytes), each sized and filled on its own, at its
-  // place in the one buffer.
-  const size_t parts = platform::PartsFor(entries.Size());
-  std::vector<size_t> at(parts + 1, 0);  // the sizes of the head and each part, then their places
-  WalkHead(
-      utf8Mark, comments, [&](std::string_view piece) { at[0] += platform::TextModeSize(piece); },
-      [&] { at[0] += 2; });
-  platform::InParts(parts, [&](size_t k) {
-    size_t size = 0;  // not at[k + 1] itself, which shares its cache line with the other parts'
-    WalkBlocks(
-        entries, leftOut, k, parts,
-        [&](std::string_view piece) { size += platform::TextModeSize(piece); }, [&] { size += 2; });
-    at[k + 1] = size;
-  });
-  for (size_t k = 1; k <= parts; ++k) at[k] += at[k - 1];  // at[k]: where part k begins
-  std::string bytes(at[parts], '\0');
+  // One pass to size the buffer, one to fill it: a file of a million blocks is copied once.
+  size_t size = 0;
+  WalkFile(
+      utf8Mark, comments, entries, leftOut,
+      [&](std::string_view piece) { size += platform::TextModeSize(piece); }, [&] { size += 2; });
+  std::string bytes(size, '\0');
   char* out = bytes.data();
-  WalkHead(
-      utf8Mark, comments, [&](std::string_view piece) { out = platform::PutTextMode(out, piece); },
+  WalkFile(
+      utf8Mark, comments, entries, leftOut,
+      [&](std::string_view piece) { out = platform::PutTextMode(out, piece); },
       [&] {
         *out++ = '\r';
         *out++ = '\n';
       });
-  platform::InParts(parts, [&](size_t k) {
-    char* part = bytes.data() + at[k];
-    WalkBlocks(
-        entries, leftOut, k, parts,
-        [&](std::string_view piece) { part = platform::PutTextMode(part, piece); },
-        [&] {
-          *part++ = '\r';
-          *part++ = '\n';
-        });
-  });
+  // The sizing pass and the filling pass walk the same pieces.
+  assert(out == bytes.data() + bytes.size());
   return bytes;
 }
 

@@ -15,10 +15,6 @@ class ChangeList final : public platform::PassingFileSystem {
 
   platform::WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                          const platform::FileStamp* expected = nullptr) override;
-  // Its replacements are the disk's, with nothing more.
-  bool WriteLeavesDirectory(const std::string& path, const std::string& heldDirectory) override {
-    return disk.WriteLeavesDirectory(path, heldDirectory);
-  }
 
   // The paths of the files changed, in the order of their first change, each once.
   const std::vector<std::string>& Changed() const { return changed; }

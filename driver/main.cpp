@@ -1,16 +1,27 @@
+#include <cstdlib>  // defines __GLIBC__ on such systems
+#include <string>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "animparams/messages.h"
 #include "driver/options.h"
 #include "driver/run.h"
 #include "platform/broken_pipe.h"
 #include "platform/error_text.h"
-#include "platform/heap.h"
 #include "platform/output.h"
 #include "platform/real_file_system.h"
 
 int main(int argc, char** argv) {
   platform::IgnoreBrokenPipe();
-  platform::ShareOneHeap();  // before the run starts its listing threads
-  platform::ReturnLargeBlocks();
+#if defined(__GLIBC__)
+  // The C library of Linux keeps a freed block of up to 32 MB resident once it has seen blocks
+  // that large freed: a run that frees a listing and then writes its file holds both. Blocks of
+  // 1 MB and more mapped on their own keep the peak at what is in use (a spread tree of a million
+  // anims: 57 MB against 84 MB); the fixed limit also stops the library from raising it.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
   const driver::CommandLine line = driver::ParseCommandLine(argc, argv);
   // When standard output carries a diff or a list, every message goes to standard error.
   const bool data = line.action == driver::Action::kRun && driver::WritesData(line.options);
@@ -33,8 +44,13 @@ int main(int argc, char** argv) {
       console.SayError(animparams::kUsageHint);
       return driver::kExitUsage;
     case driver::Action::kRun: {
+      // A run in one thread, for a system short of threads or for comparing the two.
+      const char* sequential = std::getenv("ADDANIMS_SEQUENTIAL");
+      const driver::Concurrency concurrency =
+          sequential != nullptr && std::string(sequential) == "1" ? driver::Concurrency::kSequential
+                                                                  : driver::Concurrency::kThreads;
       platform::RealFileSystem disk;
-      status = driver::Run(line.options, disk, console, &out);
+      status = driver::Run(line.options, concurrency, disk, console, &out);
       break;
     }
   }

@@ -1,9 +1,9 @@
 #include "driver/run.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
-#include <iterator>
-#include <memory>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,9 +15,9 @@
 #include "driver/change_list.h"
 #include "driver/dry_run.h"
 #include "driver/game_directory.h"
+#include "driver/listings.h"
 #include "driver/orphans.h"
 #include "driver/shown_path.h"
-#include "platform/background.h"
 #include "platform/code_page.h"
 #include "platform/eight_bytes.h"
 
@@ -27,14 +27,6 @@ namespace {
 using animparams::AnimParamsFile;
 using animparams::Console;
 using platform::FileSystem;
-
-constexpr int kStandardTypes = 8;
-
-// How many standard listings exist at once: the one being scanned and those ahead of it. Each
-// holds its directory's names until its scan is done; four keep the scans from waiting on the
-// disk (a spread tree of a million anims: 0.65 s with four or eight, 0.8 s with two, 1.35 s with
-// one at a time), and peak memory grows by a listing's bytes for each one more.
-constexpr int kListingsHeld = 4;
 
 const char* SourcePattern(int type) { return animparams::TypeInfo(type).sourcePattern; }
 
@@ -75,32 +67,23 @@ std::string_view PatternDirectory(std::string_view pattern) {
   return pattern.substr(0, pattern.rfind('\\'));
 }
 
-// The entries of a type's source directory, listed on a thread of their own while the run goes
-// on. Nothing may write into the directory while it is listed: the listing shows it as the run
-// would have seen it when it took the listing.
-using Listing = platform::Background<platform::NameList>;
-
-std::unique_ptr<Listing> StartListing(int type, FileSystem& disk) {
-  const char* pattern = SourcePattern(type);
-  return std::make_unique<Listing>([&disk, pattern] { return disk.FindEntries(pattern); });
-}
-
 // What a scan leaves: the listing, which nameParts' views point into, and whether it held names.
 struct Scanned {
   platform::NameList names;  // without nameParts: cut to the ids that the set took
+  // With --orphans or --prune: the name part of each entry, of those left out too.
+  std::vector<std::string_view> nameParts;
   bool listedAny = false;
 };
 
-// Hands every entry of the type's listing to the set. With nameParts, also the name part of each
-// entry, of those it leaves out too (views into the listing).
-Scanned Scan(int type, AnimParamsFile& set, Listing& listing, Console& console,
-             std::vector<std::string_view>* nameParts = nullptr) {
-  const char* pattern = SourcePattern(type);
+// Hands every entry of the type's listing to the set; with keepNameParts, also keeps the name part
+// of each entry (views into the listing).
+Scanned Scan(int type, AnimParamsFile& set, platform::NameList listing, bool keepNameParts,
+             Console& console) {
   Scanned scanned;
-  scanned.names = listing.Take();
+  scanned.names = std::move(listing);
   platform::NameList& found = scanned.names;
   scanned.listedAny = !found.empty();
-  if (nameParts == nullptr && std::none_of(found.begin(), found.end(), HasControlByte)) {
+  if (!keepNameParts && std::none_of(found.begin(), found.end(), HasControlByte)) {
     // Most runs: the listing itself, cut to the ids, goes to the set, so that a large directory
     // costs no second list of views.
     found.Cut([&](std::string_view name) {
@@ -112,16 +95,16 @@ Scanned Scan(int type, AnimParamsFile& set, Listing& listing, Console& console,
   }
   std::vector<std::string_view> ids;
   ids.reserve(found.size());
-  if (nameParts != nullptr) nameParts->reserve(found.size());
+  if (keepNameParts) scanned.nameParts.reserve(found.size());
   for (std::string_view name : found) {
     const std::string_view animId = NamePart(name);
     // Also a name that is left out: the orphans' lookups take every name part.
-    if (nameParts != nullptr) nameParts->push_back(animId);
+    if (keepNameParts) scanned.nameParts.push_back(animId);
     if (HasControlByte(name)) {
       // Its message stands after the announcements of the names before it.
       set.AddAnims(ids);
       ids.clear();
-      console.Say(animparams::kUnusableName, PatternDirectory(pattern));
+      console.Say(animparams::kUnusableName, PatternDirectory(SourcePattern(type)));
       continue;
     }
     if (LeftOut(type, animId)) continue;
@@ -154,150 +137,193 @@ bool EnterDirectories(const std::vector<std::string>& directories, FileSystem& d
   return true;
 }
 
-// The run over the nine types; a dry run writes every set through itself. A write that fails
-// does not stop the run, but the run then fails at its end. *orphaned tells whether --orphans
-// found an orphan block.
-int RunTypes(const Options& options, FileSystem& disk, Console& console, DryRun* dryRun,
-             bool* orphaned) {
-  // Found after each type's scan, while its listing is at hand; pruned at its write.
-  Orphans orphans[animparams::kSlotCount];
-  const auto lookForOrphans = [&](int type, const AnimParamsFile& set,
-                                  const std::vector<std::string_view>& names) {
-    if (!options.orphans && !options.prune) return;
-    const std::string_view pattern = SourcePattern(type);
-    Orphans& of = orphans[type - 1];
-    if (!names.empty() || disk.CanSearch(std::string(PatternDirectory(pattern)))) {
-      of = FindOrphans(set, names, set.NewAnimLines());
+// Writes a set's file as the run's mode has it: on the disk, or in a dry run's memory for its
+// report; idle tells that it is the idle set. False when the write failed or would fail.
+using SetWriter = std::function<bool(AnimParamsFile& set, bool idle)>;
+
+// What --orphans and --prune found in one type's set.
+struct TypeOrphans {
+  int type = 0;
+  std::string fileName;    // the set's file
+  bool hadBlocks = false;  // a set without blocks has nothing to look for
+  Orphans found;
+};
+
+// The run over the nine types, stage by stage: the standard types' sets are prepared, scanned,
+// looked through for orphans and written, then the idle type's. A write that fails does not stop
+// the run, but the run then fails at its end.
+class TypeRun {
+ public:
+  TypeRun(const Options& runOptions, Concurrency listing, FileSystem& fileSystem, Console& messages,
+          SetWriter writer)
+      : options(runOptions),
+        concurrency(listing),
+        disk(fileSystem),
+        console(messages),
+        write(std::move(writer)),
+        keepNameParts(runOptions.orphans || runOptions.prune) {}
+
+  // The exit status: 0, or -1 on failure.
+  int Run() {
+    if (!StandardTypes()) return -1;
+    console.Say(animparams::kBetweenRuns);
+    console.Say(animparams::kAddingIdleAnims);
+    if (!IdleType()) return -1;
+    console.Say(animparams::kEnd);
+    return writeFailed ? -1 : 0;
+  }
+
+  // With --orphans or --prune: the orphans of each type scanned, in type order, also when the run
+  // stopped early.
+  const std::vector<TypeOrphans>& Found() const { return orphans; }
+
+ private:
+  static constexpr int kStandardTypes = 8;
+
+  bool StandardTypes() {
+    // The directories are listed while the files are read and the sets scanned, a few ahead; no
+    // set writes before the last standard listing is taken.
+    Listings listings(disk, concurrency);
+    console.Say(animparams::kAddingStandardAnims);
+    AnimParamsFile standard[kStandardTypes] = {
+        {disk, console}, {disk, console}, {disk, console}, {disk, console},
+        {disk, console}, {disk, console}, {disk, console}, {disk, console},
+    };
+    for (int type = 1; type <= kStandardTypes; ++type) {
+      if (!Prepare(type, standard[type - 1])) return false;
     }
-    if (!options.orphans || dryRun == nullptr) return;
-    // A set without blocks has nothing to look for.
-    if (!of.searched && set.Size() > 0) {
-      dryRun->SayInReport(animparams::kCannotLookForOrphans, set.OwnFileName(),
-                          std::string(PatternDirectory(pattern)));
+    for (int type = 1; type <= kStandardTypes; ++type) {
+      // Its names are gone before the next listing is taken.
+      const Scanned scanned =
+          Scan(type, standard[type - 1], listings.Take(type), keepNameParts, console);
+      LookForOrphans(type, standard[type - 1], scanned);
     }
-    for (const std::string& id : of.ids)
-      dryRun->SayInReport(animparams::kOrphanBlock, id, set.OwnFileName());
-    *orphaned = *orphaned || !of.ids.empty();
-  };
-  const auto prune = [&](int type, AnimParamsFile& set) {
-    if (!options.prune) return;
-    Orphans& of = orphans[type - 1];
-    if (!of.searched && set.Size() > 0) {
+    for (int type = 1; type <= kStandardTypes; ++type) Write(type, standard[type - 1]);
+    return true;
+  }
+
+  // The idle directory is listed after the standard writes, which may land in it.
+  bool IdleType() {
+    AnimParamsFile idle(disk, console);
+    if (!Prepare(animparams::Idl, idle)) return false;
+    {
+      // Gone before the write, which needs memory for the file's text.
+      const Scanned scanned =
+          Scan(animparams::Idl, idle, disk.FindEntries(SourcePattern(animparams::Idl)),
+               keepNameParts, console);
+      // Also when the run stops here: the report tells what became of the idle file's blocks.
+      LookForOrphans(animparams::Idl, idle, scanned);
+      if (!scanned.listedAny) {
+        console.SayError(animparams::kNoIdleAnims,
+                         PatternDirectory(SourcePattern(animparams::Idl)));
+        return false;
+      }
+    }
+    Write(animparams::Idl, idle);
+    return true;
+  }
+
+  bool Prepare(int type, AnimParamsFile& set) {
+    if (set.Init(type)) return true;
+    console.Say(animparams::kInitError);
+    return false;
+  }
+
+  // While the type's listing is at hand.
+  void LookForOrphans(int type, const AnimParamsFile& set, const Scanned& scanned) {
+    if (!keepNameParts) return;
+    TypeOrphans looked;
+    looked.type = type;
+    looked.fileName = set.OwnFileName();
+    looked.hadBlocks = set.Size() > 0;
+    if (!scanned.nameParts.empty() ||
+        disk.CanSearch(std::string(PatternDirectory(SourcePattern(type))))) {
+      looked.found = FindOrphans(set, scanned.nameParts, set.NewAnimLines());
+    }
+    orphans.push_back(std::move(looked));
+  }
+
+  // --prune: leaves the set's untouched orphans out of its file, and says which went and stayed.
+  void Prune(int type, AnimParamsFile& set) {
+    TypeOrphans& looked = orphans[static_cast<size_t>(type - 1)];
+    assert(looked.type == type);
+    const Orphans& of = looked.found;
+    if (!of.searched && looked.hadBlocks) {
       console.Say(animparams::kCannotLookForOrphans, set.OwnFileName(),
                   PatternDirectory(SourcePattern(type)));
     }
     for (size_t i = 0; i < of.ids.size(); ++i) {
-      if (of.untouched[i]) {
-        console.Say(animparams::kPrunedOrphan, of.ids[i], set.OwnFileName());
-      } else {
-        console.Say(KeptMessage(of.keptFor[i]), of.ids[i], set.OwnFileName());
-      }
+      console.Say(of.untouched[i] ? animparams::kPrunedOrphan : KeptMessage(of.keptFor[i]),
+                  of.ids[i], set.OwnFileName());
     }
-    if (!of.prunable.empty()) set.LeaveOut(std::move(of.prunable));
-  };
+    if (!of.prunable.empty()) set.LeaveOut(std::move(looked.found.prunable));
+  }
 
+  void Write(int type, AnimParamsFile& set) {
+    if (options.prune) Prune(type, set);
+    if (!write(set, type == animparams::Idl)) writeFailed = true;
+  }
+
+  const Options& options;
+  const Concurrency concurrency;
+  FileSystem& disk;
+  Console& console;
+  const SetWriter write;
+  const bool keepNameParts;
+  std::vector<TypeOrphans> orphans;  // see Found
   bool writeFailed = false;
-  const auto write = [&](int type, AnimParamsFile& set) {
-    prune(type, set);
-    const bool idle = animparams::IsIdle(type);
-    bool written;
-    if (dryRun != nullptr) {
-      written = dryRun->Write(set, idle);
-    } else {
-      // The messages so far reach the terminal before the file changes, as they did unbuffered.
-      console.Flush();
-      written = set.Write();
-    }
-    writeFailed = writeFailed || !written;
-  };
-  // The directories are listed while the files are read and the sets scanned, a few ahead; no set
-  // writes before the last standard listing is taken.
-  std::unique_ptr<Listing> listings[kStandardTypes];
-  for (int type = 1; type <= kListingsHeld; ++type) listings[type - 1] = StartListing(type, disk);
-  console.Say(animparams::kAddingStandardAnims);
-  AnimParamsFile standard[kStandardTypes] = {
-      {disk, console}, {disk, console}, {disk, console}, {disk, console},
-      {disk, console}, {disk, console}, {disk, console}, {disk, console},
-  };
-  for (int type = 1; type <= kStandardTypes; ++type) {
-    if (!standard[type - 1].Init(type)) {
-      console.Say(animparams::kInitError);
-      return -1;
-    }
-  }
-  // The Inits told where each standard set writes. A parameter file may lie in actors/sub_anim,
-  // and a dry run's listing shows the files that the standard writes left: the idle directory is
-  // listed now, beside the scans and the writes, only where none of those writes can touch it.
-  const std::string idleDirectory(PatternDirectory(SourcePattern(animparams::Idl)));
-  const bool idleUntouched =
-      std::all_of(std::begin(standard), std::end(standard), [&](const AnimParamsFile& set) {
-        return disk.WriteLeavesDirectory(disk.ResolvePath(set.OwnFileName()), idleDirectory);
-      });
-  std::unique_ptr<Listing> idleListing;
-  if (idleUntouched) idleListing = StartListing(animparams::Idl, disk);
-  const bool keepNameParts = options.orphans || options.prune;
-  for (int type = 1; type <= kStandardTypes; ++type) {
-    {
-      std::vector<std::string_view> names;
-      const Scanned found = Scan(type, standard[type - 1], *listings[type - 1], console,
-                                 keepNameParts ? &names : nullptr);
-      lookForOrphans(type, standard[type - 1], names);
-    }
-    // Its names are gone: the next listing may begin.
-    const int next = type + kListingsHeld;
-    if (next <= kStandardTypes) listings[next - 1] = StartListing(next, disk);
-  }
-  for (int type = 1; type <= kStandardTypes; ++type) write(type, standard[type - 1]);
+};
 
-  if (!idleListing) idleListing = StartListing(animparams::Idl, disk);
-  console.Say(animparams::kBetweenRuns);
-  console.Say(animparams::kAddingIdleAnims);
-  AnimParamsFile idle(disk, console);
-  if (!idle.Init(animparams::Idl)) {
-    console.Say(animparams::kInitError);
-    return -1;
-  }
-  bool found;
-  {
-    // Gone before the write, which needs memory for the file's text.
-    std::vector<std::string_view> names;
-    const Scanned listing =
-        Scan(animparams::Idl, idle, *idleListing, console, keepNameParts ? &names : nullptr);
-    // Also when the run stops here: the report tells what became of the idle file's blocks.
-    lookForOrphans(animparams::Idl, idle, names);
-    found = listing.listedAny;
-  }
-  if (!found) {
-    console.SayError(animparams::kNoIdleAnims, PatternDirectory(SourcePattern(animparams::Idl)));
-    return -1;
-  }
-  write(animparams::Idl, idle);
-  console.Say(animparams::kEnd);
-  return writeFailed ? -1 : 0;
+// A real run writes each set's file on the disk; the messages so far reach the terminal before
+// the file changes, as they did unbuffered.
+SetWriter OnDisk(Console& console) {
+  return [&console](AnimParamsFile& set, bool) {
+    console.Flush();
+    return set.Write();
+  };
 }
 
-}  // namespace
-
-int Run(const Options& options, FileSystem& disk, Console& console, platform::Output* data) {
-  // Where the names of --diff, --list and --files start from.
-  const PathNamer namer(disk, disk.FinalPath("."), options.directories);
-  if (!EnterDirectories(options.directories, disk, console)) return kExitUsage;
-  if (options.quiet) console.LeaveOutNotices();
-  if (options.files && data != nullptr) return PrintFiles(disk, console, namer, *data);
-  if (!IsGameDirectory(disk, console)) return -1;
-  platform::Output* list = options.list ? data : nullptr;
-  bool orphaned = false;
-  if (!options.dryRun) {
-    if (list == nullptr) return RunTypes(options, disk, console, nullptr, &orphaned);
-    ChangeList changes(disk);
-    const int status = RunTypes(options, changes, console, nullptr, &orphaned);
-    for (const std::string& path : changes.Changed()) list->Write(namer.ListName(path) + "\n");
-    return status;
+// --orphans: the dry run's report tells every orphan block found, and each set whose directory
+// could not be searched. True when there is an orphan.
+bool ReportOrphans(const std::vector<TypeOrphans>& found, DryRun& dryRun) {
+  bool any = false;
+  for (const TypeOrphans& looked : found) {
+    if (!looked.found.searched && looked.hadBlocks) {
+      dryRun.SayInReport(animparams::kCannotLookForOrphans, looked.fileName,
+                         std::string(PatternDirectory(SourcePattern(looked.type))));
+    }
+    for (const std::string& id : looked.found.ids)
+      dryRun.SayInReport(animparams::kOrphanBlock, id, looked.fileName);
+    any = any || !looked.found.ids.empty();
   }
+  return any;
+}
+
+// The three modes of a run, each chosen once by the options.
+int RealRun(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console) {
+  return TypeRun(options, concurrency, disk, console, OnDisk(console)).Run();
+}
+
+// --list in a real run: the files that the run changed, one a line.
+int ListedRun(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
+              const PathNamer& namer, platform::Output& list) {
+  ChangeList changes(disk);
+  const int status = TypeRun(options, concurrency, changes, console, OnDisk(console)).Run();
+  for (const std::string& path : changes.Changed()) list.Write(namer.ListName(path) + "\n");
+  return status;
+}
+
+int DryRunTypes(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
+                const PathNamer& namer, platform::Output* data) {
   DryRun dryRun(disk);
-  const int status = RunTypes(options, dryRun.Disk(), console, &dryRun, &orphaned);
-  // Also after a failed run: the files written before the failure are listed. A file outside the
-  // starting directory has no name that patch takes: the diff leaves it out, and says so.
+  TypeRun run(options, concurrency, dryRun.Disk(), console,
+              [&dryRun](AnimParamsFile& set, bool idle) { return dryRun.Write(set, idle); });
+  const int status = run.Run();
+  // Also after a failed run: the report tells the orphans of the types scanned, and lists the
+  // files written before the failure.
+  const bool orphaned = options.orphans && ReportOrphans(run.Found(), dryRun);
+  // A file outside the starting directory has no name that patch takes: the diff leaves it out,
+  // and says so.
   const auto diffName = [&](const std::string& path) {
     bool inside;
     std::string name = namer.Relative(path, &inside);
@@ -305,10 +331,27 @@ int Run(const Options& options, FileSystem& disk, Console& console, platform::Ou
     console.SayError(animparams::kOutsideTheDiff, namer.ListName(path));
     return std::string();
   };
-  const bool changes = dryRun.Report(console, options.diff ? data : nullptr, list, diffName,
-                                     [&](const std::string& path) { return namer.ListName(path); });
+  const bool changes =
+      dryRun.Report(console, options.diff ? data : nullptr, options.list ? data : nullptr, diffName,
+                    [&](const std::string& path) { return namer.ListName(path); });
   if (status == 0 && options.check && (changes || orphaned)) return kExitWouldChange;
   return status;
+}
+
+}  // namespace
+
+int Run(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
+        platform::Output* data) {
+  // Where the names of --diff, --list and --files start from.
+  const PathNamer namer(disk, disk.FinalPath("."), options.directories);
+  if (!EnterDirectories(options.directories, disk, console)) return kExitUsage;
+  if (options.quiet) console.LeaveOutNotices();
+  if (options.files && data != nullptr) return PrintFiles(disk, console, namer, *data);
+  if (!IsGameDirectory(disk, console)) return -1;
+  if (options.dryRun) return DryRunTypes(options, concurrency, disk, console, namer, data);
+  if (options.list && data != nullptr)
+    return ListedRun(options, concurrency, disk, console, namer, *data);
+  return RealRun(options, concurrency, disk, console);
 }
 
 }  // namespace driver

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "animparams/messages.h"
+#include "driver/listings.h"
 #include "driver/options.h"
 #include "platform/file_system.h"
 #include "platform/output.h"
@@ -13,8 +14,9 @@ inline constexpr int kExitUsage = 2;        // a bad command line or directory: 
 
 // Runs the tool in the current directory, or in the options' directories, on disk, saying its
 // messages on console; returns the exit status: 0, or -1 on failure, or one of the above. The
-// diff of --diff and the names of --list go to data, which they need.
-int Run(const Options& options, platform::FileSystem& disk, animparams::Console& console,
-        platform::Output* data = nullptr);
+// diff of --diff and the names of --list go to data, which they need. concurrency tells whether
+// directories may be listed on threads ahead of the scans; the bytes are the same either way.
+int Run(const Options& options, Concurrency concurrency, platform::FileSystem& disk,
+        animparams::Console& console, platform::Output* data);
 
 }  // namespace driver

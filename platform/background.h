@@ -1,15 +1,11 @@
-// A job that runs on a thread of its own while the caller goes on, and hands back its result; work
-// split in parts that run at once.
+// A job that runs on a thread of its own while the caller goes on, and hands back its result.
 #pragma once
 
-#include <cstddef>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <system_error>
 #include <thread>
 #include <utility>
-#include <vector>
 
 namespace platform {
 
@@ -60,25 +56,5 @@ class Background {
   std::exception_ptr failure;
   std::thread thread;  // last: it starts once everything it touches exists
 };
-
-// How many parts InParts should split work over that many items (names, blocks) into: four from
-// 65,536 on, where the threads pay for themselves, else one.
-inline size_t PartsFor(size_t items) { return items >= (size_t{1} << 16) ? 4 : 1; }
-
-// Calls part(k) for every k below parts and returns once all are done: part 0 on the caller's
-// thread, the others on threads of their own (on the caller's too where none can be started).
-// The parts may touch only what no other part changes.
-template <class Part>
-void InParts(size_t parts, Part part) {
-  std::vector<std::unique_ptr<Background<bool>>> others;
-  for (size_t k = 1; k < parts; ++k) {
-    others.push_back(std::make_unique<Background<bool>>([&part, k] {
-      part(k);
-      return true;
-    }));
-  }
-  if (parts > 0) part(0);
-  for (const auto& other : others) other->Take();
-}
 
 }  // namespace platform

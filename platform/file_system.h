@@ -52,25 +52,6 @@ enum class EnterStatus {
 
 // Held names are names as the tool holds them ("\\" and "/" both separate); paths are names of
 // this system, as ResolvePath gives them.
-//
-// Threads: FindEntries and CanSearch may run on several threads at once, beside calls of
-// ResolvePath, SameFile, ReadFileBytes, CheckWritable and WriteLeavesDirectory on another, as long
-// as nothing calls EnterDirectory meanwhile, nor ReplaceFileBytes but of a path that
-// WriteLeavesDirectory found to leave the directory being listed (the run lists its directories in
-// the background, and writes only once every listing that a write may touch is taken). Every disk
-// of ours keeps to this:
-// - RealFileSystem on POSIX keeps no state: each listing reads a DIR stream of its own (readdir is
-//   safe on distinct streams), errno belongs to the thread, and relative names lean on the
-//   working directory, which only EnterDirectory changes.
-// - RealFileSystem on Windows: a search handle per listing; GetFullPathNameW reads the working
-//   directory, as above; the code page's lead bytes are a function-local static, built once
-//   however many threads ask first; the conversions of MultiByteToWideChar keep no state.
-// - DryRunFileSystem only reads its files in memory there; ReplaceFileBytes changes them, and
-//   WriteLeavesDirectory says so for every directory.
-// - PassingFileSystem and its wrappers (ChangeList, the test disks) pass these calls on and
-//   change their own members only in ReplaceFileBytes. WriteLeavesDirectory is false unless a
-//   wrapper whose replacement does nothing but pass on (ChangeList) passes it on too.
-// The sort and the match (SortNtfs, MatchesWildcard) keep no state either.
 class FileSystem {
  public:
   virtual ~FileSystem();
@@ -109,12 +90,6 @@ class FileSystem {
   // target still is that file (or still is not there), else kChanged.
   virtual WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                        const FileStamp* expected = nullptr) = 0;
-
-  // True when ReplaceFileBytes(path) can add, remove or change no entry of heldDirectory, so
-  // that a listing of it may run while that write does: the file that it would replace (symlinks
-  // followed) and its temporary file lie in another directory. False when that cannot be told,
-  // and on every disk whose replacements change what its listings show (the dry run's).
-  virtual bool WriteLeavesDirectory(const std::string& path, const std::string& heldDirectory);
 
   // Makes path (relative to the current working directory, or absolute) the working directory.
   virtual EnterStatus EnterDirectory(const std::string& path) = 0;

@@ -35,8 +35,7 @@ class NameList {
   }
 
   // Puts the names in a new order: the name at i is the one that was at from[i]. Their bytes move
-  // too, so that whoever goes through the names in order reads memory in order; those of a large
-  // list move in parts on threads of their own.
+  // too, so that whoever goes through the names in order reads memory in order.
   void Reorder(const std::vector<uint32_t>& from);
 
   // Cuts each name to its first keep(name) bytes, or drops it where keep gives npos; the names

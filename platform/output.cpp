@@ -1,7 +1,5 @@
 #include "platform/output.h"
 
-#include "platform/background_writer.h"
-
 namespace platform {
 
 Output::~Output() = default;
@@ -31,33 +29,19 @@ void StandardOutput::Write(std::string_view bytes) {
 }
 
 BufferedOutput::BufferedOutput(StandardStream target, Translation how)
-    : stream(target), translation(how), slow(TakesItsTime(target)) {}
+    : stream(target), translation(how) {}
 
 BufferedOutput::~BufferedOutput() { Flush(); }
 
 void BufferedOutput::Write(std::string_view bytes) {
   held.append(bytes);
-  if (held.size() < kCapacity) return;
-  // A run that says less than a buffer (--help, a small game) starts no thread.
-  if (slow && writer == nullptr) {
-    writer = std::make_unique<BackgroundWriter>([this](std::string_view text) { Out(text); });
-  }
-  Pass();
+  if (held.size() >= kCapacity) Flush();
 }
 
 void BufferedOutput::Flush() {
-  Pass();
-  if (writer != nullptr) writer->Wait();
-}
-
-void BufferedOutput::Pass() {
   if (held.empty()) return;
-  if (writer != nullptr) {
-    writer->Hand(&held);
-  } else {
-    Out(held);
-    held.clear();
-  }
+  Out(held);
+  held.clear();
 }
 
 void BufferedOutput::Out(std::string_view text) {

@@ -2,13 +2,10 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 
 namespace platform {
-
-class BackgroundWriter;
 
 class Output {
  public:
@@ -31,11 +28,6 @@ enum class Translation { kText, kNone };
 // code of that write (see ErrorText).
 int WriteStandard(StandardStream stream, std::string_view bytes,
                   Translation translation = Translation::kText);
-
-// True when the stream is a terminal, a pipe or a socket: a reader takes the bytes at its own
-// pace (a terminal's output processing handles each line feed on its own), so that a write may
-// wait long. False for a file, a device such as the null device, and on Windows.
-bool TakesItsTime(StandardStream stream);
 
 // bytes with a CR before each LF, as Windows text mode writes them, appended to text.
 void AppendWithCarriageReturns(std::string_view bytes, std::string* text);
@@ -62,8 +54,7 @@ class StandardOutput final : public Output {
 
 // A standard stream, fully buffered whatever it is: one system call per message to a console or
 // NUL costs more than the rest of the run. Flush before anything else reaches the terminal or
-// the disk, so that the order in which they happen stays the order of the calls. A stream that
-// takes its time gets full buffers written on a thread of their own, and Flush waits for them.
+// the disk, so that the order in which they happen stays the order of the calls.
 class BufferedOutput final : public Output {
  public:
   explicit BufferedOutput(StandardStream target, Translation translation = Translation::kText);
@@ -78,15 +69,12 @@ class BufferedOutput final : public Output {
 
  private:
   static constexpr size_t kCapacity = size_t{1} << 16;
-  void Pass();
   void Out(std::string_view text);
 
   StandardStream stream;
   Translation translation;
-  bool slow;        // the stream takes its time: full buffers go to the writer
-  int failure = 0;  // written by the writer's thread only while it runs, read after its Wait
+  int failure = 0;  // see Failure
   std::string held;
-  std::unique_ptr<BackgroundWriter> writer;  // null: written at once
 };
 
 // Keeps everything written, for tests and fuzzers.

@@ -1,6 +1,5 @@
 // Standard output and error on POSIX: the bytes as they are, straight to file descriptors 1 and
 // 2 (nothing else writes there through the C library's streams).
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,13 +26,6 @@ int WriteStandard(StandardStream stream, std::string_view bytes, Translation) {
     bytes.remove_prefix(static_cast<size_t>(n));
   }
   return 0;
-}
-
-bool TakesItsTime(StandardStream stream) {
-  const int fd = Descriptor(stream);
-  struct stat st;
-  if (fstat(fd, &st) != 0) return false;
-  return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || isatty(fd) == 1;
 }
 
 }  // namespace platform

@@ -41,7 +41,4 @@ int WriteStandard(StandardStream stream, std::string_view bytes, Translation tra
   return 0;
 }
 
-// Windows writes each buffer at once, in the pieces above.
-bool TakesItsTime(StandardStream) { return false; }
-
 }  // namespace platform

@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/background.h"
 #include "platform/code_page.h"
 #include "platform/eight_bytes.h"
 
@@ -105,31 +104,6 @@ void SortByKeys(const NameList& names, NtfsKey* begin, NtfsKey* end, size_t at, 
   }
 }
 
-// SortByKeys over all keys; a large listing in four parts on four threads. A directory of a
-// million names is one listing, which no other thread shares, and its sort took a quarter of a
-// second. The parts hold the keys below a first pivot, between it and a second, and so on, the
-// pivots taken from a sample of the keys' first words, so that keys that tie stay in one part.
-void SortKeys(const NameList& names, std::vector<NtfsKey>& keys, size_t shared) {
-  NtfsKey* const begin = keys.data();
-  NtfsKey* const end = begin + keys.size();
-  std::vector<std::pair<NtfsKey*, NtfsKey*>> parts = {{begin, end}};
-  if (PartsFor(keys.size()) > 1) {  // in four parts, split at three pivots
-    std::vector<uint64_t> sample;
-    for (size_t i = 0; i < keys.size(); i += keys.size() / 256) sample.push_back(keys[i].high);
-    std::sort(sample.begin(), sample.end());
-    const auto below = [](uint64_t pivot) {
-      return [pivot](const NtfsKey& key) { return key.high < pivot; };
-    };
-    const size_t n = sample.size();
-    NtfsKey* const middle = std::partition(begin, end, below(sample[n / 2]));
-    NtfsKey* const first = std::partition(begin, middle, below(sample[n / 4]));
-    NtfsKey* const third = std::partition(middle, end, below(sample[3 * n / 4]));
-    parts = {{begin, first}, {first, middle}, {middle, third}, {third, end}};
-  }
-  InParts(parts.size(),
-          [&](size_t i) { SortByKeys(names, parts[i].first, parts[i].second, shared, shared); });
-}
-
 }  // namespace
 
 bool NtfsLess(std::string_view a, std::string_view b) {
@@ -173,7 +147,7 @@ void SortNtfs(NameList& names) {
   std::vector<NtfsKey> keys;
   keys.reserve(count);
   for (size_t i = 0; i < count; ++i) keys.push_back(KeyOf(names, i, shared));
-  SortKeys(names, keys, shared);
+  SortByKeys(names, keys.data(), keys.data() + keys.size(), shared, shared);
   // The keys go before the names move, so that only the new order, four bytes a name, is alive
   // beside the two copies of the names (a set's records number their ids in 32 bits too).
   std::vector<uint32_t> order(count);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <vector>
 
 #include "platform/code_page.h"
@@ -125,45 +124,6 @@ TEST(PathsTest, CanSearchOnlyADirectoryThatIsThere) {
       {".\\actors\\missing\\deeper", false},
   };
   for (const auto& c : cases) EXPECT_EQ(c.searchable, disk.CanSearch(c.held)) << c.held;
-}
-
-// Only a write that lands in another directory may run beside a listing of this one.
-TEST(PathsTest, WriteLeavesDirectoryOnlyWhenItLandsElsewhere) {
-  ScopedWorkDir dir;
-  RealFileSystem disk;
-  Touch("a_Anims.ini");
-  Touch("actors/sub_anim/k1_wave.anm");
-  Touch("actors/other/x.ini");
-#ifndef _WIN32
-  namespace fs = std::filesystem;
-  fs::create_symlink("actors/sub_anim/k1_wave.anm", "to_anim.ini");
-  fs::create_symlink("actors/sub_anim/i1_made.anm", "dangling.ini");
-  fs::create_symlink("actors/other/x.ini", "to_other.ini");
-  fs::create_directory_symlink("..", "actors/looped");
-#endif
-  const struct {
-    const char* path;
-    const char* held;
-    bool leaves;
-  } cases[] = {
-      {"a_Anims.ini", ".\\actors\\sub_anim", true},
-      {"new.ini", ".\\actors\\sub_anim", true},
-      {"actors/sub_anim/k1_wave.anm", ".\\actors\\sub_anim", false},
-      {"actors/sub_anim/new.ini", ".\\actors\\sub_anim", false},
-      {"a_Anims.ini", ".", false},
-      {"missing/new.ini", ".\\actors\\sub_anim", false},  // cannot tell
-      {"a_Anims.ini", ".\\actors\\missing", false},       // cannot tell
-#ifndef _WIN32
-      {"to_anim.ini", ".\\actors\\sub_anim", false},
-      {"dangling.ini", ".\\actors\\sub_anim", false},  // the write makes the link's target
-      {"to_other.ini", ".\\actors\\sub_anim", true},
-      {"to_other.ini", ".\\actors\\other", false},
-      {"a_Anims.ini", ".\\actors\\looped", false},  // the working directory by another name
-#endif
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(c.leaves, disk.WriteLeavesDirectory(disk.ResolvePath(c.path), c.held))
-        << c.path << " " << c.held;
 }
 
 TEST(PathsTest, SameFileThroughCaseAndLinks) {

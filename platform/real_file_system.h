@@ -16,7 +16,6 @@ class RealFileSystem final : public FileSystem {
   WriteStatus CheckWritable(const std::string& path) override;
   WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                const FileStamp* expected = nullptr) override;
-  bool WriteLeavesDirectory(const std::string& path, const std::string& heldDirectory) override;
   EnterStatus EnterDirectory(const std::string& path) override;
   std::string FinalPath(const std::string& path) override;
   std::string LastFailure() override;

@@ -323,21 +323,6 @@ WriteStatus RealFileSystem::CheckWritable(const std::string& path) {
 
 std::string RealFileSystem::LastFailure() { return lastFailure; }
 
-bool RealFileSystem::WriteLeavesDirectory(const std::string& path,
-                                          const std::string& heldDirectory) {
-  std::string target;
-  bool existing;
-  struct stat old;
-  if (PrepareReplace(path, &target, &existing, &old) != WriteStatus::kOk) return false;
-  // The same directory under other names (a symlink, a bind mount) is one device and inode.
-  const std::string listed = ResolvePath(heldDirectory);
-  struct stat written, other;
-  if (HasNul(listed) || stat(DirectoryOf(target).c_str(), &written) != 0 ||
-      stat(listed.empty() ? "." : listed.c_str(), &other) != 0)
-    return false;
-  return written.st_dev != other.st_dev || written.st_ino != other.st_ino;
-}
-
 WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                              const FileStamp* expected) {
   lastFailure.clear();

@@ -460,19 +460,6 @@ WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
   return WriteStatus::kOk;
 }
 
-bool RealFileSystem::WriteLeavesDirectory(const std::string& path,
-                                          const std::string& heldDirectory) {
-  if (path.empty() || HasNul(path) || HasNul(heldDirectory)) return false;
-  std::wstring target;
-  DWORD attributes;
-  if (PrepareReplace(LongPath(path), &target, &attributes) != WriteStatus::kOk) return false;
-  // The same directory under other names (a junction, a symlink) is one volume and file index.
-  BY_HANDLE_FILE_INFORMATION written, listed;
-  return IdentityOf(DirectoryOf(target), &written) &&
-         IdentityOf(LongPath(heldDirectory.empty() ? "." : heldDirectory), &listed) &&
-         !SameIdentity(written, listed);
-}
-
 EnterStatus RealFileSystem::EnterDirectory(const std::string& path) {
   if (HasNul(path)) return EnterStatus::kMissing;
   const DWORD attributes = GetFileAttributesW(LongPath(path).c_str());

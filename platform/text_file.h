@@ -24,7 +24,7 @@ size_t TextModeSize(std::string_view text);
 void AppendTextMode(std::string& bytes, std::string_view text);
 
 // Writes text as EncodeTextMode gives it to out, which has room for TextModeSize(text) bytes, and
-// returns the end of what it wrote: for a writer that fills one buffer from several threads.
+// returns the end of what it wrote: for a writer that sizes its buffer first.
 char* PutTextMode(char* out, std::string_view text);
 
 // Reads the whole file at path (a system path, see ResolvePath) in text mode into *text; the

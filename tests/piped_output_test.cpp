@@ -1,7 +1,7 @@
 // Standard output on a pipe that the reader drains while the run goes on, on one that the reader
-// closes early, and on a device that refuses every write, through the real binary on Linux. On a
-// pipe the run's output is written from a thread of its own: the bytes, their order against
-// standard error, the files and the exit status must stay those of a run to a file.
+// closes early, and on a device that refuses every write, through the real binary on Linux: the
+// bytes, their order against standard error, the files and the exit status must stay those of a
+// run to a file.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -207,7 +207,7 @@ TEST(PipedOutputTest, WhatTheRunSaidIsOnThePipeBeforeAFileIsReplaced) {
   const size_t idle = said.find("\n\nAdding idle anims\n");
   const size_t end = said.rfind("\nEnd.\n");
   ASSERT_NE(std::string::npos, idle);
-  ASSERT_LT(size_t{1} << 16, idle);  // the writer's thread started before
+  ASSERT_LT(size_t{1} << 16, idle);  // a full buffer went out before
   const std::string exe = std::getenv("ADDANIMS_EXE");
   const std::string trace = scratch / "trace";
   const std::string out = scratch / "out";

@@ -1,0 +1,34 @@
+#include "driver/listings.h"
+
+#include <cassert>
+#include <utility>
+
+#include "animparams/anim_types.h"
+
+namespace driver {
+
+Listings::Listings(platform::FileSystem& fileSystem, Concurrency concurrency)
+    : disk(fileSystem), ahead(concurrency == Concurrency::kThreads) {
+  if (!ahead) return;
+  for (int type = 1; type <= kHeld && type <= kTypes; ++type) Start(type);
+}
+
+void Listings::Start(int type) {
+  platform::FileSystem& on = disk;
+  const char* pattern = animparams::TypeInfo(type).sourcePattern;
+  listings[type - 1] =
+      std::make_unique<Listing>([&on, pattern] { return on.FindEntries(pattern); });
+}
+
+platform::NameList Listings::Take(int type) {
+  // In type order, each once: the next listings begin as the earlier ones are done with.
+  assert(type == taken + 1 && type <= kTypes);
+  taken = type;
+  if (!ahead) return disk.FindEntries(animparams::TypeInfo(type).sourcePattern);
+  // The scan of the type before is done and its names are gone: one more listing may begin.
+  if (type > 1 && type - 1 + kHeld <= kTypes) Start(type - 1 + kHeld);
+  const std::unique_ptr<Listing> listing = std::move(listings[type - 1]);
+  return listing->Take();
+}
+
+}  // namespace driver
