@@ -208,6 +208,18 @@ TEST(CommandLineTest, HelpNamesEverySourceDirectoryAndFile) {
       << help;
 }
 
+// The help fits a terminal of 80 columns, and names every option, --files too.
+TEST(CommandLineTest, HelpFitsEightyColumns) {
+  const std::string help = animparams::kUsage;
+  for (size_t at = 0; at < help.size();) {
+    const size_t end = help.find('\n', at);
+    EXPECT_LE(end - at, 80u) << help.substr(at, end - at);
+    at = end + 1;
+  }
+  EXPECT_NE(std::string::npos, help.find("      --files "));
+  EXPECT_NE(std::string::npos, help.find("[DIR...]"));
+}
+
 // The run without arguments, pinned; "--" alone and -C from outside give the very same run.
 TEST(CommandLineTest, PlainRunIsUnchanged) {
   const std::string out =

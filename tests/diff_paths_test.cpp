@@ -154,7 +154,7 @@ TEST(DiffPathsTest, TheDiffAppliesWhereTheToolStartedAndTheListNamesTheFiles) {
     const Args args = MakeTree(c, real.path());
     const Files before = SnapshotFiles(real.path());
     const ToolResult reference = RunTool(real.path(), args);
-    ASSERT_EQ(0, reference.status) << reference.out << reference.err;
+    EXPECT_EQ(0, reference.status) << reference.out << reference.err;
     const Files after = SnapshotFiles(real.path());
     std::set<std::string> changed;
     for (const auto& [name, bytes] : after) {
@@ -195,7 +195,10 @@ TEST(DiffPathsTest, TheDiffAppliesWhereTheToolStartedAndTheListNamesTheFiles) {
       if (!c.outside.empty())
         fs::remove(copy.path() + "/../shared-" + fs::path(copy.path()).filename().string() +
                    ".ini");
-      ASSERT_TRUE(Apply(command, copy.path(), diff.rawOut)) << diff.out;
+      if (!Apply(command, copy.path(), diff.rawOut)) {
+        ADD_FAILURE() << "the diff does not apply:\n" << diff.out;
+        continue;
+      }
       EXPECT_EQ(WithoutConfig(after), WithoutConfig(SnapshotFiles(copy.path())));
     }
     EXPECT_EQ(dryBefore, SnapshotFiles(dry.path()));
