@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "animparams/anim_text.h"
+#include "animparams/byte_order_mark.h"
 
 namespace animparams {
 namespace {
@@ -32,7 +33,8 @@ std::string_view NextLine(std::string_view text, size_t* at) {
 // False when the text does not have that shape (then it differs from Write's in more than order
 // and case anyway).
 bool ReadShape(std::string_view text, Shape* shape) {
-  size_t at = 0;
+  // A mark stands before the first line, also when that is the empty line that ends the head.
+  size_t at = MarkOf(text) == TextMark::kUtf8 ? kUtf8Mark.size() : 0;
   for (;;) {
     const std::string_view line = NextLine(text, &at);
     if (line.empty()) return false;

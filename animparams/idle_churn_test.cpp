@@ -39,5 +39,28 @@ TEST(IdleChurnTest, OnlyOrderInsideEqualKeysAndCaseOfIds) {
   }
 }
 
+// A file that starts with a byte-order mark keeps it; without a comment line the mark stands
+// right before the empty line that ends the head.
+TEST(IdleChurnTest, AByteOrderMarkBeginsTheHead) {
+  const std::string look1 = "[i1_look]\r\n//new anim\r\n\r\n";
+  const std::string look01 = "[i01_look]\r\n//new anim\r\n\r\n";
+  const std::string mark = "\xEF\xBB\xBF";
+  struct Case {
+    std::string old, written;
+    bool churn;
+  } cases[] = {
+      {mark + "\r\n" + look1 + look01, mark + "\r\n" + look01 + look1, true},
+      {mark + "//c\r\n\r\n" + look1 + look01, mark + "//c\r\n\r\n" + look01 + look1, true},
+      {mark + "\r\n[I1_Look]\r\n//new anim\r\n\r\n", mark + "\r\n" + look1, true},
+      {"\r\n" + look1 + look01, mark + "\r\n" + look01 + look1, false},  // the mark is new
+      {mark + "\r\n" + look1 + look01, "\r\n" + look01 + look1, false},  // or gone
+      {mark + "\r\n" + look1, mark + "\r\n" + look01 + look1, false},    // a new block
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.old);
+    EXPECT_EQ(c.churn, OnlyReordersOrLowersIds(c.old, c.written));
+  }
+}
+
 }  // namespace
 }  // namespace animparams

@@ -16,6 +16,10 @@ inline constexpr char kAddingIdleAnims[] = "Adding idle anims\n";
 inline constexpr char kEnd[] = "\nEnd.\n";
 inline constexpr char kInitError[] = "Error during initialization\n";
 inline constexpr char kUnusableName[] = "Skipping file with unusable name in <%s>\n";
+// On standard error: a source directory that is there but cannot be listed to its end, with the
+// system's reason; and a run that ran out of memory.
+inline constexpr char kCannotListDirectory[] = "AddAnims: cannot list directory '%s': %s\n";
+inline constexpr char kOutOfMemory[] = "AddAnims: out of memory\n";
 
 inline constexpr char kInvalidType[] = "Please use a valid anim type\n";
 inline constexpr char kNotInitialized[] = "Not well initialized!\n";
@@ -59,6 +63,8 @@ inline constexpr char kNoIdleAnims[] = "AddAnims: no .anm file in <%s>\n";
 inline constexpr char kOutsideTheDiff[] =
     "AddAnims: %s lies outside the starting directory: left out of the diff\n";
 inline constexpr char kOutputWriteError[] = "AddAnims: write error on standard output: %s\n";
+// The last line of a run whose console window closes with it (started from Explorer).
+inline constexpr char kPressAnyKey[] = "Press any key to close this window.\n";
 // The name and version, then the copyright and the licence, as GNU tools print them.
 inline constexpr char kVersion[] =
     "%s %s\n"
@@ -104,8 +110,8 @@ inline constexpr std::string_view kOptions =
     "      --orphans          like --dry-run; also list the blocks whose .anm is gone\n"
     "                         (with --check: exit 1 when there is one)\n"
     "      --prune            also remove the blocks whose .anm is gone and that hold\n"
-    "                         only the lines of a new anim; list the others (with -n,\n"
-    "                         --diff: only show it)\n"
+    "                         only the lines of a new anim, and list the others (a\n"
+    "                         dry run such as -n or --diff only shows it)\n"
     "      --files            print each type's parameter file and source directory\n"
     "                         as the run would use them, and exit\n"
     "  -C, --directory DIR    work in DIR as if started there\n"
@@ -179,6 +185,7 @@ constexpr size_t Compose(char* out) {
   return size;
 }
 
+// Composed while compiling, so that kUsage is a constant text like every other message.
 struct Text {
   char bytes[Compose(nullptr) + 1];
 };

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <sstream>
 #include <string>
@@ -16,9 +15,10 @@
 #include "animparams/messages.h"
 #include "platform/name_list.h"
 #include "platform/passing_file_system.h"
-#include "platform/real_file_system.h"
 #include "platform/text_file.h"
+#include "tests/memory_file_system.h"
 #include "tests/reference_add_anim.h"
+#include "tests/seeded_cases.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -26,11 +26,11 @@ namespace {
 using animparams::AnimEntry;
 using animparams::AnimParamsFile;
 
-// The real disk, but a replacement of a file only keeps the bytes, so that the sequences of a
-// test all start from the same empty directory.
+// An empty disk, whose replacements only keep the bytes, so that the sequences of a test all
+// start from nothing.
 class KeepingDisk final : public platform::PassingFileSystem {
  public:
-  KeepingDisk() : PassingFileSystem(realDisk) {}
+  KeepingDisk() : PassingFileSystem(emptyDisk) {}
   platform::WriteStatus ReplaceFileBytes(const std::string&, std::string_view bytes,
                                          const platform::FileStamp* = nullptr) override {
     kept.assign(bytes);
@@ -39,9 +39,8 @@ class KeepingDisk final : public platform::PassingFileSystem {
   std::string kept;
 
  private:
-  static platform::RealFileSystem realDisk;
+  testing_support::MemoryFileSystem emptyDisk;
 };
-platform::RealFileSystem KeepingDisk::realDisk;
 
 // A set over a KeepingDisk, saying its messages into a string.
 struct KeptSet {
@@ -50,11 +49,6 @@ struct KeptSet {
   animparams::Console console{said, said};
   AnimParamsFile set{disk, console};
 };
-
-uint64_t EnvNumber(const char* name, uint64_t fallback) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0' ? std::strtoull(value, nullptr, 10) : fallback;
-}
 
 std::string Format(const std::string& format, const std::string& text) {
   const size_t at = format.find("%s");
@@ -384,84 +378,60 @@ Sequence RunSequence(KeptSet& kept, int32_t type, uint32_t seed, size_t length =
   return result;
 }
 
+// What a sequence of the anim type found wrong, empty when nothing.
+std::string Failure(int32_t type, const Sequence& run) {
+  return run.failure.empty() ? std::string()
+                             : "anim type " + std::to_string(type) + ": " + run.failure;
+}
+
+const int32_t kTypes[] = {animparams::A, animparams::AS, animparams::Idl};
+
 TEST(OrderingDifferential, IndexedAddAnimEqualsThePlainScan) {
-  const uint64_t seed = EnvNumber("ADDANIMS_DIFF_SEED", 20261220);
-  const uint64_t sequences = EnvNumber("ADDANIMS_DIFF_SEQUENCES", 12000);
-  testing_support::ScopedWorkDir dir;  // no parameter files: every Init starts empty
+  const uint64_t sequences = testing_support::EnvNumber("ADDANIMS_DIFF_SEQUENCES", 12000);
   KeptSet kept;  // one set reused, so Init must clear what the last sequence left
-  const int32_t kTypes[] = {animparams::A, animparams::AS, animparams::Idl};
-  for (uint64_t i = 0; i < sequences; ++i) {
-    const int32_t type = kTypes[i % 3];
-    const uint32_t sequenceSeed = static_cast<uint32_t>(seed * 1000003u + i);
-    const Sequence run = RunSequence(kept, type, sequenceSeed);
-    if (!run.failure.empty()) {
-      FAIL() << "ADDANIMS_DIFF_SEED=" << seed << ", sequence " << i << " (anim type " << type
-             << ", sequence seed " << sequenceSeed << "):\n"
-             << run.failure;
-    }
-  }
+  testing_support::ForEachSeededCase("sequence", 1000003u, sequences,
+                                     [&](uint64_t i, uint32_t seed) {
+                                       const int32_t type = kTypes[i % 3];
+                                       return Failure(type, RunSequence(kept, type, seed));
+                                     });
 }
 
 // Sets large enough that the index splits its chunks and searches across them.
 TEST(OrderingDifferential, LongSequencesAcrossManyChunks) {
-  const uint64_t seed = EnvNumber("ADDANIMS_DIFF_SEED", 20261220);
-  testing_support::ScopedWorkDir dir;
   KeptSet kept;
-  const int32_t kTypes[] = {animparams::A, animparams::AS, animparams::Idl};
-  for (uint64_t i = 0; i < 3; ++i) {
-    const uint32_t sequenceSeed = static_cast<uint32_t>(seed * 7919u + i);
-    const Sequence run = RunSequence(kept, kTypes[i], sequenceSeed, 6000, 97);
+  testing_support::ForEachSeededCase("long sequence", 7919u, 3, [&](uint64_t i, uint32_t seed) {
+    const Sequence run = RunSequence(kept, kTypes[i], seed, 6000, 97);
     EXPECT_GT(kept.set.Size(), 1500u) << "too few distinct ids to fill several chunks";
-    if (!run.failure.empty()) {
-      FAIL() << "ADDANIMS_DIFF_SEED=" << seed << ", long sequence " << i << " (anim type "
-             << kTypes[i] << ", sequence seed " << sequenceSeed << "):\n"
-             << run.failure;
-    }
-  }
+    return Failure(kTypes[i], run);
+  });
 }
 
 // The shapes of large trees, where the index keys tie and the full comparisons decide: short
 // sequences, and long ones across many chunks.
 TEST(OrderingDifferential, ShapesOfLargeTrees) {
-  const uint64_t seed = EnvNumber("ADDANIMS_DIFF_SEED", 20261220);
-  testing_support::ScopedWorkDir dir;
   KeptSet kept;
-  const int32_t kTypes[] = {animparams::A, animparams::AS, animparams::Idl};
-  for (uint64_t i = 0; i < 1503; ++i) {
-    const int32_t type = kTypes[i % 3];
-    const uint32_t sequenceSeed = static_cast<uint32_t>(seed * 104729u + i);
-    const bool isLong = i >= 1500;
-    const Sequence run =
-        RunSequence(kept, type, sequenceSeed, isLong ? 6000 : 0, isLong ? 97 : 1, Shapes::kTrees);
-    if (!run.failure.empty()) {
-      FAIL() << "ADDANIMS_DIFF_SEED=" << seed << ", tree-shaped sequence " << i << " (anim type "
-             << type << ", sequence seed " << sequenceSeed << "):\n"
-             << run.failure;
-    }
-  }
+  testing_support::ForEachSeededCase(
+      "tree-shaped sequence", 104729u, 1503, [&](uint64_t i, uint32_t seed) {
+        const int32_t type = kTypes[i % 3];
+        const bool isLong = i >= 1500;
+        return Failure(type, RunSequence(kept, type, seed, isLong ? 6000 : 0, isLong ? 97 : 1,
+                                         Shapes::kTrees));
+      });
 }
 
 // The scan's ids handed over all at once, to be sorted and merged: the same entries, case and
 // messages as one id after the other, in random sequences, in the shapes of large trees, and in
 // long ones that fill many chunks of the index.
 TEST(OrderingDifferential, FoundIdsAllAtOnceEqualThePlainScan) {
-  const uint64_t seed = EnvNumber("ADDANIMS_DIFF_SEED", 20261220);
-  testing_support::ScopedWorkDir dir;
   KeptSet kept;
-  const int32_t kTypes[] = {animparams::A, animparams::AS, animparams::Idl};
-  for (uint64_t i = 0; i < 6012; ++i) {
-    const int32_t type = kTypes[i % 3];
-    const uint32_t sequenceSeed = static_cast<uint32_t>(seed * 15485863u + i);
-    const Shapes shapes = i % 2 == 1 ? Shapes::kTrees : Shapes::kVaried;
-    const bool isLong = i >= 6000;
-    const Sequence run = RunSequence(kept, type, sequenceSeed, isLong ? 6000 : 0, 1, shapes,
-                                     isLong ? 1000 : 1 + i % 16);
-    if (!run.failure.empty()) {
-      FAIL() << "ADDANIMS_DIFF_SEED=" << seed << ", sequence " << i << " in batches (anim type "
-             << type << ", sequence seed " << sequenceSeed << "):\n"
-             << run.failure;
-    }
-  }
+  testing_support::ForEachSeededCase(
+      "sequence in batches", 15485863u, 6012, [&](uint64_t i, uint32_t seed) {
+        const int32_t type = kTypes[i % 3];
+        const Shapes shapes = i % 2 == 1 ? Shapes::kTrees : Shapes::kVaried;
+        const bool isLong = i >= 6000;
+        return Failure(type, RunSequence(kept, type, seed, isLong ? 6000 : 0, 1, shapes,
+                                         isLong ? 1000 : 1 + i % 16));
+      });
 }
 
 // Idle ids with capitals handed over all at once: where a merge's ids and the set's entries end up
@@ -469,27 +439,19 @@ TEST(OrderingDifferential, FoundIdsAllAtOnceEqualThePlainScan) {
 // nothing) or with blocks of the file, batches from one id to thousands, and long sequences whose
 // merges cross many chunks of the index.
 TEST(OrderingDifferential, IdleIdsWithCapitalsAllAtOnceEqualThePlainScan) {
-  const uint64_t seed = EnvNumber("ADDANIMS_DIFF_SEED", 20261220);
-  testing_support::ScopedWorkDir dir;
   KeptSet kept;
-  for (uint64_t i = 0; i < 3006; ++i) {
-    const uint32_t sequenceSeed = static_cast<uint32_t>(seed * 32452843u + i);
-    const bool isLong = i >= 3000;
-    const size_t batch = isLong ? 200 + 2900 * (i % 3) : 1 + i % 40;
-    const Sequence run = RunSequence(kept, animparams::Idl, sequenceSeed, isLong ? 6000 : 0, 1,
-                                     Shapes::kIdleCapitals, batch);
-    if (!run.failure.empty()) {
-      FAIL() << "ADDANIMS_DIFF_SEED=" << seed << ", capital idle sequence " << i
-             << " (sequence seed " << sequenceSeed << "):\n"
-             << run.failure;
-    }
-  }
+  testing_support::ForEachSeededCase(
+      "capital idle sequence", 32452843u, 3006, [&](uint64_t i, uint32_t seed) {
+        const bool isLong = i >= 3000;
+        const size_t batch = isLong ? 200 + 2900 * (i % 3) : 1 + i % 40;
+        return Failure(animparams::Idl, RunSequence(kept, animparams::Idl, seed, isLong ? 6000 : 0,
+                                                    1, Shapes::kIdleCapitals, batch));
+      });
 }
 
 // Merges of more ids than the idle merge sorts at once, which it takes in pieces of its key range:
 // the same entries, case and messages as the ids one by one (the plain scan is too slow for them).
 TEST(OrderingDifferential, LargeIdleMergesEqualIdsOneByOne) {
-  testing_support::ScopedWorkDir dir;
   KeptSet merging, oneByOne;
   std::mt19937 random(20261221);
   const auto pick = [&](size_t n) {

@@ -4,13 +4,12 @@
 #include <vector>
 
 #include "animparams/anim_params_file.h"
-#include "tests/set_test_support.h"
-#include "tests/test_support.h"
+#include "tests/memory_file_system.h"
 
 namespace animparams {
 namespace {
 
-using testing_support::ScopedWorkDir;
+using testing_support::MemorySurroundings;
 
 std::vector<std::string> Ids(const AnimParamsFile& set) {
   std::vector<std::string> ids;
@@ -18,14 +17,13 @@ std::vector<std::string> Ids(const AnimParamsFile& set) {
   return ids;
 }
 
-// Inits a set of the type in an empty directory and hands it the ids as found on disk.
+// Inits a set of the type on an empty disk and hands it the ids as found on disk.
 struct DiskRun {
   std::vector<std::string> ids;
   std::string printed;
 };
 DiskRun AddFromDisk(int32_t type, const std::vector<std::string>& found) {
-  ScopedWorkDir dir;
-  testing_support::SetSurroundings io;
+  MemorySurroundings io;
   AnimParamsFile set(io.disk, io.console);
   set.Init(type);
   io.Said();
@@ -119,8 +117,7 @@ TEST(OrderingTest, NewBlocksGetTheDefaultLines) {
       {12, "//new anim\n"},
   };
   for (const Case& c : cases) {
-    ScopedWorkDir dir;
-    testing_support::SetSurroundings io;
+    MemorySurroundings io;
     AnimParamsFile set(io.disk, io.console);
     set.Init(c.type);
     std::string id = "a_80_hop";
@@ -132,8 +129,7 @@ TEST(OrderingTest, NewBlocksGetTheDefaultLines) {
 }
 
 TEST(OrderingTest, IdleLowersTheCallersTextOnlyInANonEmptySet) {
-  ScopedWorkDir dir;
-  testing_support::SetSurroundings io;
+  MemorySurroundings io;
   AnimParamsFile set(io.disk, io.console);
   set.Init(Idl);
   std::string first = "K2_Wave";
@@ -146,8 +142,7 @@ TEST(OrderingTest, IdleLowersTheCallersTextOnlyInANonEmptySet) {
 }
 
 TEST(OrderingTest, RefusedWhileNotInitialized) {
-  ScopedWorkDir dir;
-  testing_support::SetSurroundings io;
+  MemorySurroundings io;
   AnimParamsFile set(io.disk, io.console);
   std::string id = "K1_Wave";
   io.Said();
@@ -158,6 +153,7 @@ TEST(OrderingTest, RefusedWhileNotInitialized) {
             io.Said());
   EXPECT_EQ("K1_Wave", id);
   EXPECT_EQ(0u, set.Size());
+  EXPECT_EQ(std::vector<std::string>{}, io.disk.TakeLog());  // nothing read, nothing written
 
   // After a successful Write the set is done until the next Init.
   io.Said();
@@ -165,20 +161,21 @@ TEST(OrderingTest, RefusedWhileNotInitialized) {
   set.AddAnim(id);
   ASSERT_TRUE(set.Write());
   std::string late = "a1_x";
+  io.disk.TakeLog();
   set.AddAnim(late);
   EXPECT_FALSE(set.Write());
+  EXPECT_EQ(std::vector<std::string>{}, io.disk.TakeLog());
   EXPECT_FALSE(set.Init(0));
   EXPECT_EQ(
       "AnimParams file does not exist!!! <.\\IdlAnims.ini>\nCreating a new one.\n"
       "AnimId <K1_Wave> \tadded.\n"
       "Not well initialized!\nNot well initialized!\nPlease use a valid anim type\n",
       io.Said());
-  EXPECT_EQ("\r\n[K1_Wave]\r\n//new anim\r\n\r\n", testing_support::ReadFileBytes("IdlAnims.ini"));
+  EXPECT_EQ("\r\n[K1_Wave]\r\n//new anim\r\n\r\n", io.disk.Bytes("IdlAnims.ini"));
 }
 
 TEST(OrderingTest, InitStartsAfresh) {
-  ScopedWorkDir dir;
-  testing_support::SetSurroundings io;
+  MemorySurroundings io;
   AnimParamsFile set(io.disk, io.console);
   set.Init(C);
   std::string id = "c_lie_x";
@@ -189,9 +186,8 @@ TEST(OrderingTest, InitStartsAfresh) {
   set.AddAnim(id);
   EXPECT_TRUE(set.Write());
   io.Said();
-  EXPECT_EQ("\r\n[c_lie_x]\r\n//new anim\r\nsymmetric=true\r\n\r\n",
-            testing_support::ReadFileBytes("cs_Anims.ini"));
-  EXPECT_EQ("<missing>", testing_support::ReadFileBytes("c_Anims.ini"));
+  EXPECT_EQ("\r\n[c_lie_x]\r\n//new anim\r\nsymmetric=true\r\n\r\n", io.disk.Bytes("cs_Anims.ini"));
+  EXPECT_EQ("<missing>", io.disk.Bytes("c_Anims.ini"));
 }
 
 }  // namespace

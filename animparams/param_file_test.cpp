@@ -6,17 +6,11 @@
 #include <vector>
 
 #include "animparams/anim_params_file.h"
-#include "platform/error_text.h"
 #include "platform/text_file.h"
-#include "tests/set_test_support.h"
-#include "tests/test_support.h"
+#include "tests/memory_file_system.h"
 
 namespace animparams {
 namespace {
-
-using testing_support::ReadFileBytes;
-using testing_support::ScopedWorkDir;
-using testing_support::WriteFileBytes;
 
 struct Pass {
   std::string printed;
@@ -29,15 +23,15 @@ Pass ReadAndWrite(int32_t type, const std::string* input,
   const std::string name = type == Idl  ? "IdlAnims.ini"
                            : type == AS ? "as_Anims.ini"
                                         : "a_Anims.ini";
-  if (input != nullptr) WriteFileBytes(name, *input);
-  testing_support::SetSurroundings io;
+  testing_support::MemorySurroundings io;
+  if (input != nullptr) io.disk.AddFile(name, *input);
   AnimParamsFile set(io.disk, io.console);
   set.Init(type);
   for (std::string id : found) set.AddAnim(id);
   set.Write();
   Pass pass;
   pass.printed = io.Said();
-  pass.written = ReadFileBytes(name);
+  pass.written = io.disk.Bytes(name);
   return pass;
 }
 
@@ -109,7 +103,6 @@ TEST(ParamFileTest, ReadsAndRewritesTheFormat) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ScopedWorkDir dir;
     const Pass first = ReadAndWrite(c.type, &c.input);
     EXPECT_EQ("", first.printed);
     EXPECT_EQ(Crlf(c.output), first.written);
@@ -122,7 +115,6 @@ TEST(ParamFileTest, ReadsAndRewritesTheFormat) {
 }
 
 TEST(ParamFileTest, MergesAFileWithAnimsFromDisk) {
-  ScopedWorkDir dir;
   const std::string input = "[a_80_Walk]\r\nspeed=2\r\n\r\n";
   const Pass pass = ReadAndWrite(AS, &input, {"a_80_walk", "a_80_hop"});
   EXPECT_EQ("AnimId <a_80_hop> \tadded.\n", pass.printed);
@@ -140,7 +132,6 @@ TEST(ParamFileTest, MergesAFileWithAnimsFromDisk) {
 }
 
 TEST(ParamFileTest, MissingFileIsCreated) {
-  ScopedWorkDir dir;
   const Pass pass = ReadAndWrite(A, nullptr, {"a_80_run"});
   EXPECT_EQ(
       "AnimParams file does not exist!!! <.\\a_Anims.ini>\nCreating a new one.\n"
@@ -150,25 +141,48 @@ TEST(ParamFileTest, MissingFileIsCreated) {
 }
 
 TEST(ParamFileTest, ADirectoryOfTheNameIsMissingAndCannotBeWritten) {
-  ScopedWorkDir dir;
-  testing_support::MakeDirs("a_Anims.ini");
-  testing_support::SetSurroundings io;
+  testing_support::MemorySurroundings io;
+  io.disk.AddDirectory("a_Anims.ini");
   AnimParamsFile set(io.disk, io.console);
   EXPECT_TRUE(set.Init(A));
   EXPECT_FALSE(set.Write());
   EXPECT_TRUE(set.IsInitialized());
-#ifdef _WIN32
-  const std::string reason = platform::ErrorText(5);  // ERROR_ACCESS_DENIED, in this system's words
-#else
-  const std::string reason = "Is a directory";
-#endif
-  // The system's reason follows on standard error.
+  // The memory disk tells no reason, so none follows on standard error.
   EXPECT_EQ(
       "AnimParams file does not exist!!! <.\\a_Anims.ini>\nCreating a new one.\n"
-      "Error during opening file <.\\a_Anims.ini>!!!\nCheck out file please."
-      "AddAnims: .\\a_Anims.ini: " +
-          reason + "\n",
+      "Error during opening file <.\\a_Anims.ini>!!!\nCheck out file please.",
       io.Said());
+}
+
+// Each way in which the disk refuses a write has its message; the file keeps its bytes, and the
+// set may be written again.
+TEST(ParamFileTest, AWriteThatFailsSaysHowAndKeepsTheFile) {
+  using Fault = testing_support::MemoryFileSystem::Fault;
+  struct Case {
+    const char* what;
+    Fault fault;
+    const char* path;
+    std::string message;
+  } cases[] = {
+      {"a read-only file", Fault::kCannotOpen, "a_Anims.ini", "Error during opening file"},
+      {"a directory that takes no file", Fault::kCannotOpen, ".", "Error during opening file"},
+      {"a full disk", Fault::kCannotWrite, "a_Anims.ini", "Error during writing file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::MemorySurroundings io;
+    io.disk.AddFile("a_Anims.ini", "[a_80_walk]\r\n\r\n");
+    io.disk.Fail(c.path, c.fault);
+    AnimParamsFile set(io.disk, io.console);
+    ASSERT_TRUE(set.Init(A));
+    std::string id = "a_80_run";
+    set.AddAnim(id);
+    io.Said();
+    EXPECT_FALSE(set.Write());
+    EXPECT_EQ(c.message + " <.\\a_Anims.ini>!!!\nCheck out file please.", io.Said());
+    EXPECT_TRUE(set.IsInitialized());
+    EXPECT_EQ("[a_80_walk]\r\n\r\n", io.disk.Bytes("a_Anims.ini"));
+  }
 }
 
 // Lines of the kinds a hand-edited file holds, to build random files from.
@@ -205,7 +219,6 @@ std::string RandomLine(std::mt19937& random) {
 // A large set's bytes are made in parts on several threads; they are still its text in text mode,
 // with the head, the blocks left out and the part boundaries where they fall.
 TEST(ParamFileTest, ALargeSetsBytesAreItsTextInTextMode) {
-  ScopedWorkDir dir;
   std::string input = "\xEF\xBB\xBF//made by hand\r\n//second comment\r\n\r\n";
   const int blocks = 70001;
   for (int i = 0; i < blocks; ++i) {
@@ -213,8 +226,8 @@ TEST(ParamFileTest, ALargeSetsBytesAreItsTextInTextMode) {
     if (i % 3 != 0) input += "speed=" + std::to_string(i) + "\r\n//note\r\n";
     input += "\r\n";
   }
-  WriteFileBytes("a_Anims.ini", input);
-  testing_support::SetSurroundings io;
+  testing_support::MemorySurroundings io;
+  io.disk.AddFile("a_Anims.ini", input);
   AnimParamsFile set(io.disk, io.console);
   ASSERT_TRUE(set.Init(A));
   ASSERT_EQ(static_cast<size_t>(blocks), set.Size());
@@ -242,7 +255,6 @@ TEST(ParamFileTest, WhatWriteProducedComesBackUnchanged) {
     const int lines = static_cast<int>(random() % 30);
     for (int i = 0; i < lines; ++i) input += RandomLine(random) + (random() % 3 ? "\r\n" : "\n");
     if (random() % 4 == 0 && !input.empty()) input.pop_back();  // no final line feed
-    ScopedWorkDir dir;
     const int32_t type = random() % 2 ? A : AS;
     const Pass first = ReadAndWrite(type, &input);
     const Pass second = ReadAndWrite(type, &first.written);

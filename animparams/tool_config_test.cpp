@@ -1,20 +1,16 @@
 #include <gtest/gtest.h>
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
 
 #include <map>
 #include <string>
 
 #include "animparams/anim_params_file.h"
-#include "tests/set_test_support.h"
-#include "tests/test_support.h"
+#include "tests/memory_file_system.h"
 
 namespace animparams {
 namespace {
 
-using testing_support::ScopedWorkDir;
-using testing_support::WriteFileBytes;
+using testing_support::MemoryFileSystem;
+using testing_support::MemorySurroundings;
 
 std::map<int, std::string> ChangedSlots(const AnimParamsFile& set) {
   std::map<int, std::string> changed;
@@ -107,9 +103,8 @@ TEST(ToolConfigTest, NamesTheFilesOfTheSlots) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ScopedWorkDir dir;
-    WriteFileBytes("AddAnims.cfg", c.config);
-    testing_support::SetSurroundings io;
+    MemorySurroundings io;
+    io.disk.AddFile("AddAnims.cfg", c.config);
     AnimParamsFile set(io.disk, io.console);  // a new set is of no type and uses slot 0
     EXPECT_EQ(c.result, set.LoadConfig("AddAnims.cfg"));
     EXPECT_EQ(c.printed, io.Said());
@@ -118,11 +113,10 @@ TEST(ToolConfigTest, NamesTheFilesOfTheSlots) {
 }
 
 TEST(ToolConfigTest, KeepsUnnamedSlotsAndFindsTheFileIgnoringCase) {
-  ScopedWorkDir dir;
-  testing_support::SetSurroundings io;
+  MemorySurroundings io;
   AnimParamsFile set(io.disk, io.console);
-  WriteFileBytes("first.cfg", "[a_Anims.ini file]\none.ini\n");
-  WriteFileBytes("addanims.cfg", "[b_Anims.ini file]\ntwo.ini\n");
+  io.disk.AddFile("first.cfg", "[a_Anims.ini file]\none.ini\n");
+  io.disk.AddFile("addanims.cfg", "[b_Anims.ini file]\ntwo.ini\n");
   io.Said();
   EXPECT_TRUE(set.LoadConfig("first.cfg"));
   EXPECT_TRUE(set.LoadConfig("AddAnims.cfg"));
@@ -133,30 +127,23 @@ TEST(ToolConfigTest, KeepsUnnamedSlotsAndFindsTheFileIgnoringCase) {
   EXPECT_EQ((std::map<int, std::string>{}), ChangedSlots(set));
 }
 
-TEST(ToolConfigTest, ADirectoryIsMissingAFifoIsUnreadable) {
-  ScopedWorkDir dir;
-  testing_support::MakeDirs("AddAnims.cfg");
-  testing_support::SetSurroundings io;
+// Which names the disks take for missing and which for unreadable (a FIFO, a device) is theirs to
+// test (text_file_test.cpp); here, what the set makes of each.
+TEST(ToolConfigTest, ADirectoryIsMissingAnUnreadableFileFails) {
+  MemorySurroundings io;
+  io.disk.AddDirectory("AddAnims.cfg");
+  io.disk.AddFile("fifo.cfg", "[a_Anims.ini file]\none.ini\n");
+  io.disk.Fail("fifo.cfg", MemoryFileSystem::Fault::kCannotRead);
   AnimParamsFile set(io.disk, io.console);
   EXPECT_TRUE(set.LoadConfig("AddAnims.cfg"));
-#ifdef _WIN32
-  // Windows has no FIFOs; a device name stands for one.
-  const std::string device = "NUL";
-#else
-  ASSERT_EQ(0, mkfifo("fifo.cfg", 0644));
-  const std::string device = "fifo.cfg";
-#endif
-  EXPECT_FALSE(set.LoadConfig(device));
-  EXPECT_EQ("Configuration file can not be read!!! <" + device + ">\n" + "AddAnims: " + device +
-                ": Not a regular file\n",
-            io.Said());
+  EXPECT_FALSE(set.LoadConfig("fifo.cfg"));
+  EXPECT_EQ("Configuration file can not be read!!! <fifo.cfg>\n", io.Said());
 }
 
 TEST(ToolConfigTest, AFailedConfigurationRefusesEveryBlockOfTheFile) {
-  ScopedWorkDir dir;
-  WriteFileBytes("AddAnims.cfg", "[a_Anims.ini file]\n");
-  WriteFileBytes("a_Anims.ini", "//note\n[a_80_run]\n\n[a_80_hop]\n\n");
-  testing_support::SetSurroundings io;
+  MemorySurroundings io;
+  io.disk.AddFile("AddAnims.cfg", "[a_Anims.ini file]\n");
+  io.disk.AddFile("a_Anims.ini", "//note\n[a_80_run]\n\n[a_80_hop]\n\n");
   AnimParamsFile set(io.disk, io.console);
   EXPECT_FALSE(set.Init(A));
   EXPECT_EQ(

@@ -18,7 +18,7 @@ std::string SourceDirectory(const animparams::AnimTypeInfo& type) {
 
 bool IsGameDirectory(platform::FileSystem& disk, animparams::Console& console) {
   for (const animparams::AnimTypeInfo& type : animparams::kAnimTypes) {
-    if (disk.CanSearch(SourceDirectory(type))) return true;
+    if (disk.HasDirectory(SourceDirectory(type))) return true;
   }
   console.SayError(animparams::kNoGameDirectory);
   return false;

@@ -1,4 +1,5 @@
 #include <cstdlib>  // defines __GLIBC__ on such systems
+#include <new>
 #include <string>
 
 #if defined(__GLIBC__)
@@ -9,12 +10,14 @@
 #include "driver/options.h"
 #include "driver/run.h"
 #include "platform/broken_pipe.h"
+#include "platform/console_window.h"
 #include "platform/error_text.h"
 #include "platform/output.h"
 #include "platform/real_file_system.h"
 
 int main(int argc, char** argv) {
   platform::IgnoreBrokenPipe();
+  platform::IgnoreFileSizeLimit();
 #if defined(__GLIBC__)
   // The C library of Linux keeps a freed block of up to 32 MB resident once it has seen blocks
   // that large freed: a run that frees a listing and then writes its file holds both. Blocks of
@@ -22,6 +25,8 @@ int main(int argc, char** argv) {
   // anims: 57 MB against 84 MB); the fixed limit also stops the library from raising it.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
+  // Destroyed last, after the output below has gone out.
+  const platform::KeepWindowOpen window(animparams::kPressAnyKey);
   const driver::CommandLine line = driver::ParseCommandLine(argc, argv);
   // When standard output carries a diff or a list, every message goes to standard error.
   const bool data = line.action == driver::Action::kRun && driver::WritesData(line.options);
@@ -50,7 +55,13 @@ int main(int argc, char** argv) {
           sequential != nullptr && std::string(sequential) == "1" ? driver::Concurrency::kSequential
                                                                   : driver::Concurrency::kThreads;
       platform::RealFileSystem disk;
-      status = driver::Run(line.options, concurrency, disk, console, &out);
+      try {
+        status = driver::Run(line.options, concurrency, disk, console, &out);
+      } catch (const std::bad_alloc&) {
+        // Each file holds its old bytes or its new ones: a replacement is a rename.
+        console.SayError(animparams::kOutOfMemory);
+        status = -1;
+      }
       break;
     }
   }

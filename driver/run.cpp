@@ -73,6 +73,7 @@ struct Scanned {
   // With --orphans or --prune: the name part of each entry, of those left out too.
   std::vector<std::string_view> nameParts;
   bool listedAny = false;
+  bool failed = false;  // the listing stopped on an error: the set took none of its names
 };
 
 // Hands every entry of the type's listing to the set; with keepNameParts, also keeps the name part
@@ -82,6 +83,13 @@ Scanned Scan(int type, AnimParamsFile& set, platform::NameList listing, bool kee
   Scanned scanned;
   scanned.names = std::move(listing);
   platform::NameList& found = scanned.names;
+  if (found.Failed()) {
+    // Some of the directory's names, or none: a file written from them would lose the others.
+    console.SayError(animparams::kCannotListDirectory, PatternDirectory(SourcePattern(type)),
+                     found.Failure());
+    scanned.failed = true;
+    return scanned;
+  }
   scanned.listedAny = !found.empty();
   if (!keepNameParts && std::none_of(found.begin(), found.end(), HasControlByte)) {
     // Most runs: the listing itself, cut to the ids, goes to the set, so that a large directory
@@ -196,6 +204,7 @@ class TypeRun {
       // Its names are gone before the next listing is taken.
       const Scanned scanned =
           Scan(type, standard[type - 1], listings.Take(type), keepNameParts, console);
+      unlisted[type - 1] = scanned.failed;
       LookForOrphans(type, standard[type - 1], scanned);
     }
     for (int type = 1; type <= kStandardTypes; ++type) Write(type, standard[type - 1]);
@@ -211,6 +220,7 @@ class TypeRun {
       const Scanned scanned =
           Scan(animparams::Idl, idle, disk.FindEntries(SourcePattern(animparams::Idl)),
                keepNameParts, console);
+      unlisted[animparams::Idl - 1] = scanned.failed;
       // Also when the run stops here: the report tells what became of the idle file's blocks.
       LookForOrphans(animparams::Idl, idle, scanned);
       if (!scanned.listedAny) {
@@ -235,9 +245,10 @@ class TypeRun {
     TypeOrphans looked;
     looked.type = type;
     looked.fileName = set.OwnFileName();
-    looked.hadBlocks = set.Size() > 0;
-    if (!scanned.nameParts.empty() ||
-        disk.CanSearch(std::string(PatternDirectory(SourcePattern(type))))) {
+    // A directory that could not be listed to its end has been reported, and hides orphans.
+    looked.hadBlocks = set.Size() > 0 && !scanned.failed;
+    if (!scanned.failed && (!scanned.nameParts.empty() ||
+                            disk.CanSearch(std::string(PatternDirectory(SourcePattern(type)))))) {
       looked.found = FindOrphans(set, scanned.nameParts, set.NewAnimLines());
     }
     orphans.push_back(std::move(looked));
@@ -260,6 +271,10 @@ class TypeRun {
   }
 
   void Write(int type, AnimParamsFile& set) {
+    if (unlisted[type - 1]) {
+      writeFailed = true;
+      return;
+    }
     if (options.prune) Prune(type, set);
     if (!write(set, type == animparams::Idl)) writeFailed = true;
   }
@@ -271,6 +286,8 @@ class TypeRun {
   const SetWriter write;
   const bool keepNameParts;
   std::vector<TypeOrphans> orphans;  // see Found
+  // The types whose directory could not be listed to its end: neither searched nor written.
+  bool unlisted[animparams::kSlotCount] = {};
   bool writeFailed = false;
 };
 

@@ -12,4 +12,10 @@ void IgnoreBrokenPipe() {
 #endif
 }
 
+void IgnoreFileSizeLimit() {
+#ifndef _WIN32
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
 }  // namespace platform

@@ -1,79 +1,50 @@
 #include "platform/dry_run_file_system.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "platform/code_page.h"
 #include "platform/paths.h"
 
 namespace platform {
 namespace {
 
-namespace fs = std::filesystem;
-
-bool HasNul(const std::string& path) { return path.find('\0') != std::string::npos; }
-
-// Where a write of path lands: path itself, or where its symbolic links lead (a last one that
-// dangles too, since a write goes where it points), absolute.
-fs::path LandingPath(const std::string& path, std::error_code& ec) {
-  fs::path p = fs::absolute(fs::path(path), ec);
-  if (ec) return {};
-  for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hop) {
-    const fs::path target = fs::read_symlink(p, ec);
-    if (ec) break;
-    p = target.is_absolute() ? target : p.parent_path() / target;
-  }
-  return p;
-}
-
-// One text for each file, whatever name leads to it: its landing path, with the links of its
-// directories followed too, and, where the file system ignores case, in one case. Empty for a
-// name that names no file.
-std::string FileKey(const std::string& path) {
-  if (path.empty() || HasNul(path)) return {};
-  std::error_code ec;
-  const fs::path p = LandingPath(path, ec);
-  if (p.empty()) return {};
-  std::string key = fs::weakly_canonical(p, ec).lexically_normal().string();
-  if (ec) key = p.lexically_normal().string();
-#ifdef _WIN32
-  for (size_t i = 0; i < key.size(); i += CharSize(key, i)) {
-    if (key[i] >= 'a' && key[i] <= 'z') key[i] = static_cast<char>(key[i] - 'a' + 'A');
-  }
-#endif
-  return key;
-}
-
-bool ExistsOnDisk(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && !HasNul(path) && fs::exists(fs::symlink_status(fs::path(path), ec));
-}
-
 // The directory part of a pattern or path and its last component.
 void Split(const std::string& name, std::string* dir, std::string* last) {
   const size_t sep = FindLastOf(name, "\\/");
-  *dir = sep == std::string::npos ? "." : name.substr(0, sep);
+  // A root keeps its separator: "/x" lies in "/", not in "".
+  const bool root = sep != std::string::npos && (sep == 0 || name[sep - 1] == ':');
+  *dir = sep == std::string::npos ? "." : name.substr(0, root ? sep + 1 : sep);
   *last = sep == std::string::npos ? name : name.substr(sep + 1);
 }
 
 }  // namespace
 
-const DryRunFileSystem::File* DryRunFileSystem::Find(const std::string& path) const {
+std::string DryRunFileSystem::FileKey(const std::string& path) {
+  WriteTarget target;
+  return disk.FindWriteTarget(path, &target) ? target.key : std::string();
+}
+
+const DryRunFileSystem::File* DryRunFileSystem::Find(const std::string& path) {
   if (files.empty()) return nullptr;
-  const auto it = files.find(FileKey(path));
+  const std::string key = FileKey(path);
+  if (key.empty()) return nullptr;
+  const auto it = files.find(key);
   return it == files.end() ? nullptr : &it->second;
 }
 
 NameList DryRunFileSystem::FindEntries(const std::string& heldPattern) {
   NameList names = disk.FindEntries(heldPattern);
+  if (files.empty()) return names;
   std::string dir, mask;
   Split(heldPattern, &dir, &mask);
+  // A directory that cannot be listed shows none of the files that the run made in it either.
+  if (!disk.CanSearch(dir)) return names;
+  const std::string dirKey = FileKey(ResolvePath(dir));
   bool added = false;
-  const std::string dirKey = files.empty() ? std::string() : FileKey(ResolvePath(dir));
   for (const auto& [key, file] : files) {
     std::string fileDir, name;
     Split(file.path, &fileDir, &name);
-    if (file.onDisk || !MatchesWildcard(name, mask) || FileKey(fileDir) != dirKey) continue;
+    if (file.onDisk || dirKey.empty() || file.directoryKey != dirKey ||
+        !MatchesWildcard(name, mask))
+      continue;
     names.Add(name);
     added = true;
   }
@@ -83,17 +54,21 @@ NameList DryRunFileSystem::FindEntries(const std::string& heldPattern) {
 
 std::string DryRunFileSystem::ResolvePath(const std::string& heldName) {
   const std::string path = disk.ResolvePath(heldName);
-  if (files.empty() || ExistsOnDisk(path) || Find(path) != nullptr) return path;
+  if (files.empty()) return path;
+  WriteTarget target;
+  if (!disk.FindWriteTarget(path, &target) || target.nameExists || files.count(target.key) != 0)
+    return path;
   // A file that only the run made is found ignoring case, as the disk finds one that is there.
   std::string dir, last;
   Split(path, &dir, &last);
   const std::string dirKey = FileKey(dir);
+  if (dirKey.empty() || !disk.CanSearch(dir)) return path;
   bool found = false;
   std::string bestName;
   for (const auto& [key, file] : files) {
     std::string fileDir, name;
     Split(file.path, &fileDir, &name);
-    if (file.onDisk || !EqualIgnoringAsciiCase(name, last) || FileKey(fileDir) != dirKey) continue;
+    if (file.onDisk || file.directoryKey != dirKey || !EqualIgnoringAsciiCase(name, last)) continue;
     if (!found || NtfsLess(name, bestName)) bestName = name;
     found = true;
   }
@@ -102,14 +77,23 @@ std::string DryRunFileSystem::ResolvePath(const std::string& heldName) {
 }
 
 bool DryRunFileSystem::SameFile(const std::string& heldA, const std::string& heldB) {
-  if (files.empty() || HasNul(heldA) || HasNul(heldB)) return disk.SameFile(heldA, heldB);
-  const std::string a = ResolvePath(heldA), b = ResolvePath(heldB);
-  const bool aInMemory = Find(a) != nullptr, bInMemory = Find(b) != nullptr;
+  if (files.empty()) return disk.SameFile(heldA, heldB);
+  WriteTarget a, b;
+  if (!disk.FindWriteTarget(ResolvePath(heldA), &a) ||
+      !disk.FindWriteTarget(ResolvePath(heldB), &b))
+    return disk.SameFile(heldA, heldB);
+  const bool aInMemory = files.count(a.key) != 0, bInMemory = files.count(b.key) != 0;
   // Where both are there, and one only in memory, they are one file when they lead to one place;
   // otherwise the disk's own test gives what the real run would see.
-  if ((aInMemory || bInMemory) && (aInMemory || ExistsOnDisk(a)) && (bInMemory || ExistsOnDisk(b)))
-    return FileKey(a) == FileKey(b);
+  if ((aInMemory || bInMemory) && (aInMemory || a.nameExists) && (bInMemory || b.nameExists))
+    return a.key == b.key;
   return disk.SameFile(heldA, heldB);
+}
+
+bool DryRunFileSystem::FindWriteTarget(const std::string& path, WriteTarget* target) {
+  if (!disk.FindWriteTarget(path, target)) return false;
+  if (files.count(target->key) != 0) target->nameExists = target->fileExists = true;
+  return true;
 }
 
 ReadStatus DryRunFileSystem::ReadFileBytes(const std::string& path, std::string* bytes,
@@ -135,20 +119,22 @@ WriteStatus DryRunFileSystem::ReplaceFileBytes(const std::string& path, std::str
   // A file that only the run made is checked as its directory would take it, as the real
   // replacement of a file just written would be. The expected stamp is not looked at: an edit
   // made while the real run would run cannot be foreseen, and none is made by the run itself.
-  const WriteStatus status = disk.CheckWritable(path);
+  WriteStatus status = disk.CheckWritable(path);
+  WriteTarget target;
+  // A file whose place the disk cannot tell is one that the real replacement cannot make either.
+  if (status == WriteStatus::kOk && !disk.FindWriteTarget(path, &target))
+    status = WriteStatus::kCannotOpen;
   const bool done = status == WriteStatus::kOk;
-  const std::string key = FileKey(path);
-  replacements.push_back({key, path, done ? std::string() : std::string(bytes), done});
+  replacements.push_back({target.key, path, done ? std::string() : std::string(bytes), done});
   if (done) {
-    File& file = files[key];
-    const bool known = !file.path.empty();
-    if (!known) {
+    File& file = files[target.key];
+    if (file.path.empty()) {
       // A name that is a link is listed where the write makes the file: a dangling one's target.
-      std::error_code ec;
-      const bool link = !HasNul(path) && fs::is_symlink(fs::symlink_status(fs::path(path), ec));
-      const fs::path landing = link ? LandingPath(path, ec) : fs::path();
-      file.path = landing.empty() ? path : landing.string();
-      file.onDisk = ExistsOnDisk(file.path);
+      file.path = target.path;
+      file.onDisk = target.fileExists;
+      std::string dir, name;
+      Split(file.path, &dir, &name);
+      file.directoryKey = FileKey(dir);
     }
     file.bytes.assign(bytes);
   }
@@ -173,11 +159,6 @@ bool DryRunFileSystem::FirstOfItsFile(size_t i) const {
 
 ReadStatus DryRunFileSystem::ReadOnDisk(size_t i, std::string* bytes) {
   return disk.ReadFileBytes(replacements[i].path, bytes);
-}
-
-bool DryRunFileSystem::Changes(size_t i) {
-  std::string onDisk;
-  return ReadOnDisk(i, &onDisk) != ReadStatus::kOk || onDisk != BytesOf(i);
 }
 
 }  // namespace platform

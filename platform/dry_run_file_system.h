@@ -1,6 +1,8 @@
 // The disk of a dry run: the real one for everything that is there, with the run's replacements
 // kept in memory. Every later read, search, resolution and same-file test of the run sees them,
-// so a dry run takes the same road as the real run would, and nothing is ever written.
+// so a dry run takes the same road as the real run would, and nothing is ever written. All it
+// learns of the disk it asks the disk it wraps, and a replacement that the disk would refuse is
+// refused with the disk's own status.
 #pragma once
 
 #include <map>
@@ -23,6 +25,8 @@ class DryRunFileSystem final : public FileSystem {
   }
   std::string ResolvePath(const std::string& heldName) override;
   bool SameFile(const std::string& heldA, const std::string& heldB) override;
+  // The disk's answer, where the files that the run made are there too.
+  bool FindWriteTarget(const std::string& path, WriteTarget* target) override;
   ReadStatus ReadFileBytes(const std::string& path, std::string* bytes,
                            FileStamp* stamp = nullptr) override;
   WriteStatus CheckWritable(const std::string& path) override;
@@ -32,14 +36,14 @@ class DryRunFileSystem final : public FileSystem {
   EnterStatus EnterDirectory(const std::string& path) override;
   // The run makes no directory, and a file it made in memory is where the disk would make it.
   std::string FinalPath(const std::string& path) override { return disk.FinalPath(path); }
+  bool HasDirectory(const std::string& heldDirectory) override {
+    return disk.HasDirectory(heldDirectory);
+  }
   // Its replacements fail only where the disk's checks do.
   std::string LastFailure() override { return disk.LastFailure(); }
 
   // How many replacements were asked for so far, refused ones included.
   size_t ReplacementCount() const { return replacements.size(); }
-  // Whether replacement number i changes its file: the bytes the file ends with (for a refused
-  // replacement, the bytes it was asked to write) against the bytes on the disk.
-  bool Changes(size_t i);
 
   // Of replacement number i: the path it was asked for; whether the disk took it (its checks
   // passed); the bytes its file ends with, or for a refused one the bytes it was asked to write.
@@ -60,13 +64,18 @@ class DryRunFileSystem final : public FileSystem {
   };
   // A file that the run has replaced: where it was written, and whether the disk holds it.
   struct File {
-    std::string path;  // as asked for, or where the links of a name that is a link lead
+    std::string path;          // as asked for, or where the links of a name that is a link lead
+    std::string directoryKey;  // the FileKey of its directory, taken when it was made (so
+                               // that a relative path stays where it was written)
     std::string bytes;
     bool onDisk;
   };
 
   // The file in memory that path names, or null.
-  const File* Find(const std::string& path) const;
+  const File* Find(const std::string& path);
+  // One text for each file or directory, whatever name leads to it (see WriteTarget); empty when
+  // the disk cannot tell.
+  std::string FileKey(const std::string& path);
 
   FileSystem& disk;
   std::vector<Replacement> replacements;

@@ -43,6 +43,16 @@ struct FileStamp {
   bool operator!=(const FileStamp& other) const { return !(*this == other); }
 };
 
+// The file that a replacement of a path writes.
+struct WriteTarget {
+  std::string path;  // the path itself, or, where a write through a dangling symbolic link makes
+                     // the file it points at (POSIX), where the links lead
+  std::string key;   // the same text for every name of that file: absolute, the links of its
+                     // directories followed, in one case where the system ignores case
+  bool nameExists = false;  // something is there under the path itself (a dangling link too)
+  bool fileExists = false;  // something is there where path leads
+};
+
 enum class EnterStatus {
   kOk,
   kMissing,       // nothing of that name
@@ -58,12 +68,19 @@ class FileSystem {
 
   // Lists the entries of the pattern's directory whose names match its last component (see
   // MatchesWildcard), files and directories alike, sorted by NtfsLess. Empty when the directory
-  // is missing, unreadable or holds no match.
+  // is missing or holds no match. A directory that is there but cannot be listed, or whose
+  // listing stops on an error (EIO, EMFILE, EACCES), gives a list marked Failed, with the
+  // reason. Names are held in the system's code page: where it lacks a character of the name
+  // (Windows), that becomes the control byte SUB (0x1a).
   virtual NameList FindEntries(const std::string& heldPattern) = 0;
 
   // True when the directory is there and its entries can be listed, so that an empty FindEntries
   // of a pattern in it means that nothing matches.
   virtual bool CanSearch(const std::string& heldDirectory) = 0;
+
+  // True when a directory of that held name is there, whether or not it can be listed. A disk
+  // that cannot tell says whether it can be searched.
+  virtual bool HasDirectory(const std::string& heldDirectory);
 
   // Turns a held name into a path of this system. Where the system's names keep case, a
   // component that does not exist as written resolves to an entry of its directory that is equal
@@ -73,6 +90,11 @@ class FileSystem {
   // True when two held names lead to the same file: the same file on disk, or, when either does
   // not exist, the same resolved path.
   virtual bool SameFile(const std::string& heldA, const std::string& heldB) = 0;
+
+  // Where ReplaceFileBytes(path) would put its file, for a disk that keeps replacements of its own
+  // (the dry run's). False when path names no file (empty, a NUL byte) or the system cannot tell
+  // where it leads (no working directory); the replacement would then be refused too.
+  virtual bool FindWriteTarget(const std::string& path, WriteTarget* target) = 0;
 
   // Reads the whole file at path as raw bytes into *bytes (left empty unless kOk). A stamp, when
   // asked for, tells the file that was read (kOk) or that there was none (kMissing).
@@ -86,8 +108,11 @@ class FileSystem {
   // Replaces the file at path with bytes, atomically: a temporary file of the form
   // ".AddAnims-XXXXXX.tmp" beside the target (symlinks followed) gets the old file's permissions,
   // is synced and renamed over the target. On any failure the target keeps its old bytes. With an
-  // expected stamp (from ReadFileBytes), the last step before the rename makes sure that the
-  // target still is that file (or still is not there), else kChanged.
+  // expected stamp (from ReadFileBytes), the target must still be that file (or still not be
+  // there), else kChanged and the target is left as it is: a last look before the rename, and
+  // where the system allows, the rename itself (one that never replaces a file where there was
+  // none; on Linux one that swaps, looks at the file that came out and swaps it back if it is
+  // another). Only the run's own temporary file is ever removed.
   virtual WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                        const FileStamp* expected = nullptr) = 0;
 

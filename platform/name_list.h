@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -59,6 +60,15 @@ class NameList {
     bytes.shrink_to_fit();
   }
 
+  // Marks a listing that stopped on an error rather than at the end of its directory: its names
+  // may be any part of the directory's. reason: the system's words for the error.
+  void Fail(std::string reason) {
+    failed = true;
+    failure = std::move(reason);
+  }
+  bool Failed() const { return failed; }
+  const std::string& Failure() const { return failure; }
+
   // Copies, for tests and for the few callers that keep names.
   std::vector<std::string> Strings() const {
     std::vector<std::string> copies;
@@ -106,6 +116,8 @@ class NameList {
   };
   std::string bytes;
   std::vector<Span> spans;
+  bool failed = false;
+  std::string failure;
 };
 
 }  // namespace platform

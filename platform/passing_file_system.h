@@ -26,6 +26,9 @@ class PassingFileSystem : public FileSystem {
   bool SameFile(const std::string& heldA, const std::string& heldB) override {
     return disk.SameFile(heldA, heldB);
   }
+  bool FindWriteTarget(const std::string& path, WriteTarget* target) override {
+    return disk.FindWriteTarget(path, target);
+  }
   ReadStatus ReadFileBytes(const std::string& path, std::string* bytes,
                            FileStamp* stamp = nullptr) override {
     return disk.ReadFileBytes(path, bytes, stamp);
@@ -37,6 +40,9 @@ class PassingFileSystem : public FileSystem {
   }
   EnterStatus EnterDirectory(const std::string& path) override { return disk.EnterDirectory(path); }
   std::string FinalPath(const std::string& path) override { return disk.FinalPath(path); }
+  bool HasDirectory(const std::string& heldDirectory) override {
+    return disk.HasDirectory(heldDirectory);
+  }
   std::string LastFailure() override { return disk.LastFailure(); }
 
  protected:

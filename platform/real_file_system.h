@@ -11,6 +11,7 @@ class RealFileSystem final : public FileSystem {
   bool CanSearch(const std::string& heldDirectory) override;
   std::string ResolvePath(const std::string& heldName) override;
   bool SameFile(const std::string& heldA, const std::string& heldB) override;
+  bool FindWriteTarget(const std::string& path, WriteTarget* target) override;
   ReadStatus ReadFileBytes(const std::string& path, std::string* bytes,
                            FileStamp* stamp = nullptr) override;
   WriteStatus CheckWritable(const std::string& path) override;
@@ -18,6 +19,7 @@ class RealFileSystem final : public FileSystem {
                                const FileStamp* expected = nullptr) override;
   EnterStatus EnterDirectory(const std::string& path) override;
   std::string FinalPath(const std::string& path) override;
+  bool HasDirectory(const std::string& heldDirectory) override;
   std::string LastFailure() override;
 };
 

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,18 +37,24 @@ std::string Trimmed(std::string part, bool last) {
   return part;
 }
 
-// Calls f(name) for the names in dir but "." and "..", in the order the system gives; for none
-// when it cannot be read. readdir, not std::filesystem: a path object per entry costs more than
-// listing a large directory.
+// Calls f(name) for the names in dir but "." and "..", in the order the system gives. Returns 0
+// when it listed them all or there is no such directory, else the error that stopped it, which
+// readdir tells from the end only by errno. readdir, not std::filesystem: a path object per
+// entry costs more than listing a large directory.
 template <class F>
-void ForEachName(const std::string& dir, F f) {
+int ForEachName(const std::string& dir, F f) {
   DIR* stream = opendir(dir.empty() ? "." : dir.c_str());
-  if (stream == nullptr) return;
-  while (const dirent* entry = readdir(stream)) {
+  if (stream == nullptr) return errno == ENOENT || errno == ENOTDIR ? 0 : errno;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(stream);
+    if (entry == nullptr) break;
     const char* name = entry->d_name;
     if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) f(std::string_view(name));
   }
+  const int error = errno;
   closedir(stream);
+  return error;
 }
 
 std::string Join(const std::string& dir, const std::string& name) {
@@ -185,17 +192,81 @@ WriteStatus PrepareReplace(const std::string& path, std::string* target, bool* e
     const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return Failed(WriteStatus::kCannotOpen, errno);
     close(fd);
-    char* real = realpath(path.c_str(), nullptr);
-    if (real == nullptr) return Failed(WriteStatus::kCannotOpen, errno);
-    *target = real;
-    free(real);
+    // Relative as written, not realpath's absolute path: under a working directory longer than
+    // PATH_MAX that one cannot be used.
+    *target = FollowLinks(path);
     *existing = true;
+    // In a sticky directory (/tmp, a shared drop) only the file's owner, the directory's or root
+    // may rename over the file, however writable both are.
+    struct stat dir;
+    const uid_t user = geteuid();
+    if (stat(DirectoryOf(*target).c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) != 0 &&
+        user != 0 && old->st_uid != user && dir.st_uid != user)
+      return Failed(WriteStatus::kCannotOpen, EPERM);
   } else if (errno != ENOENT) {
     return Failed(WriteStatus::kCannotOpen, errno);
   } else {
     *target = FollowLinks(path);
   }
   return WriteStatus::kOk;
+}
+
+// Removes the run's own temporary file, and never a file that has taken its name.
+void RemoveOwn(const std::string& temp, const struct stat& own) {
+  struct stat st;
+  if (lstat(temp.c_str(), &st) == 0 && st.st_dev == own.st_dev && st.st_ino == own.st_ino)
+    unlink(temp.c_str());
+}
+
+enum class Placed {
+  kOk,
+  kChanged,      // the target is not the file of the stamp: it was left or put back as it was
+  kFailed,       // the system refused the rename
+  kUnsupported,  // the file system has no such rename (some network ones): check, then rename
+};
+
+// A call that the file system does not know, rather than one that failed.
+bool IsUnsupported(int e) { return e == EINVAL || e == ENOSYS || e == EOPNOTSUPP; }
+
+// Puts temp in target's place only where target is still the file of the stamp, with no moment
+// between the look and the rename: a new file goes where no file is (or fails), an existing
+// one is swapped with the target, and the file that came out is looked at, then swapped back
+// where it is not the one that was read.
+Placed PutInPlace(const std::string& temp, const std::string& target, const FileStamp& expected) {
+#ifdef RENAME_EXCHANGE
+  if (!expected.exists) {
+    if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+      return Placed::kOk;
+    if (errno == EEXIST) return Placed::kChanged;
+    if (!IsUnsupported(errno)) return Placed::kFailed;
+    // A link fails as well where a file is.
+    if (link(temp.c_str(), target.c_str()) == 0) {
+      unlink(temp.c_str());  // the file stays under the target's name
+      return Placed::kOk;
+    }
+    return errno == EEXIST ? Placed::kChanged : Placed::kUnsupported;
+  }
+  if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
+    if (IsUnsupported(errno)) return Placed::kUnsupported;
+    struct stat st;
+    return lstat(target.c_str(), &st) != 0 && errno == ENOENT ? Placed::kChanged : Placed::kFailed;
+  }
+  // The old file now bears the temporary name: dropped when it is the one read, as a rename
+  // would have dropped it.
+  if (StillTheFile(temp, expected)) {
+    unlink(temp.c_str());
+    return Placed::kOk;
+  }
+  // Were the swap back refused, both would stay: the new bytes in place and the other file
+  // under the temporary name, which RemoveOwn keeps.
+  renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE);
+  return Placed::kChanged;
+#else
+  static_cast<void>(temp);
+  static_cast<void>(target);
+  static_cast<void>(expected);
+  return Placed::kUnsupported;
+#endif
 }
 
 }  // namespace
@@ -234,6 +305,16 @@ bool RealFileSystem::SameFile(const std::string& heldA, const std::string& heldB
   return !pa.empty() && !pb.empty() && EqualIgnoringAsciiCase(pa, pb);
 }
 
+bool RealFileSystem::FindWriteTarget(const std::string& path, WriteTarget* target) {
+  if (path.empty() || HasNul(path)) return false;
+  target->key = PathToCreate(path);
+  if (target->key.empty()) return false;
+  target->path = FollowLinks(path);
+  target->nameExists = Exists(path);
+  target->fileExists = target->path == path ? target->nameExists : Exists(target->path);
+  return true;
+}
+
 NameList RealFileSystem::FindEntries(const std::string& heldPattern) {
   const size_t sep = FindLastOf(heldPattern, "\\/");
   const std::string dir = sep == std::string::npos ? "." : heldPattern.substr(0, sep);
@@ -245,9 +326,11 @@ NameList RealFileSystem::FindEntries(const std::string& heldPattern) {
   struct stat st;
   if (!HasNul(path) && stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
     names.ReserveBytes(static_cast<size_t>(st.st_size));
-  ForEachName(path, [&](std::string_view name) {
+  const int error = ForEachName(path, [&](std::string_view name) {
     if (MatchesWildcard(name, mask)) names.Add(name);
   });
+  // error_code's words, not strerror's: listings run on several threads at once.
+  if (error != 0) names.Fail(std::error_code(error, std::generic_category()).message());
   SortNtfs(names);
   return names;
 }
@@ -335,6 +418,13 @@ WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
   std::string temp = DirectoryOf(target) + "/.AddAnims-XXXXXX.tmp";
   const int fd = mkstemps(temp.data(), 4);
   if (fd < 0) return Failed(WriteStatus::kCannotOpen, errno);
+  struct stat own;
+  if (fstat(fd, &own) != 0) {
+    const int error = errno;
+    close(fd);
+    unlink(temp.c_str());
+    return Failed(WriteStatus::kCannotOpen, error);
+  }
 
   mode_t mode;
   if (existing) {
@@ -358,16 +448,30 @@ WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
   }
   ok = ok && step(WriteAll(fd, bytes)) && step(fsync(fd) == 0);
   ok = step(close(fd) == 0) && ok;
-  // The last look before the rename. An edit saved between this lstat and the rename (a few
-  // system calls) is still lost: POSIX has no rename that fails when its target has changed.
-  if (ok && expected != nullptr && !StillTheFile(target, *expected)) {
-    unlink(temp.c_str());
-    return WriteStatus::kChanged;
-  }
-  ok = ok && step(rename(temp.c_str(), target.c_str()) == 0);
   if (!ok) {
-    unlink(temp.c_str());
+    RemoveOwn(temp, own);
     return Failed(WriteStatus::kCannotWrite, failure);
+  }
+  errno = 0;  // what the swap or the rename below sets is the reason of a failure
+  Placed placed = Placed::kUnsupported;
+  if (expected != nullptr) {
+    // A file that has changed by now is left alone without a swap.
+    placed =
+        StillTheFile(target, *expected) ? PutInPlace(temp, target, *expected) : Placed::kChanged;
+  }
+  if (placed == Placed::kUnsupported) {
+    // Here an edit saved between the last look and the rename is lost.
+    if (expected != nullptr && !StillTheFile(target, *expected)) {
+      placed = Placed::kChanged;
+    } else {
+      placed = rename(temp.c_str(), target.c_str()) == 0 ? Placed::kOk : Placed::kFailed;
+    }
+  }
+  if (placed != Placed::kOk) {
+    const int error = errno != 0 ? errno : EIO;
+    RemoveOwn(temp, own);
+    if (placed == Placed::kChanged) return WriteStatus::kChanged;
+    return Failed(WriteStatus::kCannotWrite, error);
   }
   // Make the rename itself durable; a failure here no longer endangers the old bytes.
   const int dirFd = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -376,6 +480,12 @@ WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
     close(dirFd);
   }
   return WriteStatus::kOk;
+}
+
+bool RealFileSystem::HasDirectory(const std::string& heldDirectory) {
+  const std::string path = ResolvePath(heldDirectory);
+  struct stat st;
+  return !HasNul(path) && stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string RealFileSystem::FinalPath(const std::string& path) {

@@ -82,15 +82,39 @@ std::wstring Wide(const std::string& text) {
   return wide;
 }
 
-// A name of the system in the ANSI code page, as the "A" functions give it (a character that the
-// code page lacks becomes its best fit or "?").
+// A name of the system in the ANSI code page. A character that the code page lacks becomes the
+// control byte SUB (0x1a), not the "?" or the best fit ("a" for "ā") of the "A" functions: such a
+// name leads to no file, and two of them would fold into one id. A name with a control byte is
+// skipped as unusable.
 std::string Narrow(const wchar_t* text) {
-  const int n = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  // UTF-8 holds every character, and takes neither the flag nor a default character.
+  const bool utf8 = GetACP() == CP_UTF8;
+  const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+  const char* substitute = utf8 ? nullptr : "\x1a";
+  const int n = WideCharToMultiByte(CP_ACP, flags, text, -1, nullptr, 0, substitute, nullptr);
   if (n <= 1) return {};
   std::string narrow(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_ACP, 0, text, -1, narrow.data(), n, nullptr, nullptr);
+  BOOL usedSubstitute = FALSE;
+  WideCharToMultiByte(CP_ACP, flags, text, -1, narrow.data(), n, substitute,
+                      utf8 ? nullptr : &usedSubstitute);
   narrow.resize(static_cast<size_t>(n - 1));
+  // Should the system put another byte in a missing character's place, the flag still tells.
+  if (usedSubstitute && narrow.find('\x1a') == std::string::npos) narrow += '\x1a';
   return narrow;
+}
+
+// The system's words for an error, without the line end and the full stop it puts after them.
+std::string ErrorText(DWORD error) {
+  char* text = nullptr;
+  const DWORD n = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string words = n > 0 && text != nullptr ? std::string(text, n) : std::string();
+  if (text != nullptr) LocalFree(text);
+  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == ' ' ||
+                            words.back() == '.'))
+    words.pop_back();
+  return words.empty() ? "error " + std::to_string(error) : words;
 }
 
 bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
@@ -306,6 +330,11 @@ std::wstring PlainPath(const std::wstring& path) {
 
 }  // namespace
 
+bool RealFileSystem::HasDirectory(const std::string& heldDirectory) {
+  return !HasNul(heldDirectory) &&
+         IsDirectory(LongPath(heldDirectory.empty() ? "." : heldDirectory));
+}
+
 std::string RealFileSystem::FinalPath(const std::string& path) {
   if (HasNul(path)) return {};
   std::wstring final;
@@ -329,6 +358,31 @@ bool RealFileSystem::SameFile(const std::string& heldA, const std::string& heldB
                               static_cast<int>(fb.size()), TRUE) == CSTR_EQUAL;
 }
 
+bool RealFileSystem::FindWriteTarget(const std::string& path, WriteTarget* target) {
+  if (path.empty() || HasNul(path)) return false;
+  const std::wstring longPath = LongPath(path);
+  // A write through a link goes where the link leads, which must be there (PrepareReplace): the
+  // path itself is the one to hold.
+  target->path = path;
+  const DWORD attributes = GetFileAttributesW(longPath.c_str());
+  target->nameExists = attributes != INVALID_FILE_ATTRIBUTES;
+  std::wstring final;
+  const bool followed = target->nameExists && FinalPath(longPath, &final);
+  target->fileExists =
+      (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? followed : target->nameExists;
+  if (!followed) final = FinalPathOfName(path);
+  // In the case that the file system compares names in, as SameFile does.
+  std::wstring upper(final.size(), L'\0');
+  if (!final.empty() &&
+      LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, final.c_str(),
+                    static_cast<int>(final.size()), upper.data(), static_cast<int>(upper.size()),
+                    nullptr, nullptr, 0) == static_cast<int>(final.size()))
+    final = upper;
+  // The UTF-16 units themselves: no code page can drop a character that tells two files apart.
+  target->key.assign(reinterpret_cast<const char*>(final.data()), final.size() * sizeof(wchar_t));
+  return true;
+}
+
 NameList RealFileSystem::FindEntries(const std::string& heldPattern) {
   const size_t sep = FindLastOf(heldPattern, "\\/");
   const std::string mask = sep == std::string::npos ? heldPattern : heldPattern.substr(sep + 1);
@@ -337,13 +391,20 @@ NameList RealFileSystem::FindEntries(const std::string& heldPattern) {
   WIN32_FIND_DATAW record;
   ZeroMemory(&record, sizeof record);
   const HANDLE search = FindFirstFileW(LongPath(heldPattern).c_str(), &record);
-  if (search == INVALID_HANDLE_VALUE) return names;
+  if (search == INVALID_HANDLE_VALUE) {
+    // No match, or no directory; anything else is a directory that cannot be listed.
+    const DWORD error = GetLastError();
+    if (!IsMissingError(error)) names.Fail(ErrorText(error));
+    return names;
+  }
   do {
     // The system also matches the short 8.3 name, so "x.anmx" would come back for "*.anm": the
     // long name is tested again.
     const std::string name = Narrow(record.cFileName);
     if (MatchesWildcard(name, mask)) names.Add(name);
   } while (FindNextFileW(search, &record));
+  const DWORD error = GetLastError();
+  if (error != ERROR_NO_MORE_FILES) names.Fail(ErrorText(error));
   FindClose(search);
   // The system's own order depends on the file system; this is the one of every platform.
   SortNtfs(names);
@@ -445,17 +506,25 @@ WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
   };
   bool ok = step(WriteAll(file.get(), bytes)) && step(FlushFileBuffers(file.get()) != 0);
   ok = step(file.Close()) && ok;
-  // The last look before the rename. An edit saved between this look and the move (a few system
-  // calls) is still lost: the move cannot be told to fail when its target has changed.
-  if (ok && expected != nullptr && !StillTheFile(target, *expected)) {
-    DeleteFileW(temp.c_str());
-    return WriteStatus::kChanged;
-  }
-  ok = ok && step(MoveFileExW(temp.c_str(), target.c_str(),
-                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0);
   if (!ok) {
     DeleteFileW(temp.c_str());
     return Failed(WriteStatus::kCannotWrite, failure);
+  }
+  // The last look before the move. An edit saved to an existing file between this look and the
+  // move (a few system calls) is still lost: a move that replaces cannot be told to fail when
+  // its target has changed. A file that was not there is never replaced: the move fails.
+  if (expected != nullptr && !StillTheFile(target, *expected)) {
+    DeleteFileW(temp.c_str());
+    return WriteStatus::kChanged;
+  }
+  const bool mayReplace = expected == nullptr || expected->exists;
+  if (!MoveFileExW(temp.c_str(), target.c_str(),
+                   (mayReplace ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH)) {
+    const DWORD error = GetLastError();
+    DeleteFileW(temp.c_str());
+    if (!mayReplace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS))
+      return WriteStatus::kChanged;
+    return Failed(WriteStatus::kCannotWrite, error);
   }
   return WriteStatus::kOk;
 }

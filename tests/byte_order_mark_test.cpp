@@ -10,23 +10,11 @@
 
 namespace {
 
-using testing_support::ScopedTempDir;
-using testing_support::SnapshotFiles;
-using testing_support::WriteFileBytes;
+using namespace testing_support;
 using namespace std::string_literals;
 
-const char* const kParamFiles[] = {"a_Anims.ini",  "b_Anims.ini",  "c_Anims.ini",
-                                   "d_Anims.ini",  "as_Anims.ini", "bs_Anims.ini",
-                                   "cs_Anims.ini", "ds_Anims.ini", "IdlAnims.ini"};
-
 const std::string kUtf8 = "\xEF\xBB\xBF";
-const std::string kStart = "Adding standard anims\n";
-const std::string kRunAdded = "AnimId <a_80_run> \tadded.\n";
-const std::string kIdleAndEnd = "\n\nAdding idle anims\nAnimId <i1_look> \tadded.\n\nEnd.\n";
-const std::string kIdleWritten = "\r\n[i1_look]\r\n//new anim\r\n\r\n";
-const std::string kRunBlock = "[a_80_run]\r\n//new anim\r\n\r\n";
 const std::string kWalkBlock = "[a_80_walk]\r\nspeed=1.7\r\n\r\n";
-const std::string kInitError = "Error during initialization\n";
 
 // The text in UTF-16, little-endian or big-endian, as Windows tools write it.
 std::string Utf16(const std::string& ascii, bool bigEndian) {
@@ -100,9 +88,7 @@ TEST(ByteOrderMarkTest, Utf8IsReadAndKeptWideIsRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScopedTempDir dir;
-    for (const char* name : kParamFiles) WriteFileBytes(dir / name, "\r\n");
-    testing_support::Touch(dir / "actors/no_sym/a_80/a_80_run.anm");
-    testing_support::Touch(dir / "actors/sub_anim/i1_look.anm");
+    MakeSmallGame(dir);
     for (const auto& [name, bytes] : c.files) WriteFileBytes(dir / name, bytes);
     std::map<std::string, std::string> expected = SnapshotFiles(dir.path());
     for (const auto& [name, bytes] : c.changed) expected[name] = bytes;
@@ -112,6 +98,30 @@ TEST(ByteOrderMarkTest, Utf8IsReadAndKeptWideIsRefused) {
     EXPECT_EQ("", result.err);
     EXPECT_EQ(c.status, result.status);
     EXPECT_EQ(expected, SnapshotFiles(dir.path()));
+  }
+}
+
+// The idle ordering swaps blocks of equal key on every run; --check takes that for no change,
+// also in an idle file that starts with a mark and has no comment line.
+TEST(ByteOrderMarkTest, AnIdleFileWithAMarkSettles) {
+  for (const std::string& head : {kUtf8 + "\r\n", kUtf8 + "//c\r\n\r\n"}) {
+    SCOPED_TRACE(head);
+    ScopedTempDir dir;
+    for (const char* name : kParameterFiles) WriteFileBytes(dir / name, "\r\n");
+    testing_support::Touch(dir / "actors/sub_anim/i1_look.anm");
+    testing_support::Touch(dir / "actors/sub_anim/i01_look.anm");
+    testing_support::Touch(dir / "actors/sub_anim/I2_Wave.anm");
+    WriteFileBytes(dir / "IdlAnims.ini", head + "[i1_look]\r\n\r\n");
+    for (int run = 0; run < 3; ++run) EXPECT_EQ(0, testing_support::RunTool(dir.path()).status);
+    const auto written = SnapshotFiles(dir.path());
+    EXPECT_EQ(0, written.at("IdlAnims.ini").rfind(head, 0));
+    const testing_support::ToolResult check = testing_support::RunTool(dir.path(), {"--check"});
+    EXPECT_EQ(kStart + "\n\nAdding idle anims\n\nEnd.\n" +
+                  "Would only reorder or lower-case ids in <.\\IdlAnims.ini>\n"
+                  "Dry run: no file was written.\n",
+              check.out);
+    EXPECT_EQ(0, check.status);
+    EXPECT_EQ(written, SnapshotFiles(dir.path()));
   }
 }
 

@@ -1,5 +1,8 @@
 // The command line through the real binary: usage errors, help, version, -C, dry run and check.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <functional>
@@ -12,16 +15,7 @@
 
 namespace {
 
-using testing_support::MakeDirs;
-using testing_support::RunTool;
-using testing_support::ScopedTempDir;
-using testing_support::SnapshotFiles;
-using testing_support::ToolResult;
-using testing_support::Touch;
-using testing_support::WriteFileBytes;
-
-using Args = std::vector<std::string>;
-using Files = std::map<std::string, std::string>;
+using namespace testing_support;
 
 constexpr char kHint[] = "Try 'AddAnims --help' for more information.\n";
 constexpr char kDone[] = "Dry run: no file was written.\n";
@@ -393,13 +387,19 @@ TEST(CommandLineTest, DryRunAndCheckReportWithoutWriting) {
   }
 }
 
-// The report of a run that changes every file, with a new block in the idle one only: the first
-// and the idle file under the names given.
-std::string EveryFileChanged(const std::string& first, const std::string& idle) {
+// The report's lines for the eight standard files of a run that changes each of them without a
+// new block, the first under the name given.
+std::string StandardFilesChanged(const std::string& first) {
   std::string report = "Would change <" + first + ">, new blocks: 0\n";
   for (const char* name : {"b", "c", "d", "as", "bs", "cs", "ds"})
     report += std::string("Would change <.\\") + name + "_Anims.ini>, new blocks: 0\n";
-  return report + "Would change <" + idle + ">, new blocks: 1\n";
+  return report;
+}
+
+// The report of a run that changes every file, with a new block in the idle one only: the first
+// and the idle file under the names given.
+std::string EveryFileChanged(const std::string& first, const std::string& idle) {
+  return StandardFilesChanged(first) + "Would change <" + idle + ">, new blocks: 1\n";
 }
 
 // Trees where one write changes what a later step of the same run reads: the dry run sees its own
@@ -411,8 +411,9 @@ TEST(CommandLineTest, DryRunFollowsTheRunsOwnWrites) {
     const char* name;
     std::function<void(const std::string&)> makeGame;
     std::string summary;
-    int status;       // of the real run, and so of -n
-    int checkStatus;  // of --check
+    int status;                 // of the real run, and so of -n
+    int checkStatus;            // of --check
+    bool unprivileged = false;  // the runs need permissions that root passes over
   };
   const std::vector<Case> cases = {
       {"a standard file is written where the idle scan then finds it",
@@ -458,6 +459,15 @@ TEST(CommandLineTest, DryRunFollowsTheRunsOwnWrites) {
          std::filesystem::create_directory_symlink("..", game + "/actors/sub_anim");
        },
        EveryFileChanged("made.anm", ".\\IdlAnims.ini"), 0, 1},
+      {"a standard file is written into the idle directory, which cannot be listed",
+       [](const std::string& game) {
+         WriteFileBytes(game + "/AddAnims.cfg",
+                        "[a_Anims.ini file]\r\nactors\\sub_anim\\i1_made.anm\r\n");
+         Touch(game + "/actors/sub_anim/k1_wave.anm");
+         testing_support::GiveToUnprivileged(game);
+         ASSERT_EQ(0, chmod((game + "/actors/sub_anim").c_str(), 0333));
+       },
+       StandardFilesChanged("actors\\sub_anim\\i1_made.anm"), 255, 255, true},
 #endif
   };
   for (const Case& c : cases) {
@@ -465,16 +475,18 @@ TEST(CommandLineTest, DryRunFollowsTheRunsOwnWrites) {
     ScopedTempDir real;
     c.makeGame(real.path());
     const Files before = SnapshotFiles(real.path());
-    const ToolResult reference = RunTool(real.path());
+    testing_support::RunOptions options;
+    options.unprivileged = c.unprivileged;
+    const ToolResult reference = RunTool(real.path(), {}, options);
     EXPECT_EQ(c.status, reference.status) << reference.out;
     const Files after = SnapshotFiles(real.path());
     for (const Args& args : {Args{"-n"}, Args{"--check"}}) {
       SCOPED_TRACE(Show(args));
       ScopedTempDir dry;
       c.makeGame(dry.path());
-      const ToolResult result = RunTool(dry.path(), args);
+      const ToolResult result = RunTool(dry.path(), args, options);
       EXPECT_EQ(reference.out + c.summary + kDone, result.out);
-      EXPECT_EQ("", result.err);
+      EXPECT_EQ(reference.err, result.err);
       EXPECT_EQ(args[0] == "--check" ? c.checkStatus : c.status, result.status);
       EXPECT_EQ(before, SnapshotFiles(dry.path()));
     }

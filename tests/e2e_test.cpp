@@ -16,14 +16,7 @@
 
 namespace {
 
-using testing_support::Missing;
-using testing_support::ReadFileBytes;
-using testing_support::RunTool;
-using testing_support::ScopedTempDir;
-using testing_support::Touch;
-using testing_support::WriteFileBytes;
-
-using Files = std::map<std::string, std::string>;
+using namespace testing_support;
 
 std::string Crlf(const std::string& text) { return platform::EncodeTextMode(text); }
 
@@ -457,26 +450,33 @@ TEST(EndToEndTest, AReadOnlyFileIsReportedAndKept) {
   EXPECT_EQ("[d_y]\r\n\r\n", ReadFileBytes(dir / "d_Anims.ini"));
 }
 
-// A file size limit exists on Linux only.
+// A file size limit exists on Linux only. Started from a shell, the tool gets SIGXFSZ at its
+// default, which would end it at the limit; it ignores the signal itself and goes on.
 #ifndef _WIN32
 TEST(EndToEndTest, AWriteThatFailsMidwayKeepsTheOldFile) {
-  ScopedTempDir dir;
-  Touch(dir / "actors/sub_anim/k1_x.anm");
-  const std::string old = "//" + std::string(4996, 'o') + "\r\n";  // 5000 bytes
-  WriteFileBytes(dir / "a_Anims.ini", old);
-  Touch(dir / "actors/no_sym/a_80/a_80_new.anm");
-  testing_support::RunOptions options;
-  options.fileSizeLimit = 5010;  // the new a_Anims.ini needs more; standard output far less
-  const testing_support::ToolResult result = RunTool(dir.path(), {}, options);
-  EXPECT_NE(
-      std::string::npos,
-      result.out.find("Error during writing file <.\\a_Anims.ini>!!!\nCheck out file please."))
-      << result.out.substr(result.out.size() > 500 ? result.out.size() - 500 : 0);
-  EXPECT_EQ("AddAnims: .\\a_Anims.ini: File too large\n", result.err);
-  EXPECT_EQ(255, result.status);
-  EXPECT_EQ(old, ReadFileBytes(dir / "a_Anims.ini"));
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-    EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".AddAnims-"));
+  for (const bool ignoredByCaller : {true, false}) {
+    SCOPED_TRACE(ignoredByCaller ? "SIGXFSZ ignored" : "SIGXFSZ at its default");
+    ScopedTempDir dir;
+    Touch(dir / "actors/sub_anim/k1_x.anm");
+    const std::string old = "//" + std::string(4996, 'o') + "\r\n";  // 5000 bytes
+    WriteFileBytes(dir / "a_Anims.ini", old);
+    Touch(dir / "actors/no_sym/a_80/a_80_new.anm");
+    testing_support::RunOptions options;
+    options.fileSizeLimit = 5010;  // the new a_Anims.ini needs more; standard output far less
+    options.fileSizeSignalIgnored = ignoredByCaller;
+    const testing_support::ToolResult result = RunTool(dir.path(), {}, options);
+    EXPECT_NE(
+        std::string::npos,
+        result.out.find("Error during writing file <.\\a_Anims.ini>!!!\nCheck out file please."))
+        << result.out.substr(result.out.size() > 500 ? result.out.size() - 500 : 0);
+    EXPECT_EQ("AddAnims: .\\a_Anims.ini: File too large\n", result.err);
+    EXPECT_EQ(255, result.status);
+    EXPECT_EQ(old, ReadFileBytes(dir / "a_Anims.ini"));
+    // The run went on after the failed write.
+    EXPECT_EQ("\r\n[k1_x]\r\n//new anim\r\n\r\n", ReadFileBytes(dir / "IdlAnims.ini"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".AddAnims-"));
+  }
 }
 #endif
 

@@ -2,7 +2,9 @@
 // first fsync (of the temporary file that replaces a_Anims.ini, after every parameter file was
 // read and every directory listed), the test saves a_Anims.ini as an editor does, and lets the
 // tool go on. Not a listing: the directories are listed on threads of their own, each of which
-// strace would stop at its own first one.
+// strace would stop at its own first one. The last moment is held too: the tool's first rename,
+// after its last look at the file, with an edit saved there; and a run on a file system that
+// lacks the renames that look for it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -22,20 +24,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::ReadFileBytes;
-using testing_support::ScopedTempDir;
-using testing_support::SnapshotFiles;
-using testing_support::StraceWorks;
-using testing_support::Touch;
-using testing_support::WriteFileBytes;
+using namespace testing_support;
 
 // The exit status of a run whose write was refused. Today a refused write does not change it;
 // once a failed Write ends the run with -1, this becomes 255.
 constexpr int kStatusAfterRefusedWrite = 255;
-
-const char* const kParameterFiles[] = {"a_Anims.ini",  "b_Anims.ini",  "c_Anims.ini",
-                                       "d_Anims.ini",  "as_Anims.ini", "bs_Anims.ini",
-                                       "cs_Anims.ini", "ds_Anims.ini", "IdlAnims.ini"};
 
 struct HeldRun {
   std::string out;
@@ -107,6 +100,81 @@ HeldRun RunHeld(const std::string& dir, const std::string& scratch,
   return run;
 }
 
+// Runs the tool in dir, holds it as it enters its first rename of any kind (after the last look
+// at the file it replaces), calls whileHeld, then lets it finish. strace attaches to the tool's
+// process before exec and delays that rename for longer than any test runs; its end detaches
+// the tool, which goes on with the rename. A signal cannot hold the rename: strace delivers it
+// only when the call has returned.
+HeldRun RunHeldAtRename(const std::string& dir, const std::string& scratch,
+                        const std::function<void()>& whileHeld) {
+  const std::string exe = fs::absolute(std::getenv("ADDANIMS_EXE")).string();
+  const std::string traceFile = scratch + "/trace";
+  const std::string outFile = scratch + "/out";
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asanOptions =
+      (asan != nullptr ? asan + std::string(":") : "") + "detect_leaks=0";
+  HeldRun run;
+  const pid_t tool = fork();
+  if (tool == 0) {
+    setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
+    const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(out, 1);
+    dup2(out, 2);
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    raise(SIGSTOP);  // until strace is attached
+    execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int wstatus = 0;
+  if (waitpid(tool, &wstatus, WUNTRACED) != tool || !WIFSTOPPED(wstatus)) {
+    ADD_FAILURE() << "the tool did not stop before exec";
+    return run;
+  }
+  const std::string calls = "rename,renameat,renameat2";
+  const pid_t strace = fork();
+  if (strace == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execlp("strace", "strace", "-f", "-p", std::to_string(tool).c_str(), "-o", traceFile.c_str(),
+           "-e", ("trace=" + calls).c_str(), "-e", "signal=none", "-e",
+           ("inject=" + calls + ":delay_enter=3600000000:when=1").c_str(),
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Not timings: the loops wait for strace to attach and for the tool to reach its rename, and
+  // give up on one that never does.
+  const auto waitFor = [&](const std::function<bool()>& done) {
+    for (int tries = 0; tries < 6000; ++tries) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  };
+  const bool attached = waitFor([&] {
+    const std::string status = ReadFileBytes("/proc/" + std::to_string(tool) + "/status");
+    const size_t at = status.find("TracerPid:\t");
+    return at != std::string::npos && status.compare(at + 11, 2, "0\n") != 0;
+  });
+  kill(tool, SIGCONT);
+  const bool held = attached && waitFor([&] {
+                      return ReadFileBytes(traceFile).find("rename") != std::string::npos ||
+                             waitpid(tool, &wstatus, WNOHANG) == tool;
+                    });
+  const bool ended = held && ReadFileBytes(traceFile).find("rename") == std::string::npos;
+  EXPECT_TRUE(held && !ended) << "the tool was never held: " << ReadFileBytes(outFile);
+  if (held && !ended) whileHeld();
+  kill(strace, SIGTERM);
+  waitpid(strace, nullptr, 0);
+  if (!ended) {
+    if (!held) kill(tool, SIGKILL);
+    waitpid(tool, &wstatus, 0);
+  }
+  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  run.out = ReadFileBytes(outFile);
+  return run;
+}
+
 TEST(HeldRunTest, AnEditSavedDuringTheRunIsKept) {
   if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
   ScopedTempDir game, scratch;
@@ -137,6 +205,91 @@ TEST(HeldRunTest, AnEditSavedDuringTheRunIsKept) {
   EXPECT_EQ(saved, files.at("a_Anims.ini"));
   EXPECT_EQ("\r\n[i1_wait]\r\n//new anim\r\n\r\n", files.at("IdlAnims.ini"));
   EXPECT_EQ(9u + 4u, files.size());  // the nine, the configuration, three anims: no temporary file
+}
+
+// An edit that lands at the very last moment, as the run renames its new a_Anims.ini into place:
+// saved by rename as editors do, appended in place, deleted, or made where there was no file.
+TEST(HeldRunTest, AnEditSavedAsTheFileIsRenamedIsKept) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
+  const std::string old = "\r\n[a_80_walk]\r\nspeed=1.7\r\n\r\n";
+  const std::string saved = "\r\n[a_80_walk]\r\nspeed=2.5\r\n\r\n";
+  struct Case {
+    const char* name;
+    bool there;  // a_Anims.ini is there when the run reads it
+    std::function<void(const std::string&)> edit;
+    std::string kept;  // "<missing>" for no file
+  } cases[] = {
+      {"saved by rename", true,
+       [&](const std::string& file) {
+         WriteFileBytes(file + ".new", saved);
+         fs::rename(file + ".new", file);
+       },
+       saved},
+      {"appended in place", true,
+       [&](const std::string& file) {
+         const int fd = open(file.c_str(), O_WRONLY | O_APPEND);
+         ASSERT_EQ(5, write(fd, "//x\r\n", 5));
+         close(fd);
+       },
+       old + "//x\r\n"},
+      {"deleted", true, [](const std::string& file) { fs::remove(file); }, "<missing>"},
+      {"made new", false, [&](const std::string& file) { WriteFileBytes(file, saved); }, saved},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedTempDir game, scratch;
+    for (const char* name : kParameterFiles) WriteFileBytes(game / name, "\r\n");
+    WriteFileBytes(game / "AddAnims.cfg", "");
+    if (c.there) {
+      WriteFileBytes(game / "a_Anims.ini", old);
+    } else {
+      fs::remove(game / "a_Anims.ini");
+    }
+    Touch(game / "actors/no_sym/a_80/a_80_walk.anm");
+    Touch(game / "actors/no_sym/a_80/a_80_run.anm");
+    Touch(game / "actors/sub_anim/i1_wait.anm");
+
+    const HeldRun run =
+        RunHeldAtRename(game.path(), scratch.path(), [&] { c.edit(game / "a_Anims.ini"); });
+    EXPECT_NE(std::string::npos, run.out.find("AnimParams file changed during the run!!! "
+                                              "<.\\a_Anims.ini>\nIt was not written; run the "
+                                              "tool again.\n"))
+        << run.out;
+    EXPECT_EQ(kStatusAfterRefusedWrite, run.status);
+    const auto files = SnapshotFiles(game.path());
+    EXPECT_EQ(c.kept, files.count("a_Anims.ini") ? files.at("a_Anims.ini") : "<missing>");
+    EXPECT_EQ("\r\n[i1_wait]\r\n//new anim\r\n\r\n", files.at("IdlAnims.ini"));
+    // The nine or eight, the configuration, three anims: no temporary file, no old one.
+    EXPECT_EQ((c.kept == "<missing>" ? 8u : 9u) + 4u, files.size());
+  }
+}
+
+// A file system without the exchanging rename or the one that refuses to replace (some network
+// ones), or without hard links either: the run falls back to a look and a rename, and writes as
+// it does elsewhere.
+TEST(HeldRunTest, WithoutTheSafeRenamesTheRunStillWrites) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
+  const std::string exe = fs::absolute(std::getenv("ADDANIMS_EXE")).string();
+  for (const char* refused :
+       {"-e inject=renameat2:error=EINVAL",
+        "-e inject=renameat2:error=ENOSYS -e inject=link,linkat:error=EPERM"}) {
+    SCOPED_TRACE(refused);
+    ScopedTempDir game;
+    WriteFileBytes(game / "a_Anims.ini", "\r\n[a_80_walk]\r\nspeed=1.7\r\n\r\n");
+    Touch(game / "actors/no_sym/a_80/a_80_run.anm");
+    Touch(game / "actors/no_sym/b_50/b_50_sit.anm");
+    Touch(game / "actors/sub_anim/i1_wait.anm");
+    const std::string command = "cd '" + game.path() +
+                                "' && ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null "
+                                "-e trace=none " +
+                                refused + " '" + exe + "' >/dev/null";
+    EXPECT_EQ(0, std::system(command.c_str()));
+    const auto files = SnapshotFiles(game.path());
+    EXPECT_EQ("\r\n[a_80_run]\r\n//new anim\r\n\r\n[a_80_walk]\r\nspeed=1.7\r\n\r\n",
+              files.at("a_Anims.ini"));
+    EXPECT_EQ("\r\n[b_50_sit]\r\n//new anim\r\n\r\n", files.at("b_Anims.ini"));
+    EXPECT_EQ(9u + 3u, files.size());
+  }
 }
 
 }  // namespace

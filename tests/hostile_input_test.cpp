@@ -15,27 +15,8 @@
 
 namespace {
 
-using testing_support::ScopedTempDir;
+using namespace testing_support;
 using namespace std::string_literals;
-
-const char* const kParamFiles[] = {"a_Anims.ini",  "b_Anims.ini",  "c_Anims.ini",
-                                   "d_Anims.ini",  "as_Anims.ini", "bs_Anims.ini",
-                                   "cs_Anims.ini", "ds_Anims.ini", "IdlAnims.ini"};
-
-const std::string kStart = "Adding standard anims\n";
-const std::string kRunAdded = "AnimId <a_80_run> \tadded.\n";
-const std::string kIdleAndEnd = "\n\nAdding idle anims\nAnimId <i1_look> \tadded.\n\nEnd.\n";
-const std::string kIdleWritten = "\r\n[i1_look]\r\n//new anim\r\n\r\n";
-const std::string kRunBlock = "[a_80_run]\r\n//new anim\r\n\r\n";
-const std::string kInitError = "Error during initialization\n";
-
-// Nine parameter files of one empty line each (what a run writes back unchanged), one new anim of
-// type 1 and one idle anim.
-void MakeTree(const ScopedTempDir& dir) {
-  for (const char* name : kParamFiles) testing_support::WriteFileBytes(dir / name, "\r\n");
-  testing_support::Touch(dir / "actors/no_sym/a_80/a_80_run.anm");
-  testing_support::Touch(dir / "actors/sub_anim/i1_look.anm");
-}
 
 // Bytes of every value but those that would begin a header or a comment line, end the text
 // (Ctrl-Z) or pair into a line end: all of it is stray text that the reader drops.
@@ -61,7 +42,7 @@ std::string Repeat(const std::string& text, size_t times) {
 
 struct HostileCase {
   const char* name;
-  std::function<void(const ScopedTempDir&)> setup;  // on top of MakeTree
+  std::function<void(const ScopedTempDir&)> setup;  // on top of MakeSmallGame
   std::string out;
   int status;
   std::map<std::string, std::string> changed;  // every file the run changes, with its new bytes
@@ -231,7 +212,7 @@ TEST(HostileInputTest, EachGetsItsMessageAndChangesOnlyItsFiles) {
   for (const HostileCase& c : Cases()) {
     SCOPED_TRACE(c.name);
     ScopedTempDir dir;
-    MakeTree(dir);
+    MakeSmallGame(dir);
     c.setup(dir);
     std::map<std::string, std::string> expected = testing_support::SnapshotFiles(dir.path());
     for (const auto& [name, bytes] : c.changed) expected[name] = bytes;
@@ -262,7 +243,7 @@ namespace {
 // points, and the link stays (replacing it would remove the artist's link).
 TEST(HostileInputTest, DanglingSymlinkGetsItsTargetMade) {
   ScopedTempDir dir;
-  MakeTree(dir);
+  MakeSmallGame(dir);
   std::remove((dir / "a_Anims.ini").c_str());
   testing_support::MakeDirs(dir / "shared");
   ASSERT_EQ(symlink("shared/a.ini", (dir / "a_Anims.ini").c_str()), 0);

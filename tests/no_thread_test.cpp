@@ -14,15 +14,7 @@
 
 namespace {
 
-using testing_support::ReadFileBytes;
-using testing_support::RunOptions;
-using testing_support::RunTool;
-using testing_support::ScopedTempDir;
-using testing_support::SnapshotFiles;
-using testing_support::StraceWorks;
-using testing_support::ToolResult;
-using testing_support::Touch;
-using testing_support::WriteFileBytes;
+using namespace testing_support;
 
 // A game: anims in several directories, one already in its file, one file missing, and enough
 // idle anims that the run says more than one 64 KiB buffer of standard output holds.

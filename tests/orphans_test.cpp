@@ -2,7 +2,6 @@
 // prints and writes, the exit statuses, and --prune --diff applied with patch.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,16 +10,7 @@
 
 namespace {
 
-using testing_support::MakeDirs;
-using testing_support::RunTool;
-using testing_support::ScopedTempDir;
-using testing_support::SnapshotFiles;
-using testing_support::ToolResult;
-using testing_support::Touch;
-using testing_support::WriteFileBytes;
-
-using Args = std::vector<std::string>;
-using Files = std::map<std::string, std::string>;
+using namespace testing_support;
 
 // A small game in which every file is up to date: the nine files are there, the idle one with the
 // block of the one idle anim.
@@ -260,19 +250,8 @@ void MakeWholeGame(const std::string& game) {
   MakeTree(game, whole);
 }
 
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
-
-// True when patch -p1 took the diff in dir.
-bool ApplyPatch(const std::string& dir, const std::string& diff) {
-  const ScopedTempDir elsewhere;
-  const std::string file = elsewhere / "run.diff";
-  WriteFileBytes(file, diff);
-  const std::string command = "cd " + Quoted(dir) + " && patch -p1 -s <" + Quoted(file);
-  return std::system(command.c_str()) == 0;
-}
-
 TEST(OrphansTest, PruneDiffAppliedWithPatchGivesWhatPruneWrites) {
-  if (std::system("patch --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no patch here";
+  if (!PatchWorks()) GTEST_SKIP() << "no patch here";
   ScopedTempDir real, dry;
   MakeWholeGame(real.path());
   MakeWholeGame(dry.path());

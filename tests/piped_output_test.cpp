@@ -15,17 +15,7 @@
 
 namespace {
 
-using testing_support::ReadFileBytes;
-using testing_support::RunOptions;
-using testing_support::RunTool;
-using testing_support::ScopedTempDir;
-using testing_support::SnapshotFiles;
-using testing_support::StraceWorks;
-using testing_support::ToolResult;
-using testing_support::Touch;
-
-using Args = std::vector<std::string>;
-using Files = std::map<std::string, std::string>;
+using namespace testing_support;
 
 // Messages of about 170 KiB, more than two of standard output's 64 KiB buffers, and a diff of
 // every file.
@@ -162,14 +152,14 @@ TEST(PipedOutputTest, ADiffCutByTheFileSizeLimitFailsTheRun) {
   EXPECT_TRUE(before == SnapshotFiles(game.path()));
 }
 
-// From a trace of `strace -f -e trace=write,rename`: the bytes on standard output whose write had
-// ended before each rename began, in the order of the renames. A write that strace delayed ends
-// its line with "(DELAYED)".
+// From a trace of `strace -f -e trace=write,rename,renameat2`: the bytes on standard output whose
+// write had ended before each rename began, in the order of the renames. A write that strace
+// delayed ends its line with "(DELAYED)".
 std::vector<long long> OutputBeforeEachRename(const std::string& trace) {
   static const std::regex written(R"(^\d+ +write\(1, .*\) += (\d+))");
   static const std::regex started(R"(^(\d+) +write\(1, .*<unfinished \.\.\.>$)");
   static const std::regex resumed(R"(^(\d+) +<\.\.\. write resumed>.*\) += (\d+))");
-  static const std::regex renamed(R"(^\d+ +rename\()");
+  static const std::regex renamed(R"(^\d+ +rename(at2)?\()");
   std::vector<long long> before;
   std::map<std::string, bool> writingOut;  // by thread: its unfinished write is to fd 1
   long long bytes = 0;
@@ -214,7 +204,7 @@ TEST(PipedOutputTest, WhatTheRunSaidIsOnThePipeBeforeAFileIsReplaced) {
   // LeakSanitizer cannot work under ptrace; a sanitized build leaves leaks to its other runs.
   const std::string command =
       "cd '" + toPipe.path() + "' && ASAN_OPTIONS=detect_leaks=0 strace -f -qq -s 0 -o '" + trace +
-      "' -e trace=write,rename -e signal=none '" + exe + "' | cat >'" + out + "'";
+      "' -e trace=write,rename,renameat2 -e signal=none '" + exe + "' | cat >'" + out + "'";
   ASSERT_EQ(0, std::system(command.c_str()));
   EXPECT_TRUE(said == ReadFileBytes(out));
   const std::vector<long long> before = OutputBeforeEachRename(ReadFileBytes(trace));

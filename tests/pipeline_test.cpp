@@ -2,7 +2,6 @@
 // ordering's own churn, --diff applied with patch, and -q and -l.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,16 +10,7 @@
 
 namespace {
 
-using testing_support::RunOptions;
-using testing_support::RunTool;
-using testing_support::ScopedTempDir;
-using testing_support::SnapshotFiles;
-using testing_support::ToolResult;
-using testing_support::Touch;
-using testing_support::WriteFileBytes;
-
-using Args = std::vector<std::string>;
-using Files = std::map<std::string, std::string>;
+using namespace testing_support;
 
 // Enough anims that the run's messages fill any pipe buffer long before the first write.
 void MakeBigGame(const std::string& game) {
@@ -134,17 +124,6 @@ TEST(PipelineTest, CheckSettlesAfterARealRun) {
   EXPECT_EQ(RunTool(game.path(), {"--check"}).status, 1);
 }
 
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
-
-// True when patch -p1 took the diff in dir.
-bool ApplyPatch(const std::string& dir, const std::string& diff) {
-  const ScopedTempDir elsewhere;
-  const std::string file = elsewhere / "run.diff";
-  WriteFileBytes(file, diff);
-  const std::string command = "cd " + Quoted(dir) + " && patch -p1 -s <" + Quoted(file);
-  return std::system(command.c_str()) == 0;
-}
-
 // An artist's hand in the tree: the idle file moved by the configuration, a block with its own
 // lines and capitals, stray lines, a later duplicate, a comment below the blocks, a last line
 // without its line feed, and idle ids that the ordering swaps and lowers.
@@ -165,7 +144,7 @@ void MakeEditedGame(const std::string& game) {
 
 // The diff turns the tree into what the real run writes, from where the tool was started.
 TEST(PipelineTest, DiffAppliedWithPatchGivesTheRealRunsFiles) {
-  if (std::system("patch --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no patch here";
+  if (!PatchWorks()) GTEST_SKIP() << "no patch here";
   struct Case {
     Args args;
     std::string from;  // where the tool starts, below the root

@@ -97,6 +97,7 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
     throw std::runtime_error("RunTool: a file size limit needs Linux");
   if (options.pipedOutput || options.fullOutput)
     throw std::runtime_error("RunTool: a piped or a full output needs Linux");
+  if (options.memoryLimit >= 0) throw std::runtime_error("RunTool: a memory limit needs Linux");
   std::string line;
   AppendQuoted(ToolPath(), &line);
   for (const std::string& arg : args) {
@@ -241,10 +242,16 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
     const int devNull = open("/dev/null", O_RDONLY);
     dup2(devNull, 0);
     if (options.fileSizeLimit >= 0) {
-      signal(SIGXFSZ, SIG_IGN);  // stays ignored across exec: a write then fails with EFBIG
+      // An ignored signal stays ignored across exec: a write then fails with EFBIG.
+      signal(SIGXFSZ, options.fileSizeSignalIgnored ? SIG_IGN : SIG_DFL);
       const rlim_t limit = static_cast<rlim_t>(options.fileSizeLimit);
       const struct rlimit rl = {limit, limit};
       if (setrlimit(RLIMIT_FSIZE, &rl) != 0) _exit(126);
+    }
+    if (options.memoryLimit >= 0) {
+      const rlim_t limit = static_cast<rlim_t>(options.memoryLimit);
+      const struct rlimit rl = {limit, limit};
+      if (setrlimit(RLIMIT_AS, &rl) != 0) _exit(126);
     }
     if (options.unprivileged && geteuid() == 0) {
       if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);

@@ -1,4 +1,5 @@
-// What a parameter set needs in a unit test: the real disk, and a console that keeps what is said.
+// What a parameter set needs on the real disk (the fuzz harnesses; unit tests use
+// tests/memory_file_system.h): the disk, and a console that keeps what is said.
 #pragma once
 
 #include <string>

@@ -74,7 +74,29 @@ std::map<std::string, std::string> SnapshotFiles(const std::string& root) {
   return files;
 }
 
+void MakeSmallGame(const ScopedTempDir& dir) {
+  for (const char* name : kParameterFiles) WriteFileBytes(dir / name, "\r\n");
+  Touch(dir / "actors/no_sym/a_80/a_80_run.anm");
+  Touch(dir / "actors/sub_anim/i1_look.anm");
+}
+
 bool StraceWorks() { return std::system("strace -o /dev/null true >/dev/null 2>&1") == 0; }
+
+bool PatchWorks() { return std::system("patch --version >/dev/null 2>&1") == 0; }
+
+namespace {
+
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+}  // namespace
+
+bool ApplyPatch(const std::string& dir, const std::string& diff) {
+  const ScopedTempDir elsewhere;
+  const std::string file = elsewhere / "run.diff";
+  WriteFileBytes(file, diff);
+  const std::string command = "cd " + Quoted(dir) + " && patch -p1 -s <" + Quoted(file);
+  return std::system(command.c_str()) == 0;
+}
 
 ScopedWorkDir::ScopedWorkDir() : previous(fs::current_path().string()) { fs::current_path(path()); }
 

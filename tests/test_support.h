@@ -7,6 +7,11 @@
 
 namespace testing_support {
 
+// The arguments of a run of the tool, and the files of a tree by path: what the end-to-end tests
+// pass and compare.
+using Args = std::vector<std::string>;
+using Files = std::map<std::string, std::string>;
+
 // A fresh directory under the system's temporary directory, removed with everything in it.
 class ScopedTempDir {
  public:
@@ -22,6 +27,11 @@ class ScopedTempDir {
   std::string location;
 };
 
+// The nine parameter files in the working directory, type 1 first.
+inline const char* const kParameterFiles[9] = {"a_Anims.ini",  "b_Anims.ini",  "c_Anims.ini",
+                                               "d_Anims.ini",  "as_Anims.ini", "bs_Anims.ini",
+                                               "cs_Anims.ini", "ds_Anims.ini", "IdlAnims.ini"};
+
 // Writes bytes to path exactly, creating the directories above it.
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 // The bytes of the file at path; "<missing>" when it cannot be read.
@@ -31,7 +41,7 @@ void Touch(const std::string& path);
 void MakeDirs(const std::string& path);
 
 // Every regular file below root, by its path relative to root ("/" separates), with its bytes.
-std::map<std::string, std::string> SnapshotFiles(const std::string& root);
+Files SnapshotFiles(const std::string& root);
 
 // The notice for a parameter file in the working directory that is not there yet.
 std::string Missing(const std::string& name);
@@ -44,11 +54,15 @@ struct ToolResult {
 };
 
 struct RunOptions {
-  long long fileSizeLimit = -1;  // bytes a file may grow to (SIGXFSZ ignored); -1: no limit
-  bool unprivileged = false;     // when root, run as user and group 65534 (nobody)
-  bool closedOutput = false;     // standard output is a pipe whose reading end is already closed
-  bool nullOutput = false;       // standard output is the null device (/dev/null, NUL)
-  bool mergedOutput = false;     // standard error goes to standard output's file (2>&1)
+  long long fileSizeLimit = -1;  // bytes a file may grow to; -1: no limit
+  // With a limit: SIGXFSZ ignored, as tests/disk_full_test.sh has it; false leaves it at its
+  // default, as a shell starts a program, which kills a writer that passes the limit.
+  bool fileSizeSignalIgnored = true;
+  long long memoryLimit = -1;  // Linux only: bytes of address space (ulimit -v); -1: no limit
+  bool unprivileged = false;   // when root, run as user and group 65534 (nobody)
+  bool closedOutput = false;   // standard output is a pipe whose reading end is already closed
+  bool nullOutput = false;     // standard output is the null device (/dev/null, NUL)
+  bool mergedOutput = false;   // standard error goes to standard output's file (2>&1)
   // Linux only: standard output is a pipe that the test reads while the run goes on, and closes
   // after readBeforeClosing bytes (-1: reads to the end), as `| head -c N` does.
   bool pipedOutput = false;
@@ -65,6 +79,22 @@ void GiveToUnprivileged(const std::string& dir);
 
 // True when strace is there and may trace here, for the tests that hold or refuse the run with it.
 bool StraceWorks();
+
+// True when patch is there, for the tests that apply the tool's diffs with it.
+bool PatchWorks();
+// True when patch -p1 took the diff in dir.
+bool ApplyPatch(const std::string& dir, const std::string& diff);
+
+// A small game that fault cases start from: the nine parameter files of one empty line each (what
+// a run writes back unchanged), one new anim of type 1 (a_80_run) and one idle anim (i1_look).
+void MakeSmallGame(const ScopedTempDir& dir);
+// What the small game's run says and writes, in pieces.
+inline const std::string kStart = "Adding standard anims\n";
+inline const std::string kRunAdded = "AnimId <a_80_run> \tadded.\n";
+inline const std::string kIdleAndEnd = "\n\nAdding idle anims\nAnimId <i1_look> \tadded.\n\nEnd.\n";
+inline const std::string kIdleWritten = "\r\n[i1_look]\r\n//new anim\r\n\r\n";
+inline const std::string kRunBlock = "[a_80_run]\r\n//new anim\r\n\r\n";
+inline const std::string kInitError = "Error during initialization\n";
 
 // A scoped temporary directory that is also the working directory while it lives.
 class ScopedWorkDir : public ScopedTempDir {

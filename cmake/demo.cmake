@@ -1,0 +1,31 @@
+# The demo: a fresh copy of the example tree, what a run would change in it (the diff of its
+# first file), then the run itself.
+#   cmake -DTOOL=<AddAnims> -DEXAMPLE=<examples/game> -DDEMO=<build/demo> -P demo.cmake
+cmake_minimum_required(VERSION 3.20)
+# To standard output, as the tool writes, so that the two keep their order in a pipe too.
+function(say)
+  string(CONCAT text ${ARGN})
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${text}")
+endfunction()
+
+file(REMOVE_RECURSE "${DEMO}")
+file(COPY "${EXAMPLE}/" DESTINATION "${DEMO}")
+say("The demo runs in ${DEMO}, a copy of ${EXAMPLE}.\n")
+
+# The diff goes to standard output, the run's messages to standard error.
+execute_process(COMMAND "${TOOL}" --diff --quiet WORKING_DIRECTORY "${DEMO}"
+                OUTPUT_VARIABLE diff ERROR_VARIABLE messages COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX MATCHALL "(^|\n)--- " headers "${diff}")
+list(LENGTH headers files)
+string(FIND "${diff}" "\n--- " second)
+if(second GREATER -1)
+  string(SUBSTRING "${diff}" 0 ${second} diff)
+  string(APPEND diff "\n")
+endif()
+math(EXPR others "${files} - 1")
+say("What the run will change (AddAnims --diff), in the first of ${files} files:\n\n"
+        "${diff}\n(and so on in ${others} more files)\n\nThe run:\n")
+
+execute_process(COMMAND "${TOOL}" WORKING_DIRECTORY "${DEMO}" COMMAND_ERROR_IS_FATAL ANY)
+say("\nThe files are written in ${DEMO}; a second run there adds nothing:\n"
+        "  cd ${DEMO} && ${TOOL}")

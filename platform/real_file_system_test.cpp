@@ -1,0 +1,97 @@
+// The real disk's replacement with the stamp of a read: a file that someone saved since then is
+// kept, and no temporary file is left beside it.
+#include "platform/real_file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "tests/test_support.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadFileBytes;
+using testing_support::ScopedWorkDir;
+using testing_support::WriteFileBytes;
+
+constexpr char kRead[] = "[a_80_walk]\r\nspeed=1.7\r\n\r\n";
+constexpr char kSaved[] = "[a_80_walk]\r\nspeed=2.5\r\n\r\n";  // as long as kRead
+
+// An editor's save: a copy written beside the file and renamed over it.
+void SaveByRename(const std::string& bytes) {
+  WriteFileBytes("a_Anims.ini.new", bytes);
+  fs::rename("a_Anims.ini.new", "a_Anims.ini");
+}
+
+// The names in the working directory, each followed by a blank.
+std::string Listing() {
+  std::string names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
+    names += entry.path().filename().string() + " ";
+  }
+  return names;
+}
+
+TEST(RealFileSystemTest, AReplacementKeepsAFileChangedSinceItWasRead) {
+  struct Case {
+    const char* what;
+    const char* before;  // nullptr: no file when it is read
+    std::function<void()> meddle;
+    const char* after;  // nullptr: no file
+  };
+  const Case cases[] = {
+      {"saved by rename, the same bytes", kRead, [] { SaveByRename(kRead); }, kRead},
+      {"saved by rename, other bytes", kRead, [] { SaveByRename(kSaved); }, kSaved},
+      {"written in place, longer", kRead,
+       [] { WriteFileBytes("a_Anims.ini", kSaved + std::string("//x\r\n")); },
+       "[a_80_walk]\r\nspeed=2.5\r\n\r\n//x\r\n"},
+      // Same file, same size: only its time tells, so the test sets one that no clock gives twice.
+      {"written in place, as long", kRead,
+       [] {
+         const fs::file_time_type then = fs::last_write_time("a_Anims.ini");
+         WriteFileBytes("a_Anims.ini", kSaved);
+         fs::last_write_time("a_Anims.ini", then + std::chrono::seconds(3));
+       },
+       kSaved},
+      {"deleted", kRead, [] { fs::remove("a_Anims.ini"); }, nullptr},
+      {"created", nullptr, [] { WriteFileBytes("a_Anims.ini", kSaved); }, kSaved},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedWorkDir dir;
+    if (c.before != nullptr) WriteFileBytes("a_Anims.ini", c.before);
+    RealFileSystem disk;
+    std::string bytes;
+    FileStamp stamp;
+    disk.ReadFileBytes("a_Anims.ini", &bytes, &stamp);
+    c.meddle();
+    EXPECT_EQ(WriteStatus::kChanged, disk.ReplaceFileBytes("a_Anims.ini", "new\r\n", &stamp));
+    EXPECT_EQ(c.after != nullptr ? c.after : "<missing>", ReadFileBytes("a_Anims.ini"));
+    EXPECT_EQ(c.after != nullptr ? "a_Anims.ini " : "", Listing());  // no temporary file is left
+  }
+}
+
+// What the run itself does passes: reading a file again, and replacing one it read.
+TEST(RealFileSystemTest, AReplacementTakesAFileLeftAlone) {
+  for (const char* before : {static_cast<const char*>(kRead), static_cast<const char*>(nullptr)}) {
+    SCOPED_TRACE(before != nullptr ? "there" : "new");
+    ScopedWorkDir dir;
+    if (before != nullptr) WriteFileBytes("a_Anims.ini", before);
+    RealFileSystem disk;
+    std::string bytes;
+    FileStamp stamp;
+    disk.ReadFileBytes("a_Anims.ini", &bytes, &stamp);
+    ReadFileBytes("a_Anims.ini");
+    EXPECT_EQ(WriteStatus::kOk, disk.ReplaceFileBytes("a_Anims.ini", "new\r\n", &stamp));
+    EXPECT_EQ("new\r\n", ReadFileBytes("a_Anims.ini"));
+    EXPECT_EQ("a_Anims.ini ", Listing());
+  }
+}
+
+}  // namespace
+}  // namespace platform
