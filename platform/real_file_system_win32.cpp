@@ -367,7 +367,7 @@ bool RealFileSystem::FindWriteTarget(const std::string& path, WriteTarget* targe
   const DWORD attributes = GetFileAttributesW(longPath.c_str());
   target->nameExists = attributes != INVALID_FILE_ATTRIBUTES;
   std::wstring final;
-  const bool followed = target->nameExists && FinalPath(longPath, &final);
+  const bool followed = target->nameExists && platform::FinalPath(longPath, &final);
   target->fileExists =
       (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? followed : target->nameExists;
   if (!followed) final = FinalPathOfName(path);

@@ -258,23 +258,25 @@ TEST(WindowsEndToEndTest, DoubleByteNamesKeepTheirBytesInListAndDiff) {
   if (GetACP() != 932) GTEST_SKIP() << "needs the ANSI code page 932 (a Japanese locale)";
   ExpectNamesKeepTheirBytes(L"\u8868_x", "\x95\x5c_x");
   ExpectNamesKeepTheirBytes(L"jeu_\u30a2", "jeu_\x83\x41");
-  // Under code page 1252 ア and イ have no bytes, and ā and Ω only a best fit (a, O): each would
-  // become an id that no file has, and ア and イ the same one. Such a name is skipped as unusable.
-  TEST(WindowsEndToEndTest, NamesTheCodePageLacksAreSkipped) {
-    if (GetACP() != 1252) GTEST_SKIP() << "needs the ANSI code page 1252 (a Western locale)";
-    ScopedTempDir dir;
-    const std::wstring root = WidePath(dir.path());
-    MakeDirs(dir / "actors/no_sym/a_80");
-    Touch(dir / "actors/sub_anim/i1_x.anm");
-    for (const wchar_t* name :
-         {L"a_80_\u30a2", L"a_80_\u30a4", L"a_80_\u0101", L"a_80_\u03a9", L"a_80_\u00e9"})
-      WriteWide(root + L"\\actors\\no_sym\\a_80\\" + name + L".anm", "");
-    const testing_support::ToolResult result = RunTool(dir.path(), {"-q"});
-    const std::string skipped = "Skipping file with unusable name in <.\\actors\\no_sym\\a_80>\n";
-    // -q leaves out the run's frame, not the skips.
-    EXPECT_EQ(skipped + skipped + skipped + skipped, result.out);
-    EXPECT_EQ(0, result.status);
-    EXPECT_EQ("\r\n[a_80_\xe9]\r\n//new anim\r\n\r\n", ReadFileBytes(dir / "a_Anims.ini"));
-  }
+}
+
+// Under code page 1252 ア and イ have no bytes, and ā and Ω only a best fit (a, O): each would
+// become an id that no file has, and ア and イ the same one. Such a name is skipped as unusable.
+TEST(WindowsEndToEndTest, NamesTheCodePageLacksAreSkipped) {
+  if (GetACP() != 1252) GTEST_SKIP() << "needs the ANSI code page 1252 (a Western locale)";
+  ScopedTempDir dir;
+  const std::wstring root = WidePath(dir.path());
+  MakeDirs(dir / "actors/no_sym/a_80");
+  Touch(dir / "actors/sub_anim/i1_x.anm");
+  for (const wchar_t* name :
+       {L"a_80_\u30a2", L"a_80_\u30a4", L"a_80_\u0101", L"a_80_\u03a9", L"a_80_\u00e9"})
+    WriteWide(root + L"\\actors\\no_sym\\a_80\\" + name + L".anm", "");
+  const testing_support::ToolResult result = RunTool(dir.path(), {"-q"});
+  const std::string skipped = "Skipping file with unusable name in <.\\actors\\no_sym\\a_80>\n";
+  // -q leaves out the run's frame, not the skips.
+  EXPECT_EQ(skipped + skipped + skipped + skipped, result.out);
+  EXPECT_EQ(0, result.status);
+  EXPECT_EQ("\r\n[a_80_\xe9]\r\n//new anim\r\n\r\n", ReadFileBytes(dir / "a_Anims.ini"));
+}
 
 }  // namespace
