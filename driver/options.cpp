@@ -120,8 +120,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         version = true;
         break;
       default: {
-        // ':' or '?': the libraries do not agree on which error gets which.
-        // The only error of an option that takes no value, whichever way the library says it.
+        // ':' or '?', which glibc and MinGW give to different errors: told apart here by the
+        // option refused. An option that takes no value can only have been given one.
         const option* refused = OptionOf(optopt);
         if (refused != nullptr && refused->has_arg == no_argument && wasLong)
           return UsageError(animparams::kNoArgumentAllowed, std::string("--") + refused->name);
