@@ -76,8 +76,9 @@ struct Case {
   std::string err = "";
 };
 
-void RunCase(const Case& c) {
-  SCOPED_TRACE(c.what);
+// With sequential, every directory is listed in turn (ADDANIMS_SEQUENTIAL=1): the same bytes.
+void RunCase(const Case& c, bool sequential) {
+  SCOPED_TRACE(std::string(c.what) + (sequential ? ", sequential" : ""));
   ScopedTempDir dir;
   for (const std::string& anim : c.anims) {
     if (anim.back() == '/') {
@@ -87,7 +88,9 @@ void RunCase(const Case& c) {
     }
   }
   for (const auto& [name, bytes] : c.before) WriteFileBytes(dir / name, bytes);
-  const testing_support::ToolResult result = RunTool(dir.path());
+  testing_support::RunOptions options;
+  options.sequential = sequential;
+  const testing_support::ToolResult result = RunTool(dir.path(), {}, options);
   EXPECT_EQ(c.out, result.out);
   EXPECT_EQ(c.err, result.err);
   EXPECT_EQ(c.status, result.status);
@@ -262,7 +265,9 @@ TEST(EndToEndTest, Runs) {
        255,
        {{"AddAnims.cfg", "[c_Anims.ini file]\nshared.ini\n[ds_Anims.ini file]\nshared.ini\n"}}},
   };
-  for (const Case& c : cases) RunCase(c);
+  for (const Case& c : cases) {
+    for (const bool sequential : {false, true}) RunCase(c, sequential);
+  }
 }
 
 // The nine types as a user sees them: where their anims lie, which file and which configuration

@@ -1,7 +1,7 @@
 // The real binary where no thread can be started, on Linux: strace fails every clone with EAGAIN,
 // as a system at its limit of threads does. The run then lists each directory itself when it
-// needs it, and prints and writes exactly what a run with threads does, to a file and to a pipe
-// alike, and so does a run made sequential by ADDANIMS_SEQUENTIAL=1.
+// needs it, and prints and writes exactly what a run with threads does, to a file, a pipe and a
+// terminal alike, and so does a run made sequential by ADDANIMS_SEQUENTIAL=1.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -29,43 +29,38 @@ void MakeGame(const ScopedTempDir& game) {
     Touch(game / ("actors/sub_anim/i2_idle_" + std::to_string(i) + ".anm"));
 }
 
-// Sets an environment variable (unset with nullptr) for the runs in its scope.
-class ScopedEnvironment {
+// Restores ADDANIMS_EXE on every way out.
+class ToolOverride {
  public:
-  ScopedEnvironment(const char* variable, const char* value) : name(variable) {
-    const char* old = std::getenv(variable);
-    had = old != nullptr;
-    if (had) previous = old;
-    Set(value);
+  explicit ToolOverride(const std::string& exe) : previous(std::getenv("ADDANIMS_EXE")) {
+    setenv("ADDANIMS_EXE", exe.c_str(), 1);
   }
-  ~ScopedEnvironment() { Set(had ? previous.c_str() : nullptr); }
+  ~ToolOverride() { setenv("ADDANIMS_EXE", previous.c_str(), 1); }
 
  private:
-  void Set(const char* value) {
-    if (value == nullptr) {
-      unsetenv(name);
-    } else {
-      setenv(name, value, 1);
-    }
-  }
-  const char* name;
-  bool had;
   std::string previous;
 };
+
+// The command that runs the tool with every clone refused, its trace in trace. LeakSanitizer needs
+// a thread of its own, and cannot work under ptrace anyway.
+std::string WithoutThreads(const std::string& trace) {
+  return "env ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -o '" +
+         trace + "' -e trace=clone,clone3 -e inject=clone,clone3:error=EAGAIN '" +
+         std::filesystem::absolute(std::getenv("ADDANIMS_EXE")).string() + "'";
+}
+
+// A script at path that runs command with the script's arguments.
+void MakeWrapper(const std::string& path, const std::string& command) {
+  WriteFileBytes(path, "#!/bin/sh\nexec " + command + "\n");
+  ASSERT_EQ(0, chmod(path.c_str(), 0755));
+}
 
 TEST(NoThreadTest, ARunWithoutThreadsIsTheSame) {
   if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
   ScopedTempDir scratch;
   const std::string trace = scratch / "trace";
-  // LeakSanitizer needs a thread of its own, and cannot work under ptrace anyway.
   const std::string wrapper = scratch / "no_threads";
-  WriteFileBytes(wrapper,
-                 "#!/bin/sh\nASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
-                 "exec strace -f -o '" +
-                     trace + "' -e trace=clone,clone3 -e inject=clone,clone3:error=EAGAIN '" +
-                     std::filesystem::absolute(std::getenv("ADDANIMS_EXE")).string() +
-                     "' \"$@\"\n");
-  ASSERT_EQ(0, chmod(wrapper.c_str(), 0755));
+  MakeWrapper(wrapper, WithoutThreads(trace) + " \"$@\"");
   const std::vector<std::vector<std::string>> argLists = {
       {}, {"-n"}, {"--diff"}, {"--prune", "-l"}};
   for (const std::vector<std::string>& args : argLists) {
@@ -83,13 +78,12 @@ TEST(NoThreadTest, ARunWithoutThreadsIsTheSame) {
       ASSERT_LT(size_t{1} << 16, expected.rawOut.size() + expected.err.size());
       ToolResult result, inTurn;
       {
-        const ScopedEnvironment noThreads("ADDANIMS_EXE", wrapper.c_str());
+        const ToolOverride noThreads(wrapper);
         result = RunTool(threadless.path(), args, output);
       }
-      {
-        const ScopedEnvironment oneThread("ADDANIMS_SEQUENTIAL", "1");
-        inTurn = RunTool(sequential.path(), args, output);
-      }
+      RunOptions oneThread = output;
+      oneThread.sequential = true;
+      inTurn = RunTool(sequential.path(), args, oneThread);
       for (const ToolResult* other : {&result, &inTurn}) {
         EXPECT_TRUE(expected.rawOut == other->rawOut);  // no diff of 120 KiB
         EXPECT_EQ(expected.err, other->err);
@@ -100,6 +94,44 @@ TEST(NoThreadTest, ARunWithoutThreadsIsTheSame) {
       // Else the run started no thread, and this compared nothing new.
       EXPECT_NE(std::string::npos, ReadFileBytes(trace).find("(INJECTED)"));
     }
+  }
+}
+
+// Standard output and error on a terminal (a pseudo-terminal of script's): the terminal shows what
+// a file given both streams gets.
+TEST(NoThreadTest, OnATerminalARunWithoutThreadsIsTheSame) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
+  if (std::system("script --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script here";
+  ScopedTempDir scratch;
+  const std::string trace = scratch / "trace";
+  const std::string inner = scratch / "no_threads", wrapper = scratch / "on_a_terminal";
+  MakeWrapper(inner, WithoutThreads(trace) + " \"$@\"");
+  // The arguments here are single words.
+  MakeWrapper(wrapper, "script -qec \"'" + inner + "' $*\" /dev/null");
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{}, {"-n"}, {"--diff"}}) {
+    SCOPED_TRACE(args.empty() ? std::string("(no arguments)") : args[0]);
+    ScopedTempDir threaded, threadless;
+    MakeGame(threaded);
+    MakeGame(threadless);
+    RunOptions bothToOneFile;
+    bothToOneFile.mergedOutput = true;
+    const ToolResult expected = RunTool(threaded.path(), args, bothToOneFile);
+    ASSERT_LT(size_t{1} << 16, expected.rawOut.size());
+    ToolResult result;
+    {
+      const ToolOverride onATerminal(wrapper);
+      result = RunTool(threadless.path(), args);
+    }
+    // The terminal puts a CR before each LF, and changes nothing else.
+    std::string shown;
+    for (const char c : expected.rawOut)
+      shown += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_TRUE(shown == result.rawOut) << result.out.substr(0, 300);
+    EXPECT_EQ("", result.err);
+    EXPECT_EQ(expected.status, result.status);
+    EXPECT_TRUE(SnapshotFiles(threaded.path()) == SnapshotFiles(threadless.path()));
+    EXPECT_NE(std::string::npos, ReadFileBytes(trace).find("(INJECTED)"));
   }
 }
 

@@ -32,6 +32,13 @@ inline const char* const kParameterFiles[9] = {"a_Anims.ini",  "b_Anims.ini",  "
                                                "d_Anims.ini",  "as_Anims.ini", "bs_Anims.ini",
                                                "cs_Anims.ini", "ds_Anims.ini", "IdlAnims.ini"};
 
+// The nine source directories below the working directory, type 1 first.
+inline const char* const kSourceDirectories[9] = {
+    "actors/no_sym/a_80",    "actors/no_sym/b_50",      "actors/no_sym/c_lie",
+    "actors/no_sym/d_stand", "actors/symmetry/a_80",    "actors/symmetry/b_50",
+    "actors/symmetry/c_lie", "actors/symmetry/d_stand", "actors/sub_anim",
+};
+
 // Writes bytes to path exactly, creating the directories above it.
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 // The bytes of the file at path; "<missing>" when it cannot be read.
@@ -68,6 +75,7 @@ struct RunOptions {
   bool pipedOutput = false;
   long long readBeforeClosing = -1;
   bool fullOutput = false;  // Linux only: standard output is /dev/full, every write fails
+  bool sequential = false;  // ADDANIMS_SEQUENTIAL=1: the run lists every directory in turn
 };
 
 // Runs the tool (the binary named by ADDANIMS_EXE) in dir with the arguments, and waits for it.
