@@ -19,10 +19,20 @@ std::string Format(std::string_view format, std::string_view first, std::string_
   return message;
 }
 
+// What a quiet run leaves out: the frame of the run, its notices, and what tells that nothing
+// is wrong. Known by their address.
+bool IsNotice(const char* format) {
+  for (const char* notice : {kAddingStandardAnims, kBetweenRuns, kAddingIdleAnims, kEnd, kAnimAdded,
+                             kFileMissing, kWouldOnlyReorder, kPrunedOrphan, kDryRunDone}) {
+    if (format == notice) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void Console::Say(std::string_view format, std::string_view first, std::string_view second) {
-  if (quiet && (format.data() == kAnimAdded || format.data() == kFileMissing)) return;
+  if (quiet && IsNotice(format.data())) return;
   out.Write(Format(format, first, second));
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "animparams/anim_types.h"
+#include "platform/file_system.h"
 #include "platform/output.h"
 
 namespace animparams {
@@ -32,6 +33,9 @@ inline constexpr char kCannotWrite[] = "Error during writing file <%s>!!!\nCheck
 inline constexpr char kFileChanged[] =
     "AnimParams file changed during the run!!! <%s>\nIt was not written; run the tool again.\n";
 
+// After a message of a file that could not be read, opened or written: the system's reason, on
+// standard error.
+inline constexpr char kSystemReason[] = "AddAnims: %s: %s\n";
 inline constexpr char kConfigUnreadable[] = "Configuration file can not be read!!! <%s>\n";
 inline constexpr char kSharedFile[] = "Two anim types share the file <%s> in <%s>\n";
 
@@ -41,11 +45,24 @@ inline constexpr char kMissingValue[] = "Set a valid filename for %s in <%s>\n";
 
 // The command line. Usage errors go to standard error, everything else to standard output.
 inline constexpr char kUnknownOption[] = "AddAnims: unknown option '%s'\n";
+inline constexpr char kInvalidShortOption[] = "AddAnims: invalid option -- '%s'\n";
 inline constexpr char kMissingDirectoryValue[] = "AddAnims: option '%s' needs a directory\n";
+inline constexpr char kNoArgumentAllowed[] = "AddAnims: option '%s' doesn't allow an argument\n";
+inline constexpr char kAmbiguousOption[] =
+    "AddAnims: option '%s' is ambiguous; possibilities: %s\n";
+inline constexpr char kDiffWithList[] =
+    "AddAnims: options '--diff' and '--list' do not go together\n";
 inline constexpr char kUsageHint[] = "Try 'AddAnims --help' for more information.\n";
 inline constexpr char kNoSuchDirectory[] = "AddAnims: no such directory '%s'\n";
 inline constexpr char kNotADirectory[] = "AddAnims: not a directory '%s'\n";
 inline constexpr char kCannotEnterDirectory[] = "AddAnims: cannot enter directory '%s'\n";
+inline constexpr char kNoGameDirectory[] =
+    "AddAnims: no anim directory here (looked for actors/...): is this the game's working "
+    "directory? Nothing was written.\n";
+inline constexpr char kNoIdleAnims[] = "AddAnims: no .anm file in <%s>\n";
+inline constexpr char kOutsideTheDiff[] =
+    "AddAnims: %s lies outside the starting directory: left out of the diff\n";
+inline constexpr char kOutputWriteError[] = "AddAnims: write error on standard output: %s\n";
 // The last line of a run whose console window closes with it (started from Explorer).
 inline constexpr char kPressAnyKey[] = "Press any key to close this window.\n";
 inline constexpr char kMissingNumberValue[] = "AddAnims: option '%s' needs a number\n";
@@ -72,57 +89,71 @@ inline constexpr char kOrphanBlock[] = "Orphan block <%s> in <%s>\n";
 inline constexpr char kCannotLookForOrphans[] =
     "Cannot look for orphans of <%s>: no directory <%s>\n";
 inline constexpr char kKeptOrphan[] = "Kept orphan block <%s> in <%s>: it holds lines of its own\n";
+inline constexpr char kKeptEmptyOrphan[] = "Kept orphan block <%s> in <%s>: it holds no lines\n";
+inline constexpr char kKeptPartOrphan[] =
+    "Kept orphan block <%s> in <%s>: it holds only part of a new anim's lines\n";
 inline constexpr char kPrunedOrphan[] = "Pruned orphan block <%s> from <%s>\n";
 
 // --help: the options and exit statuses, the table of the anim types, how orphans are found.
 namespace usage_text {
 
 inline constexpr std::string_view kOptions =
-    "Usage: AddAnims [options]\n"
+    "Usage: AddAnims [options] [DIR...]\n"
     "\n"
-    "Keeps the nine anim parameter files in step with the *.anm files under actors/: adds a\n"
-    "block for every new animation, keeps the blocks sorted and free of duplicates, and writes\n"
-    "each file back whole. AddAnims.cfg in the working directory may name other files.\n"
+    "Keeps the nine anim parameter files in step with the *.anm files under actors/:\n"
+    "adds a block for every new animation, keeps the blocks sorted and free of\n"
+    "duplicates, and writes each file back whole. AddAnims.cfg in the working\n"
+    "directory may name other files. Each DIR is taken in turn as with -C.\n"
     "\n"
     "Options:\n"
     "  -n, --dry-run          do all but write; list the files that would change\n"
-    "      --check            like --dry-run; exit 1 when a file would change (not for an\n"
-    "                         idle file that would only be reordered or lower-cased)\n"
-    "      --diff             like --dry-run; print a unified diff of every file that\n"
-    "                         would change, for patch; messages to stderr\n"
+    "      --check            like --dry-run; exit 1 when a file would change (not\n"
+    "                         for an idle file that would only be reordered)\n"
+    "      --diff             like --dry-run; print only a unified diff of every file\n"
+    "                         that would change, for patch or git apply where the\n"
+    "                         tool was started; messages to stderr\n"
     "  -l, --list             print only the names of the files changed (with -n or\n"
     "                         --check: that would change); messages to stderr\n"
-    "  -q, --quiet            leave out the added-anim and new-file notices\n"
+    "  -q, --quiet            print only errors and, in a dry run, the files that\n"
+    "                         would change and the orphans\n"
     "      --orphans          like --dry-run; also list the blocks whose .anm is gone\n"
     "                         (with --check: exit 1 when there is one)\n"
-    "      --prune            also remove the blocks whose .anm is gone and that hold only\n"
-    "                         the lines of a new anim; list the others (with -n, --diff:\n"
-    "                         only show it)\n"
+    "      --prune            also remove the blocks whose .anm is gone and that hold\n"
+    "                         only the lines of a new anim, and list the others (a\n"
+    "                         dry run such as -n or --diff only shows it)\n"
+    "      --files            print each type's parameter file and source directory\n"
+    "                         as the run would use them, and exit\n"
     "  -C, --directory DIR    work in DIR as if started there\n"
     "      --watch            run, then run again after each change of the source\n"
     "                         directories or AddAnims.cfg, until Ctrl+C\n"
     "      --watch-delay MS   with --watch: wait until nothing changed for MS\n"
     "                         milliseconds before a run (default 500)\n"
-    "      --poll SECONDS     with --watch: list the directories every SECONDS instead\n"
-    "                         of asking the system (for network shares)\n"
+    "      --poll SECONDS     with --watch: list the directories every SECONDS\n"
+    "                         instead of asking the system (for network shares)\n"
     "  -h, --help             print this help and exit\n"
     "      --version          print the name and version and exit\n"
     "      --                 end of options\n"
+    "\n"
+    "Names in --diff, --list and --files are relative to where the tool was started,\n"
+    "as the disk holds them (links followed); a file outside it is left out of the\n"
+    "diff with a line on stderr, and listed with \"..\".\n"
     "\n"
     "Exit status:\n"
     "  0    the run went through (--check: every file is up to date)\n"
     "  1    --check: a parameter file would change (with --orphans: or a block is an\n"
     "       orphan)\n"
     "  2    a bad option or directory; nothing was read or written\n"
-    "  255  a parameter file could not be prepared or written (-n, --check: would not be\n"
-    "       written), or actors/sub_anim holds no .anm\n"
+    "  255  a parameter file could not be prepared or written (-n, --check: would not\n"
+    "       be written), actors/sub_anim holds no .anm, no source directory is there,\n"
+    "       or standard output failed where it carries a diff, a list or the help\n"
     "\n";
 inline constexpr std::string_view kAfterTypes =
     "In the symmetry directories a name ending in \"s\" is skipped.\n"
     "\n"
-    "A block is an orphan when no file of its type's directory has its id as name (ignoring\n"
-    "case and the .anm): after renaming a_80_run.anm to a_80_sprint.anm, --orphans lists\n"
-    "[a_80_run] and --prune removes it, unless someone wrote lines of their own into it.\n";
+    "A block is an orphan when no file of its type's directory has its id as name\n"
+    "(ignoring case and the .anm): after renaming a_80_run.anm to a_80_sprint.anm,\n"
+    "--orphans lists [a_80_run] and --prune removes it, unless someone wrote lines of\n"
+    "their own into it.\n";
 
 // The table's columns: the type, its source directory as "actors/no_sym/a_80", its default file.
 constexpr std::string_view TypeDirectory(const AnimTypeInfo& row) {
@@ -196,8 +227,9 @@ class Console {
   void SayError(std::string_view format, std::string_view first = {}, std::string_view second = {});
   // Hands on what Say holds back: before the disk changes, and at the end.
   void Flush() { out.Flush(); }
-  // From now on Say leaves out the notices of added anims and of parameter files that are not
-  // there yet (kAnimAdded, kFileMissing), known by their address.
+  // From now on Say leaves out all but the errors, the files a dry run would change and the
+  // orphans it finds: the run's frame (kAddingStandardAnims ... kEnd, kDryRunDone), the notices
+  // of added anims, new files and pruned blocks, and the idle file that would only be reordered.
   void LeaveOutNotices() { quiet = true; }
 
  private:
@@ -205,5 +237,11 @@ class Console {
   platform::Output& err;
   bool quiet = false;
 };
+
+// Says on standard error why the disk's last call on name failed, when the disk can tell.
+inline void SayWhy(platform::FileSystem& disk, Console& console, std::string_view name) {
+  const std::string reason = disk.LastFailure();
+  if (!reason.empty()) console.SayError(kSystemReason, name, reason);
+}
 
 }  // namespace animparams

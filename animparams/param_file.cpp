@@ -98,6 +98,7 @@ bool AnimParamsFile::ReadExisting() {
       return true;
     case platform::ReadStatus::kUnreadable:
       console.Say(kFileUnreadable, name);
+      SayWhy(disk, console, name);
       return false;
     case platform::ReadStatus::kOk:
       break;
@@ -194,9 +195,11 @@ bool AnimParamsFile::Write() {
       break;
     case platform::WriteStatus::kCannotOpen:
       console.Say(kCannotOpen, name);
+      SayWhy(disk, console, name);
       return false;
     case platform::WriteStatus::kCannotWrite:
       console.Say(kCannotWrite, name);
+      SayWhy(disk, console, name);
       return false;
     case platform::WriteStatus::kChanged:
       // An artist saved the file since it was read: that save is kept, and the run's additions

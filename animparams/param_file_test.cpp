@@ -147,6 +147,7 @@ TEST(ParamFileTest, ADirectoryOfTheNameIsMissingAndCannotBeWritten) {
   EXPECT_TRUE(set.Init(A));
   EXPECT_FALSE(set.Write());
   EXPECT_TRUE(set.IsInitialized());
+  // The memory disk tells no reason, so none follows on standard error.
   EXPECT_EQ(
       "AnimParams file does not exist!!! <.\\a_Anims.ini>\nCreating a new one.\n"
       "Error during opening file <.\\a_Anims.ini>!!!\nCheck out file please.",

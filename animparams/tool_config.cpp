@@ -44,6 +44,7 @@ bool AnimParamsFile::LoadConfig(const std::string& configName) {
       break;
     case platform::ReadStatus::kUnreadable:
       console.Say(kConfigUnreadable, configName);
+      SayWhy(disk, console, configName);
       return false;
     case platform::ReadStatus::kOk: {
       const TextMark mark = MarkOf(text);

@@ -36,8 +36,10 @@ bool DryRun::Report(animparams::Console& console, platform::Output* diff, platfo
     }
     // The real run writes only what passes the disk's checks.
     if (!disk.Done(i) || !disk.FirstOfItsFile(i)) continue;
-    if (diff != nullptr)
-      WriteUnifiedDiff(there ? &onDisk : nullptr, bytes, diffName(disk.PathOf(i)), *diff);
+    if (diff != nullptr) {
+      const std::string name = diffName(disk.PathOf(i));
+      if (!name.empty()) WriteUnifiedDiff(there ? &onDisk : nullptr, bytes, name, *diff);
+    }
     if (list != nullptr) list->Write(listName(disk.PathOf(i)) + "\n");
   }
   for (const Message& message : messages)

@@ -13,7 +13,8 @@
 
 namespace driver {
 
-// How a file is named in a diff header or a list: from a path of this system.
+// How a file is named in a diff header or a list: from a path of this system. An empty name
+// leaves the file out of the diff.
 using ShownPath = std::function<std::string(const std::string& path)>;
 
 class DryRun {

@@ -12,6 +12,7 @@
 #include "driver/watch.h"
 #include "platform/broken_pipe.h"
 #include "platform/console_window.h"
+#include "platform/error_text.h"
 #include "platform/output.h"
 #include "platform/real_file_system.h"
 
@@ -27,38 +28,51 @@ int main(int argc, char** argv) {
 #endif
   // Destroyed last, after the output below has gone out.
   const platform::KeepWindowOpen window(animparams::kPressAnyKey);
-  platform::BufferedOutput out(platform::StandardStream::kOutput);
-  platform::StandardOutput err(platform::StandardStream::kError, &out);
   const driver::CommandLine line = driver::ParseCommandLine(argc, argv);
   // When standard output carries a diff or a list, every message goes to standard error.
-  const bool data = line.action == driver::Action::kRun && (line.options.diff || line.options.list);
+  const bool data = line.action == driver::Action::kRun && driver::WritesData(line.options);
+  // A diff's lines end as the files' lines do, CR LF on every system.
+  platform::BufferedOutput out(
+      platform::StandardStream::kOutput,
+      line.options.diff ? platform::Translation::kNone : platform::Translation::kText);
+  platform::StandardOutput err(platform::StandardStream::kError, &out);
   animparams::Console console(data ? static_cast<platform::Output&>(err) : out, err);
+  int status = 0;
   switch (line.action) {
     case driver::Action::kHelp:
       console.Say(animparams::kUsage);
-      return 0;
+      break;
     case driver::Action::kVersion:
       console.Say(animparams::kVersion, ADDANIMS_NAME, ADDANIMS_VERSION);
-      return 0;
+      break;
     case driver::Action::kUsageError:
-      console.SayError(line.error, line.errorArgument);
+      console.SayError(line.error, line.errorArgument, line.errorSecond);
       console.SayError(animparams::kUsageHint);
       return driver::kExitUsage;
-    case driver::Action::kRun:
+    case driver::Action::kRun: {
+      // A run in one thread, for a system short of threads or for comparing the two.
+      const char* sequential = std::getenv("ADDANIMS_SEQUENTIAL");
+      const driver::Concurrency concurrency =
+          sequential != nullptr && std::string(sequential) == "1" ? driver::Concurrency::kSequential
+                                                                  : driver::Concurrency::kThreads;
+      platform::RealFileSystem disk;
+      try {
+        status = line.options.watch
+                     ? driver::RunWatch(line.options, concurrency, disk, console, &out)
+                     : driver::Run(line.options, concurrency, disk, console, &out);
+      } catch (const std::bad_alloc&) {
+        // Each file holds its old bytes or its new ones: a replacement is a rename.
+        console.SayError(animparams::kOutOfMemory);
+        status = -1;
+      }
       break;
+    }
   }
-  // A run in one thread, for a system short of threads or for comparing the two.
-  const char* sequential = std::getenv("ADDANIMS_SEQUENTIAL");
-  const driver::Concurrency concurrency = sequential != nullptr && std::string(sequential) == "1"
-                                              ? driver::Concurrency::kSequential
-                                              : driver::Concurrency::kThreads;
-  platform::RealFileSystem disk;
-  try {
-    if (line.options.watch) return driver::RunWatch(line.options, concurrency, disk, console, &out);
-    return driver::Run(line.options, concurrency, disk, console, &out);
-  } catch (const std::bad_alloc&) {
-    // Each file holds its old bytes or its new ones: a replacement is a rename.
-    console.SayError(animparams::kOutOfMemory);
+  // Where standard output is what the run is for, output that did not all go out fails the run.
+  out.Flush();
+  if ((data || line.action != driver::Action::kRun) && out.Failure() != 0) {
+    console.SayError(animparams::kOutputWriteError, platform::ErrorText(out.Failure()));
     return -1;
   }
+  return status;
 }

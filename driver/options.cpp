@@ -1,11 +1,49 @@
 #include "driver/options.h"
 
+#include <getopt.h>
+
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "animparams/messages.h"
 
 namespace driver {
 namespace {
+
+// The values of the options that have no short form.
+enum LongOnly : int {
+  kCheck = 256,
+  kDiff,
+  kOrphans,
+  kPrune,
+  kFiles,
+  kVersion,
+  kWatch,
+  kWatchDelay,
+  kPoll
+};
+
+constexpr option kLongOptions[] = {
+    {"dry-run", no_argument, nullptr, 'n'},
+    {"check", no_argument, nullptr, kCheck},
+    {"diff", no_argument, nullptr, kDiff},
+    {"list", no_argument, nullptr, 'l'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"orphans", no_argument, nullptr, kOrphans},
+    {"prune", no_argument, nullptr, kPrune},
+    {"files", no_argument, nullptr, kFiles},
+    {"directory", required_argument, nullptr, 'C'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {"watch", no_argument, nullptr, kWatch},
+    {"watch-delay", required_argument, nullptr, kWatchDelay},
+    {"poll", required_argument, nullptr, kPoll},
+    {nullptr, 0, nullptr, 0},
+};
+// "-": every other argument comes in its place among the options, as option 1; ":": a missing
+// value is told apart from an unknown option.
+constexpr char kShortOptions[] = "-:nlqhC:";
 
 CommandLine UsageError(const char* message, std::string_view argument) {
   CommandLine line;
@@ -15,7 +53,7 @@ CommandLine UsageError(const char* message, std::string_view argument) {
   return line;
 }
 
-// The value of a numeric option, as "--opt N" or "--opt=N": a whole number from minimum on.
+// The value of a numeric option: a whole number of at most nine digits, from minimum on.
 bool TakeNumber(std::string_view value, int minimum, int* number) {
   if (value.empty() || value.size() > 9) return false;
   int taken = 0;
@@ -28,102 +66,132 @@ bool TakeNumber(std::string_view value, int minimum, int* number) {
   return true;
 }
 
+const option* OptionOf(int value) {
+  for (const option* o = kLongOptions; o->name != nullptr; ++o) {
+    if (o->val == value) return o;
+  }
+  return nullptr;
+}
+
+// The error of the long option in arg ("--name" or "--name=value") that getopt_long refused
+// without naming it: unknown, or the abbreviation of more than one.
+CommandLine LongOptionError(std::string_view arg) {
+  std::string_view name = arg.substr(2);
+  name = name.substr(0, name.find('='));
+  std::string possibilities;
+  int matches = 0;
+  for (const option* o = kLongOptions; o->name != nullptr; ++o) {
+    if (std::string_view(o->name).substr(0, name.size()) != name) continue;
+    if (std::string_view(o->name) == name) return UsageError(animparams::kUnknownOption, arg);
+    possibilities += std::string(" '--") + o->name + "'";
+    ++matches;
+  }
+  if (matches < 2) return UsageError(animparams::kUnknownOption, arg);
+  CommandLine line =
+      UsageError(animparams::kAmbiguousOption, std::string(arg.substr(0, 2 + name.size())));
+  line.errorSecond = possibilities.substr(1);
+  return line;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  // getopt_long may move the arguments about; it gets copies.
+  std::vector<std::string> copies(argv, argv + argc);
+  std::vector<char*> args;
+  for (std::string& copy : copies) args.push_back(copy.data());
+  args.push_back(nullptr);
   CommandLine line;
+  Options& options = line.options;
   bool help = false;
   bool version = false;
-  bool optionsEnded = false;
   bool pollGiven = false;
   bool delayGiven = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (optionsEnded) return UsageError(animparams::kUnknownOption, arg);
-    if (arg == "--") {
-      optionsEnded = true;
-    } else if (arg == "-n" || arg == "--dry-run") {
-      line.options.dryRun = true;
-    } else if (arg == "--check") {
-      line.options.dryRun = true;
-      line.options.check = true;
-    } else if (arg == "--diff") {
-      line.options.dryRun = true;
-      line.options.diff = true;
-    } else if (arg == "--orphans") {
-      line.options.dryRun = true;
-      line.options.orphans = true;
-    } else if (arg == "--prune") {
-      line.options.prune = true;
-    } else if (arg == "--watch") {
-      line.options.watch = true;
-    } else if (arg == "--watch-delay" || arg == "--poll" || arg.substr(0, 14) == "--watch-delay=" ||
-               arg.substr(0, 7) == "--poll=") {
-      // --watch-delay MS (0 on), --poll SECONDS (1 on); also with "=".
-      const bool poll = arg.substr(0, 6) == "--poll";
-      const size_t equals = arg.find('=');
-      const std::string_view name = arg.substr(0, equals);
-      std::string_view value;
-      if (equals != std::string_view::npos) {
-        value = arg.substr(equals + 1);
-      } else if (i + 1 < argc) {
-        value = argv[++i];
+  opterr = 0;  // the messages are ours, the same on every system
+  optind = 0;  // a parse of its own, from the first argument
+  for (;;) {
+    const int c = getopt_long(argc, args.data(), kShortOptions, kLongOptions, nullptr);
+    if (c == -1) break;
+    // The argument that getopt_long has just finished with, for the errors.
+    const std::string_view last = optind > 0 && optind <= argc ? args[optind - 1] : "";
+    const bool wasLong = last.substr(0, 2) == "--";
+    switch (c) {
+      case 1:  // a directory, as with -C: a game folder dropped on the program comes so
+      case 'C':
+        options.directories.emplace_back(optarg);
+        break;
+      case 'n':
+        options.dryRun = true;
+        break;
+      case kCheck:
+        options.dryRun = true;
+        options.check = true;
+        break;
+      case kDiff:
+        options.dryRun = true;
+        options.diff = true;
+        break;
+      case kOrphans:
+        options.dryRun = true;
+        options.orphans = true;
+        break;
+      case kPrune:
+        options.prune = true;
+        break;
+      case 'l':
+        options.list = true;
+        break;
+      case 'q':
+        options.quiet = true;
+        break;
+      case kFiles:
+        options.files = true;
+        break;
+      case kWatch:
+        options.watch = true;
+        break;
+      case kWatchDelay:
+      case kPoll: {
+        const bool poll = c == kPoll;
+        if (!TakeNumber(optarg, poll ? 1 : 0, poll ? &options.pollSeconds : &options.watchDelayMs))
+          return UsageError(animparams::kMissingNumberValue, poll ? "--poll" : "--watch-delay");
+        (poll ? pollGiven : delayGiven) = true;
+        break;
       }
-      if (!TakeNumber(value, poll ? 1 : 0,
-                      poll ? &line.options.pollSeconds : &line.options.watchDelayMs))
-        return UsageError(animparams::kMissingNumberValue, name);
-      (poll ? pollGiven : delayGiven) = true;
-    } else if (arg == "-l" || arg == "--list") {
-      line.options.list = true;
-    } else if (arg == "-q" || arg == "--quiet") {
-      line.options.quiet = true;
-    } else if (arg == "-h" || arg == "--help") {
-      help = true;
-    } else if (arg == "--version") {
-      version = true;
-    } else if (arg == "-C" || arg == "--directory") {
-      if (i + 1 == argc) return UsageError(animparams::kMissingDirectoryValue, arg);
-      line.options.directories.emplace_back(argv[++i]);
-    } else if (arg.substr(0, 12) == "--directory=") {
-      line.options.directories.emplace_back(arg.substr(12));
-    } else if (arg.size() > 2 && arg.substr(0, 2) == "-C") {
-      line.options.directories.emplace_back(arg.substr(2));
-    } else if (arg.size() > 2 && arg[0] == '-' && arg[1] != '-') {
-      // Short options in one argument; a C takes the rest of it, or the next argument.
-      for (size_t at = 1; at < arg.size(); ++at) {
-        const char c = arg[at];
-        if (c == 'n') {
-          line.options.dryRun = true;
-        } else if (c == 'q') {
-          line.options.quiet = true;
-        } else if (c == 'l') {
-          line.options.list = true;
-        } else if (c == 'h') {
-          help = true;
-        } else if (c == 'C') {
-          if (at + 1 < arg.size()) {
-            line.options.directories.emplace_back(arg.substr(at + 1));
-          } else if (i + 1 < argc) {
-            line.options.directories.emplace_back(argv[++i]);
-          } else {
-            return UsageError(animparams::kMissingDirectoryValue, arg);
-          }
-          break;
-        } else {
-          return UsageError(animparams::kUnknownOption, arg);
-        }
+      case 'h':
+        help = true;
+        break;
+      case kVersion:
+        version = true;
+        break;
+      default: {
+        // ':' or '?', which glibc and MinGW give to different errors: told apart here by the
+        // option refused. An option that takes no value can only have been given one.
+        const option* refused = OptionOf(optopt);
+        if (refused != nullptr && refused->has_arg == no_argument && wasLong)
+          return UsageError(animparams::kNoArgumentAllowed, std::string("--") + refused->name);
+        if (refused != nullptr && refused->val == 'C')
+          return UsageError(animparams::kMissingDirectoryValue, wasLong ? "--directory" : "-C");
+        if (refused != nullptr && (refused->val == kWatchDelay || refused->val == kPoll))
+          return UsageError(animparams::kMissingNumberValue, std::string("--") + refused->name);
+        if (optopt != 0)
+          return UsageError(animparams::kInvalidShortOption,
+                            std::string(1, static_cast<char>(optopt)));
+        return LongOptionError(last);
       }
-    } else {
-      return UsageError(animparams::kUnknownOption, arg);
     }
   }
-  // A check has one answer, and an anim moved away for a moment must not lose its block.
-  if (line.options.watch) {
-    if (line.options.check) return UsageError(animparams::kNotWithWatch, "--check");
-    if (line.options.orphans) return UsageError(animparams::kNotWithWatch, "--orphans");
-    if (line.options.prune) return UsageError(animparams::kNotWithWatch, "--prune");
-  } else if (pollGiven || delayGiven) {
-    return UsageError(animparams::kNeedsWatch, pollGiven ? "--poll" : "--watch-delay");
+  // After "--" every argument is a directory.
+  for (int i = optind; i < argc; ++i) options.directories.emplace_back(args[i]);
+  if (options.diff && options.list) return UsageError(animparams::kDiffWithList, "");
+  if (options.watch) {
+    // A check has one answer, and an anim moved away for a moment must not lose its block.
+    if (options.check) return UsageError(animparams::kNotWithWatch, "--check");
+    if (options.orphans) return UsageError(animparams::kNotWithWatch, "--orphans");
+    if (options.prune) return UsageError(animparams::kNotWithWatch, "--prune");
+  } else {
+    if (pollGiven) return UsageError(animparams::kNeedsWatch, "--poll");
+    if (delayGiven) return UsageError(animparams::kNeedsWatch, "--watch-delay");
   }
   if (help) {
     line.action = Action::kHelp;

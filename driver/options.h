@@ -1,4 +1,4 @@
-// The command line: a few options, no operands.
+// The command line: a few options, and directories.
 #pragma once
 
 #include <string>
@@ -12,7 +12,8 @@ struct Options {
   bool check = false;   // a dry run whose exit status tells whether a file would change
   bool diff = false;    // a dry run that prints a unified diff of every file it would change
   bool list = false;    // print the names of the files changed (or that would change)
-  bool quiet = false;   // leave out the notices of added anims and of new files
+  bool quiet = false;   // say only errors and what would change
+  bool files = false;   // print the files and directories the run would use, and stop
 
   // Orphans: blocks that no entry of their type's source directory names.
   bool orphans = false;  // a dry run that also lists them
@@ -25,20 +26,31 @@ struct Options {
   std::vector<std::string> directories;
 };
 
+// True when standard output carries the run's product (a diff, a list), and the messages go to
+// standard error.
+inline bool WritesData(const Options& options) {
+  return options.diff || options.list || options.files;
+}
+
 enum class Action { kRun, kHelp, kVersion, kUsageError };
 
 struct CommandLine {
   Action action = Action::kRun;
   Options options;
-  // With kUsageError: the message, its "%s" standing for the argument.
+  // With kUsageError: the message, its "%s" standing for the argument (and the second for
+  // errorSecond).
   const char* error = nullptr;
   std::string errorArgument;
+  std::string errorSecond;
 };
 
-// Reads the arguments after the program name. Options combine in any order and "--" ends them;
-// short ones also in one argument ("-nq", "-nC dir", "-nCdir"). Any other argument, or an option
-// that lacks its value, is a usage error. An error anywhere wins over help, and help over the
-// version.
+// Reads the arguments after the program name as GNU tools do (getopt_long): options combine in
+// any order, short ones also in one argument ("-nq", "-nC dir", "-nCdir"), a long one may be
+// abbreviated while that names one option ("--dry"), and "--" ends them. Every other argument is
+// a directory, taken in turn with those of -C. An unknown or ambiguous option, a value given to
+// an option that takes none, a -C without its directory, --diff with --list, --watch with
+// --check, --orphans or --prune, and --poll or --watch-delay without --watch are usage errors.
+// An error anywhere wins over help, and help over the version.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 }  // namespace driver

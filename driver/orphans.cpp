@@ -1,9 +1,11 @@
 #include "driver/orphans.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "animparams/anim_text.h"
 #include "animparams/folded_id_set.h"
+#include "animparams/messages.h"
 
 namespace driver {
 namespace {
@@ -14,7 +16,39 @@ bool HoldsOnly(std::string_view lines, std::string_view newAnimLines) {
   return lines.size() + 1 == newAnimLines.size() && newAnimLines.substr(0, lines.size()) == lines;
 }
 
+// Why a block that does not hold only newAnimLines is kept; the test of the last line feed as
+// above.
+KeptFor WhyKept(std::string_view lines, std::string_view newAnimLines) {
+  if (lines.empty()) return KeptFor::kNoLines;
+  std::vector<size_t> seen;  // where in newAnimLines each line was found: a repeat is an edit
+  while (!lines.empty()) {
+    const size_t end = lines.find('\n');
+    const std::string_view line = lines.substr(0, end == std::string_view::npos ? end : end + 1);
+    lines.remove_prefix(line.size());
+    const size_t at = newAnimLines.find(line);
+    // A line of newAnimLines starts where it is found and ends at a line feed or its end.
+    const bool whole = at != std::string_view::npos && (at == 0 || newAnimLines[at - 1] == '\n') &&
+                       (line.back() == '\n' || at + line.size() == newAnimLines.size() ||
+                        newAnimLines[at + line.size()] == '\n');
+    if (!whole || std::find(seen.begin(), seen.end(), at) != seen.end()) return KeptFor::kOwnLines;
+    seen.push_back(at);
+  }
+  return KeptFor::kSomeOfANewAnims;
+}
+
 }  // namespace
+
+const char* KeptMessage(KeptFor why) {
+  switch (why) {
+    case KeptFor::kNoLines:
+      return animparams::kKeptEmptyOrphan;
+    case KeptFor::kSomeOfANewAnims:
+      return animparams::kKeptPartOrphan;
+    case KeptFor::kOwnLines:
+      break;
+  }
+  return animparams::kKeptOrphan;
+}
 
 Orphans FindOrphans(const animparams::AnimParamsFile& set,
                     const std::vector<std::string_view>& names, std::string_view newAnimLines) {
@@ -54,6 +88,7 @@ Orphans FindOrphans(const animparams::AnimParamsFile& set,
     const bool untouched = HoldsOnly(lines, newAnimLines);
     orphans.ids.emplace_back(id);
     orphans.untouched.push_back(untouched);
+    orphans.keptFor.push_back(WhyKept(lines, newAnimLines));
     if (!untouched) return;
     if (orphans.prunable.empty()) orphans.prunable.resize(set.Size());
     orphans.prunable[at] = true;

@@ -14,6 +14,7 @@
 #include "animparams/messages.h"
 #include "driver/change_list.h"
 #include "driver/dry_run.h"
+#include "driver/game_directory.h"
 #include "driver/listings.h"
 #include "driver/orphans.h"
 #include "driver/shown_path.h"
@@ -222,7 +223,11 @@ class TypeRun {
       unlisted[animparams::Idl - 1] = scanned.failed;
       // Also when the run stops here: the report tells what became of the idle file's blocks.
       LookForOrphans(animparams::Idl, idle, scanned);
-      if (!scanned.listedAny) return false;
+      if (!scanned.listedAny) {
+        console.SayError(animparams::kNoIdleAnims,
+                         PatternDirectory(SourcePattern(animparams::Idl)));
+        return false;
+      }
     }
     Write(animparams::Idl, idle);
     return true;
@@ -259,8 +264,8 @@ class TypeRun {
                   PatternDirectory(SourcePattern(type)));
     }
     for (size_t i = 0; i < of.ids.size(); ++i) {
-      console.Say(of.untouched[i] ? animparams::kPrunedOrphan : animparams::kKeptOrphan, of.ids[i],
-                  set.OwnFileName());
+      console.Say(of.untouched[i] ? animparams::kPrunedOrphan : KeptMessage(of.keptFor[i]),
+                  of.ids[i], set.OwnFileName());
     }
     if (!of.prunable.empty()) set.LeaveOut(std::move(looked.found.prunable));
   }
@@ -321,7 +326,7 @@ int ListedRun(const Options& options, Concurrency concurrency, FileSystem& disk,
               const PathNamer& namer, platform::Output& list) {
   ChangeList changes(disk);
   const int status = TypeRun(options, concurrency, changes, console, OnDisk(console)).Run();
-  for (const std::string& path : changes.Changed()) list.Write(namer.Native(path) + "\n");
+  for (const std::string& path : changes.Changed()) list.Write(namer.ListName(path) + "\n");
   return status;
 }
 
@@ -334,10 +339,18 @@ int DryRunTypes(const Options& options, Concurrency concurrency, FileSystem& dis
   // Also after a failed run: the report tells the orphans of the types scanned, and lists the
   // files written before the failure.
   const bool orphaned = options.orphans && ReportOrphans(run.Found(), dryRun);
-  const bool changes = dryRun.Report(
-      console, options.diff ? data : nullptr, options.list ? data : nullptr,
-      [&](const std::string& path) { return namer.Portable(path); },
-      [&](const std::string& path) { return namer.Native(path); });
+  // A file outside the starting directory has no name that patch takes: the diff leaves it out,
+  // and says so.
+  const auto diffName = [&](const std::string& path) {
+    bool inside;
+    std::string name = namer.Relative(path, &inside);
+    if (inside) return name;
+    console.SayError(animparams::kOutsideTheDiff, namer.ListName(path));
+    return std::string();
+  };
+  const bool changes =
+      dryRun.Report(console, options.diff ? data : nullptr, options.list ? data : nullptr, diffName,
+                    [&](const std::string& path) { return namer.ListName(path); });
   if (status == 0 && options.check && (changes || orphaned)) return kExitWouldChange;
   return status;
 }
@@ -346,18 +359,25 @@ int DryRunTypes(const Options& options, Concurrency concurrency, FileSystem& dis
 
 int Run(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
         platform::Output* data) {
-  if (!EnterDirectories(options.directories, disk, console)) return kExitUsage;
-  return RunEntered(options, concurrency, disk, console, data);
+  const std::optional<std::string> start = EnterOptionDirectories(options, disk, console);
+  if (!start) return kExitUsage;
+  return RunEntered(options, concurrency, disk, console, data, *start);
 }
 
-bool EnterOptionDirectories(const Options& options, FileSystem& disk, Console& console) {
-  return EnterDirectories(options.directories, disk, console);
+std::optional<std::string> EnterOptionDirectories(const Options& options, FileSystem& disk,
+                                                  Console& console) {
+  // Where the names of --diff, --list and --files start from: before the first -C.
+  std::string start = disk.FinalPath(".");
+  if (!EnterDirectories(options.directories, disk, console)) return std::nullopt;
+  return start;
 }
 
 int RunEntered(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
-               platform::Output* data) {
+               platform::Output* data, const std::string& start) {
+  const PathNamer namer(disk, start, options.directories);
   if (options.quiet) console.LeaveOutNotices();
-  const PathNamer namer(options.directories);
+  if (options.files && data != nullptr) return PrintFiles(disk, console, namer, *data);
+  if (!IsGameDirectory(disk, console)) return -1;
   if (options.dryRun) return DryRunTypes(options, concurrency, disk, console, namer, data);
   if (options.list && data != nullptr)
     return ListedRun(options, concurrency, disk, console, namer, *data);

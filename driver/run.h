@@ -1,6 +1,9 @@
 // The fixed run over the nine anim types.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "animparams/messages.h"
 #include "driver/listings.h"
 #include "driver/options.h"
@@ -20,10 +23,12 @@ int Run(const Options& options, Concurrency concurrency, platform::FileSystem& d
         animparams::Console& console, platform::Output* data);
 
 // Run in two steps, for a caller that runs more than once (--watch): the options' directories
-// entered once (false, with its message, at the first that fails), then each run where they led.
-bool EnterOptionDirectories(const Options& options, platform::FileSystem& disk,
-                            animparams::Console& console);
+// entered once, giving the starting directory that names are shown from (none, with its message,
+// at the first directory that fails), then each run where they led.
+std::optional<std::string> EnterOptionDirectories(const Options& options,
+                                                  platform::FileSystem& disk,
+                                                  animparams::Console& console);
 int RunEntered(const Options& options, Concurrency concurrency, platform::FileSystem& disk,
-               animparams::Console& console, platform::Output* data);
+               animparams::Console& console, platform::Output* data, const std::string& start);
 
 }  // namespace driver

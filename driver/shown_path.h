@@ -1,25 +1,39 @@
-// How --diff and --list name a file that the run writes: relative to the directory the tool was
-// started in, so a patch applies there.
+// How --diff, --list and --files name a file: relative to the directory the tool was started in,
+// spelt as the system holds it (links followed, the case on disk), so that a patch applies there
+// and a list names the files a script can open.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/file_system.h"
 
 namespace driver {
 
 class PathNamer {
  public:
-  // directories: the -C directories, entered in turn before the run.
-  explicit PathNamer(const std::vector<std::string>& directories);
+  // start: disk.FinalPath(".") taken before the -C directories were entered; directories: those
+  // directories, which name the files on a disk that cannot tell final paths.
+  PathNamer(platform::FileSystem& disk, std::string start,
+            const std::vector<std::string>& directories);
 
-  // A path of this system, relative to the last directory entered, as the diff headers show it:
-  // the directories before it, "." and ".." taken out where they can be, "/" separating.
-  std::string Portable(const std::string& path) const;
-  // The same with this system's separator.
-  std::string Native(const std::string& path) const;
+  // The name of the file at path (of this system, relative to the working directory) from the
+  // starting directory, "/" separating. *inside is false for a file outside it: its name then
+  // climbs out with "..", or is absolute where no way leads there.
+  std::string Relative(const std::string& path, bool* inside) const;
+  // Relative with this system's separator, quoted where it must be, for a line of its own.
+  std::string ListName(const std::string& path) const;
 
  private:
-  std::string prefix;
+  platform::FileSystem& disk;
+  std::string start;
+  std::string prefix;  // the -C directories joined, for a disk without final paths
 };
+
+// name in double quotes with C escapes ("\t", "\n", "\\", "\"", "\ooo"), as git and patch read
+// names, when it holds a control byte, a '"' or, with backslashes, a "\\" that is no second byte
+// of a two-byte character; else name as it is.
+std::string QuotedName(std::string_view name, bool backslashes);
 
 }  // namespace driver

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "driver/shown_path.h"
+
 namespace driver {
 namespace {
 
@@ -137,6 +139,14 @@ class HunkWriter {
   std::string buffer;
 };
 
+// A header's name: quoted where patch and git would misread it, and ended by a tab where it holds
+// a blank, as git writes it, so that neither takes the blank for the end of the name.
+std::string HeaderName(const char* side, const std::string& name) {
+  const std::string whole = side + name;
+  const std::string quoted = QuotedName(whole, true);
+  return quoted == whole && whole.find(' ') != std::string::npos ? whole + "\t" : quoted;
+}
+
 }  // namespace
 
 void WriteUnifiedDiff(const std::string* before, std::string_view after, const std::string& name,
@@ -146,8 +156,9 @@ void WriteUnifiedDiff(const std::string* before, std::string_view after, const s
   const std::vector<Change> changes = Changes(a, b);
   if (changes.empty()) return;
   HunkWriter writer(out);
-  writer.Text(before != nullptr ? "--- a/" + name + "\n" : std::string("--- /dev/null\n"));
-  writer.Text("+++ b/" + name + "\n");
+  writer.Text(before != nullptr ? "--- " + HeaderName("a/", name) + "\n"
+                                : std::string("--- /dev/null\n"));
+  writer.Text("+++ " + HeaderName("b/", name) + "\n");
   for (size_t first = 0; first < changes.size();) {
     // Changes whose equal lines between them fit in the context of both join one hunk.
     size_t last = first;

@@ -48,7 +48,8 @@ constexpr int kFallbackPollMs = 2000;
 
 int RunWatch(const Options& options, Concurrency concurrency, platform::FileSystem& disk,
              animparams::Console& console, platform::Output* data) {
-  if (!EnterOptionDirectories(options, disk, console)) return kExitUsage;
+  const std::optional<std::string> start = EnterOptionDirectories(options, disk, console);
+  if (!start) return kExitUsage;
   platform::CatchStopRequests();
   std::unique_ptr<platform::DirWatch> source;
   if (options.pollSeconds > 0) {
@@ -69,7 +70,7 @@ int RunWatch(const Options& options, Concurrency concurrency, platform::FileSyst
       [&] {
         RunWrites runDisk(disk);
         RunOutcome outcome;
-        outcome.status = RunEntered(options, concurrency, runDisk, console, data);
+        outcome.status = RunEntered(options, concurrency, runDisk, console, data, *start);
         console.Flush();
         if (data != nullptr) data->Flush();
         outcome.refused = runDisk.outcome.refused;

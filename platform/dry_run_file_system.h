@@ -34,6 +34,13 @@ class DryRunFileSystem final : public FileSystem {
   WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                const FileStamp* expected = nullptr) override;
   EnterStatus EnterDirectory(const std::string& path) override;
+  // The run makes no directory, and a file it made in memory is where the disk would make it.
+  std::string FinalPath(const std::string& path) override { return disk.FinalPath(path); }
+  bool HasDirectory(const std::string& heldDirectory) override {
+    return disk.HasDirectory(heldDirectory);
+  }
+  // Its replacements fail only where the disk's checks do.
+  std::string LastFailure() override { return disk.LastFailure(); }
 
   // How many replacements were asked for so far, refused ones included.
   size_t ReplacementCount() const { return replacements.size(); }

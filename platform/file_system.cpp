@@ -5,4 +5,10 @@ namespace platform {
 // Defined here, so that the interface's table of functions has one home.
 FileSystem::~FileSystem() = default;
 
+bool FileSystem::HasDirectory(const std::string& heldDirectory) { return CanSearch(heldDirectory); }
+
+std::string FileSystem::FinalPath(const std::string&) { return {}; }
+
+std::string FileSystem::LastFailure() { return {}; }
+
 }  // namespace platform

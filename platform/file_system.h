@@ -78,6 +78,10 @@ class FileSystem {
   // of a pattern in it means that nothing matches.
   virtual bool CanSearch(const std::string& heldDirectory) = 0;
 
+  // True when a directory of that held name is there, whether or not it can be listed. A disk
+  // that cannot tell says whether it can be searched.
+  virtual bool HasDirectory(const std::string& heldDirectory);
+
   // Turns a held name into a path of this system. Where the system's names keep case, a
   // component that does not exist as written resolves to an entry of its directory that is equal
   // ignoring ASCII case (the first in NTFS order); one that matches nothing stays as written.
@@ -114,6 +118,18 @@ class FileSystem {
 
   // Makes path (relative to the current working directory, or absolute) the working directory.
   virtual EnterStatus EnterDirectory(const std::string& path) = 0;
+
+  // The absolute path of the file that path (of this system, relative to the working directory)
+  // leads to, as the system holds it: links followed and each existing component spelt as its
+  // directory lists it (the name of a new file, or of a dangling link's target, as written).
+  // Empty when the disk cannot tell.
+  virtual std::string FinalPath(const std::string& path);
+
+  // Why the last ReadFileBytes, CheckWritable or ReplaceFileBytes of the calling thread did not
+  // give kOk, in the system's words ("Is a directory", "Access is denied."), also for a read
+  // that found no file or a directory. Asked right after such a call; empty where the disk
+  // cannot tell.
+  virtual std::string LastFailure();
 };
 
 }  // namespace platform

@@ -28,6 +28,9 @@ void StandardOutput::Write(std::string_view bytes) {
   WriteStandard(stream, bytes);
 }
 
+BufferedOutput::BufferedOutput(StandardStream target, Translation how)
+    : stream(target), translation(how) {}
+
 BufferedOutput::~BufferedOutput() { Flush(); }
 
 void BufferedOutput::Write(std::string_view bytes) {
@@ -37,8 +40,14 @@ void BufferedOutput::Write(std::string_view bytes) {
 
 void BufferedOutput::Flush() {
   if (held.empty()) return;
-  WriteStandard(stream, held);
+  Out(held);
   held.clear();
+}
+
+void BufferedOutput::Out(std::string_view text) {
+  // Once a write has failed the rest would fail too, or reach the reader with a gap in it.
+  if (failure != 0) return;
+  failure = WriteStandard(stream, text, translation);
 }
 
 }  // namespace platform

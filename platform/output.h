@@ -18,11 +18,16 @@ class Output {
 
 enum class StandardStream { kOutput, kError };
 
-// Writes bytes to the process's standard output or error as the C library's text mode writes
-// them (on Windows each LF goes out as CR LF, NUL and Ctrl-Z bytes as they are), in few system
-// calls. A write that fails or falls short (a closed pipe, a full disk) is dropped: what the run
-// says must never change what it does.
-void WriteStandard(StandardStream stream, std::string_view bytes);
+// How the bytes reach the stream: as the C library's text mode writes them (on Windows each LF goes
+// out as CR LF), or exactly as they are on every system (a diff, whose lines carry their own CR).
+enum class Translation { kText, kNone };
+
+// Writes bytes to the process's standard output or error, in few system calls (NUL and Ctrl-Z
+// bytes as they are). A write that fails or falls short (a closed pipe, a full disk) drops the
+// rest, so that what the run says never changes what it does; returns 0, or the system's error
+// code of that write (see ErrorText).
+int WriteStandard(StandardStream stream, std::string_view bytes,
+                  Translation translation = Translation::kText);
 
 // bytes with a CR before each LF, as Windows text mode writes them, appended to text.
 void AppendWithCarriageReturns(std::string_view bytes, std::string* text);
@@ -52,17 +57,23 @@ class StandardOutput final : public Output {
 // the disk, so that the order in which they happen stays the order of the calls.
 class BufferedOutput final : public Output {
  public:
-  explicit BufferedOutput(StandardStream target) : stream(target) {}
+  explicit BufferedOutput(StandardStream target, Translation translation = Translation::kText);
   ~BufferedOutput() override;
   BufferedOutput(const BufferedOutput&) = delete;
   BufferedOutput& operator=(const BufferedOutput&) = delete;
   void Write(std::string_view bytes) override;
   void Flush() override;
+  // After a Flush: the system's error code of the first write that failed or fell short, or 0
+  // while every byte went out.
+  int Failure() const { return failure; }
 
  private:
   static constexpr size_t kCapacity = size_t{1} << 16;
+  void Out(std::string_view text);
 
   StandardStream stream;
+  Translation translation;
+  int failure = 0;  // see Failure
   std::string held;
 };
 

@@ -15,14 +15,17 @@ int Descriptor(StandardStream stream) {
 
 }  // namespace
 
-void WriteStandard(StandardStream stream, std::string_view bytes) {
+int WriteStandard(StandardStream stream, std::string_view bytes, Translation) {
   const int fd = Descriptor(stream);
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
+    if (n < 0) return errno;
+    // Nothing written and no error: the system would not say why.
+    if (n == 0) return EIO;
     bytes.remove_prefix(static_cast<size_t>(n));
   }
+  return 0;
 }
 
 }  // namespace platform

@@ -16,23 +16,29 @@ constexpr size_t kPiece = size_t{1} << 14;
 
 }  // namespace
 
-void WriteStandard(StandardStream stream, std::string_view bytes) {
-  if (bytes.empty()) return;
+int WriteStandard(StandardStream stream, std::string_view bytes, Translation translation) {
+  if (bytes.empty()) return 0;
   const HANDLE handle =
       GetStdHandle(stream == StandardStream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
   // A program started without one (from a window, or with the stream closed) says nothing.
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return 0;
   std::string text;
-  text.reserve(bytes.size() + bytes.size() / 16);
-  AppendWithCarriageReturns(bytes, &text);
-  std::string_view rest = text;
+  if (translation == Translation::kText) {
+    text.reserve(bytes.size() + bytes.size() / 16);
+    AppendWithCarriageReturns(bytes, &text);
+    bytes = text;
+  }
+  std::string_view rest = bytes;
   while (!rest.empty()) {
     const DWORD size = static_cast<DWORD>(FirstPiece(rest, kPiece));
     DWORD written = 0;
     // A closed pipe (ERROR_NO_DATA, ERROR_BROKEN_PIPE) or a full disk: the rest is dropped.
-    if (!WriteFile(handle, rest.data(), size, &written, nullptr) || written == 0) return;
+    if (!WriteFile(handle, rest.data(), size, &written, nullptr))
+      return static_cast<int>(GetLastError());
+    if (written == 0) return ERROR_WRITE_FAULT;
     rest.remove_prefix(written);
   }
+  return 0;
 }
 
 }  // namespace platform

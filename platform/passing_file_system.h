@@ -39,6 +39,11 @@ class PassingFileSystem : public FileSystem {
     return disk.ReplaceFileBytes(path, bytes, expected);
   }
   EnterStatus EnterDirectory(const std::string& path) override { return disk.EnterDirectory(path); }
+  std::string FinalPath(const std::string& path) override { return disk.FinalPath(path); }
+  bool HasDirectory(const std::string& heldDirectory) override {
+    return disk.HasDirectory(heldDirectory);
+  }
+  std::string LastFailure() override { return disk.LastFailure(); }
 
  protected:
   FileSystem& disk;

@@ -18,6 +18,9 @@ class RealFileSystem final : public FileSystem {
   WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                const FileStamp* expected = nullptr) override;
   EnterStatus EnterDirectory(const std::string& path) override;
+  std::string FinalPath(const std::string& path) override;
+  bool HasDirectory(const std::string& heldDirectory) override;
+  std::string LastFailure() override;
 };
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "platform/code_page.h"
+#include "platform/error_text.h"
 #include "platform/paths.h"
 #include "platform/real_file_system.h"
 
@@ -84,6 +85,23 @@ bool Exists(const std::string& path) {
 bool HasNul(const std::string& path) { return path.find('\0') != std::string::npos; }
 
 bool IsMissingErrno(int e) { return e == ENOENT || e == ENOTDIR || e == ENAMETOOLONG; }
+
+// Why the last read, check or replacement of this thread failed (see LastFailure).
+thread_local std::string lastFailure;
+
+constexpr char kNotRegular[] = "Not a regular file";
+
+// Notes why a call fails, in the system's words, and hands its status on.
+template <class Status>
+Status Failed(Status status, int error) {
+  lastFailure = ErrorText(error);
+  return status;
+}
+template <class Status>
+Status Failed(Status status, const char* reason) {
+  lastFailure = reason;
+  return status;
+}
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -163,14 +181,16 @@ std::string PathToCreate(const std::string& path) {
 // (symlinks followed), *existing tells whether it exists and *old holds its status.
 WriteStatus PrepareReplace(const std::string& path, std::string* target, bool* existing,
                            struct stat* old) {
-  if (path.empty() || HasNul(path)) return WriteStatus::kCannotOpen;
+  if (path.empty()) return Failed(WriteStatus::kCannotOpen, ENOENT);
+  if (HasNul(path)) return Failed(WriteStatus::kCannotOpen, EINVAL);
   *existing = false;
   *target = path;
   if (stat(path.c_str(), old) == 0) {
-    if (!S_ISREG(old->st_mode)) return WriteStatus::kCannotOpen;
+    if (S_ISDIR(old->st_mode)) return Failed(WriteStatus::kCannotOpen, EISDIR);
+    if (!S_ISREG(old->st_mode)) return Failed(WriteStatus::kCannotOpen, kNotRegular);
     // Open without truncating: a read-only file must be refused before anything is written.
     const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return WriteStatus::kCannotOpen;
+    if (fd < 0) return Failed(WriteStatus::kCannotOpen, errno);
     close(fd);
     // Relative as written, not realpath's absolute path: under a working directory longer than
     // PATH_MAX that one cannot be used.
@@ -182,9 +202,9 @@ WriteStatus PrepareReplace(const std::string& path, std::string* target, bool* e
     const uid_t user = geteuid();
     if (stat(DirectoryOf(*target).c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) != 0 &&
         user != 0 && old->st_uid != user && dir.st_uid != user)
-      return WriteStatus::kCannotOpen;
+      return Failed(WriteStatus::kCannotOpen, EPERM);
   } else if (errno != ENOENT) {
-    return WriteStatus::kCannotOpen;
+    return Failed(WriteStatus::kCannotOpen, errno);
   } else {
     *target = FollowLinks(path);
   }
@@ -327,21 +347,24 @@ bool RealFileSystem::CanSearch(const std::string& heldDirectory) {
 ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* bytes,
                                          FileStamp* stamp) {
   bytes->clear();
+  lastFailure.clear();
   FileStamp none;
   if (stamp == nullptr) stamp = &none;
   *stamp = FileStamp();
-  if (HasNul(path)) return ReadStatus::kMissing;
+  if (HasNul(path)) return Failed(ReadStatus::kMissing, EINVAL);
   // Non-blocking, so that a FIFO under the file's name cannot hang the run.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return IsMissingErrno(errno) ? ReadStatus::kMissing : ReadStatus::kUnreadable;
+  if (fd < 0) {
+    return Failed(IsMissingErrno(errno) ? ReadStatus::kMissing : ReadStatus::kUnreadable, errno);
+  }
   struct stat st;
   ReadStatus status = ReadStatus::kOk;
   if (fstat(fd, &st) != 0) {
-    status = ReadStatus::kUnreadable;
+    status = Failed(ReadStatus::kUnreadable, errno);
   } else if (S_ISDIR(st.st_mode)) {
-    status = ReadStatus::kMissing;
+    status = Failed(ReadStatus::kMissing, EISDIR);
   } else if (!S_ISREG(st.st_mode)) {
-    status = ReadStatus::kUnreadable;
+    status = Failed(ReadStatus::kUnreadable, kNotRegular);
   } else {
     // Taken before the bytes: an edit made while they are read changes the time after this.
     *stamp = StampOf(st);
@@ -352,7 +375,7 @@ ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* b
       if (n == 0) break;
       if (n < 0) {
         if (errno == EINTR) continue;
-        status = ReadStatus::kUnreadable;
+        status = Failed(ReadStatus::kUnreadable, errno);
         break;
       }
       bytes->append(buffer, static_cast<size_t>(n));
@@ -367,6 +390,7 @@ ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* b
 }
 
 WriteStatus RealFileSystem::CheckWritable(const std::string& path) {
+  lastFailure.clear();
   std::string target;
   bool existing;
   struct stat old;
@@ -374,14 +398,17 @@ WriteStatus RealFileSystem::CheckWritable(const std::string& path) {
   if (status != WriteStatus::kOk) return status;
   struct stat dir;
   const std::string dirName = DirectoryOf(target);
-  if (stat(dirName.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode) ||
-      access(dirName.c_str(), W_OK | X_OK) != 0)
-    return WriteStatus::kCannotOpen;
+  if (stat(dirName.c_str(), &dir) != 0) return Failed(WriteStatus::kCannotOpen, errno);
+  if (!S_ISDIR(dir.st_mode)) return Failed(WriteStatus::kCannotOpen, ENOTDIR);
+  if (access(dirName.c_str(), W_OK | X_OK) != 0) return Failed(WriteStatus::kCannotOpen, errno);
   return WriteStatus::kOk;
 }
 
+std::string RealFileSystem::LastFailure() { return lastFailure; }
+
 WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                              const FileStamp* expected) {
+  lastFailure.clear();
   std::string target;
   bool existing;
   struct stat old;
@@ -390,12 +417,13 @@ WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
 
   std::string temp = DirectoryOf(target) + "/.AddAnims-XXXXXX.tmp";
   const int fd = mkstemps(temp.data(), 4);
-  if (fd < 0) return WriteStatus::kCannotOpen;
+  if (fd < 0) return Failed(WriteStatus::kCannotOpen, errno);
   struct stat own;
   if (fstat(fd, &own) != 0) {
+    const int error = errno;
     close(fd);
     unlink(temp.c_str());
-    return WriteStatus::kCannotOpen;
+    return Failed(WriteStatus::kCannotOpen, error);
   }
 
   mode_t mode;
@@ -406,19 +434,25 @@ WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
     umask(mask);
     mode = 0666 & ~mask;
   }
-  bool ok = fchmod(fd, mode) == 0;
+  int failure = 0;  // errno of the first step that failed
+  const auto step = [&](bool done) {
+    if (!done && failure == 0) failure = errno != 0 ? errno : EIO;
+    return done;
+  };
+  bool ok = step(fchmod(fd, mode) == 0);
   // Keep the owner of a file that root rewrites. Anyone else may not give a file away, and then
   // the new file keeps its writer as owner: no reason to fail the write.
   if (ok && existing) {
     const int ownerKept = fchown(fd, old.st_uid, old.st_gid);
     static_cast<void>(ownerKept);
   }
-  ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
+  ok = ok && step(WriteAll(fd, bytes)) && step(fsync(fd) == 0);
+  ok = step(close(fd) == 0) && ok;
   if (!ok) {
     RemoveOwn(temp, own);
-    return WriteStatus::kCannotWrite;
+    return Failed(WriteStatus::kCannotWrite, failure);
   }
+  errno = 0;  // what the swap or the rename below sets is the reason of a failure
   Placed placed = Placed::kUnsupported;
   if (expected != nullptr) {
     // A file that has changed by now is left alone without a swap.
@@ -434,8 +468,10 @@ WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
     }
   }
   if (placed != Placed::kOk) {
+    const int error = errno != 0 ? errno : EIO;
     RemoveOwn(temp, own);
-    return placed == Placed::kChanged ? WriteStatus::kChanged : WriteStatus::kCannotWrite;
+    if (placed == Placed::kChanged) return WriteStatus::kChanged;
+    return Failed(WriteStatus::kCannotWrite, error);
   }
   // Make the rename itself durable; a failure here no longer endangers the old bytes.
   const int dirFd = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -444,6 +480,17 @@ WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
     close(dirFd);
   }
   return WriteStatus::kOk;
+}
+
+bool RealFileSystem::HasDirectory(const std::string& heldDirectory) {
+  const std::string path = ResolvePath(heldDirectory);
+  struct stat st;
+  return !HasNul(path) && stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string RealFileSystem::FinalPath(const std::string& path) {
+  if (HasNul(path)) return {};
+  return PathToCreate(path.empty() ? "." : path);
 }
 
 EnterStatus RealFileSystem::EnterDirectory(const std::string& path) {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/code_page.h"
+#include "platform/error_text.h"
 #include "platform/paths.h"
 #include "platform/real_file_system.h"
 
@@ -42,6 +43,23 @@ class Handle {
 };
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Why the last read, check or replacement of this thread failed (see LastFailure).
+thread_local std::string lastFailure;
+
+constexpr char kNotRegular[] = "Not a regular file";
+
+// Notes why a call fails, in the system's words, and hands its status on.
+template <class Status>
+Status Failed(Status status, DWORD error) {
+  lastFailure = ErrorText(static_cast<int>(error));
+  return status;
+}
+template <class Status>
+Status Failed(Status status, const char* reason) {
+  lastFailure = reason;
+  return status;
+}
 
 // The errors that mean "there is no such file" rather than "it cannot be read".
 bool IsMissingError(DWORD error) {
@@ -243,19 +261,25 @@ WriteStatus PrepareReplace(const std::wstring& path, std::wstring* target, DWORD
   *target = path;
   *attributes = FILE_ATTRIBUTE_NORMAL;
   const DWORD old = GetFileAttributesW(path.c_str());
-  if (old == INVALID_FILE_ATTRIBUTES)
-    return GetLastError() == ERROR_FILE_NOT_FOUND ? WriteStatus::kOk : WriteStatus::kCannotOpen;
+  if (old == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND ? WriteStatus::kOk
+                                         : Failed(WriteStatus::kCannotOpen, error);
+  }
+  // What CreateFile says of a directory, or of a read-only file, opened for writing.
   if ((old & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
-    return WriteStatus::kCannotOpen;
+    return Failed(WriteStatus::kCannotOpen, ERROR_ACCESS_DENIED);
   // Open without truncating: a file that may not be written, or that another program holds open
   // so that it cannot be replaced, must be refused before anything is written.
   Handle file(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.ok() || GetFileType(file.get()) != FILE_TYPE_DISK) return WriteStatus::kCannotOpen;
+  if (!file.ok()) return Failed(WriteStatus::kCannotOpen, GetLastError());
+  if (GetFileType(file.get()) != FILE_TYPE_DISK)
+    return Failed(WriteStatus::kCannotOpen, kNotRegular);
   if ((old & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    if (!FinalPath(path, target)) return WriteStatus::kCannotOpen;
+    if (!FinalPath(path, target)) return Failed(WriteStatus::kCannotOpen, GetLastError());
   } else if (!FoundName(path, target)) {
-    return WriteStatus::kCannotOpen;
+    return Failed(WriteStatus::kCannotOpen, GetLastError());
   }
   const DWORD kept = old & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
@@ -297,7 +321,27 @@ HANDLE CreateTempFile(const std::wstring& prefix, DWORD attributes, std::wstring
   return INVALID_HANDLE_VALUE;
 }
 
+// A path without its "\\?\" form, as a user writes it.
+std::wstring PlainPath(const std::wstring& path) {
+  if (StartsWith(path, L"\\\\?\\UNC\\")) return L"\\\\" + path.substr(8);
+  if (StartsWith(path, L"\\\\?\\")) return path.substr(4);
+  return path;
+}
+
 }  // namespace
+
+bool RealFileSystem::HasDirectory(const std::string& heldDirectory) {
+  return !HasNul(heldDirectory) &&
+         IsDirectory(LongPath(heldDirectory.empty() ? "." : heldDirectory));
+}
+
+std::string RealFileSystem::FinalPath(const std::string& path) {
+  if (HasNul(path)) return {};
+  std::wstring final;
+  if (!platform::FinalPath(LongPath(path.empty() ? "." : path), &final))
+    final = FinalPathOfName(path.empty() ? "." : path);
+  return Narrow(PlainPath(final).c_str());
+}
 
 std::string RealFileSystem::ResolvePath(const std::string& heldName) { return heldName; }
 
@@ -323,7 +367,7 @@ bool RealFileSystem::FindWriteTarget(const std::string& path, WriteTarget* targe
   const DWORD attributes = GetFileAttributesW(longPath.c_str());
   target->nameExists = attributes != INVALID_FILE_ATTRIBUTES;
   std::wstring final;
-  const bool followed = target->nameExists && FinalPath(longPath, &final);
+  const bool followed = target->nameExists && platform::FinalPath(longPath, &final);
   target->fileExists =
       (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? followed : target->nameExists;
   if (!followed) final = FinalPathOfName(path);
@@ -386,24 +430,27 @@ bool RealFileSystem::CanSearch(const std::string& heldDirectory) {
 ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* bytes,
                                          FileStamp* stamp) {
   bytes->clear();
+  lastFailure.clear();
   FileStamp none;
   if (stamp == nullptr) stamp = &none;
   *stamp = FileStamp();
-  if (HasNul(path)) return ReadStatus::kMissing;
+  if (HasNul(path)) return Failed(ReadStatus::kMissing, ERROR_INVALID_NAME);
   const std::wstring longPath = LongPath(path);
   Handle file(CreateFileW(longPath.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.ok()) {
     const DWORD error = GetLastError();
     // A directory of that name cannot be opened as a file; it counts as no file.
-    if (IsMissingError(error) || IsDirectory(longPath)) return ReadStatus::kMissing;
-    return ReadStatus::kUnreadable;
+    if (IsMissingError(error) || IsDirectory(longPath)) return Failed(ReadStatus::kMissing, error);
+    return Failed(ReadStatus::kUnreadable, error);
   }
   // A device such as CON or NUL is no file to read.
-  if (GetFileType(file.get()) != FILE_TYPE_DISK) return ReadStatus::kUnreadable;
+  if (GetFileType(file.get()) != FILE_TYPE_DISK)
+    return Failed(ReadStatus::kUnreadable, kNotRegular);
   // Taken before the bytes: an edit made while they are read changes the time after this.
   BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(file.get(), &info)) return ReadStatus::kUnreadable;
+  if (!GetFileInformationByHandle(file.get(), &info))
+    return Failed(ReadStatus::kUnreadable, GetLastError());
   const FileStamp read = StampOf(info);
   LARGE_INTEGER size;
   if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0)
@@ -413,7 +460,7 @@ ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* b
     DWORD n = 0;
     if (!ReadFile(file.get(), buffer, sizeof buffer, &n, nullptr)) {
       bytes->clear();
-      return ReadStatus::kUnreadable;
+      return Failed(ReadStatus::kUnreadable, GetLastError());
     }
     if (n == 0) break;
     bytes->append(buffer, n);
@@ -422,8 +469,11 @@ ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* b
   return ReadStatus::kOk;
 }
 
+std::string RealFileSystem::LastFailure() { return lastFailure; }
+
 WriteStatus RealFileSystem::CheckWritable(const std::string& path) {
-  if (path.empty() || HasNul(path)) return WriteStatus::kCannotOpen;
+  lastFailure.clear();
+  if (path.empty() || HasNul(path)) return Failed(WriteStatus::kCannotOpen, ERROR_INVALID_NAME);
   std::wstring target;
   DWORD attributes;
   const WriteStatus status = PrepareReplace(LongPath(path), &target, &attributes);
@@ -432,13 +482,15 @@ WriteStatus RealFileSystem::CheckWritable(const std::string& path) {
   // The right to add a file to the directory, which the temporary file needs.
   Handle handle(CreateFileW(dir.c_str(), FILE_ADD_FILE, kShareAll, nullptr, OPEN_EXISTING,
                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (!handle.ok() || !IsDirectory(dir)) return WriteStatus::kCannotOpen;
+  if (!handle.ok()) return Failed(WriteStatus::kCannotOpen, GetLastError());
+  if (!IsDirectory(dir)) return Failed(WriteStatus::kCannotOpen, ERROR_DIRECTORY);
   return WriteStatus::kOk;
 }
 
 WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                              const FileStamp* expected) {
-  if (path.empty() || HasNul(path)) return WriteStatus::kCannotOpen;
+  lastFailure.clear();
+  if (path.empty() || HasNul(path)) return Failed(WriteStatus::kCannotOpen, ERROR_INVALID_NAME);
   std::wstring target;
   DWORD attributes;
   const WriteStatus prepared = PrepareReplace(LongPath(path), &target, &attributes);
@@ -446,12 +498,17 @@ WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
 
   std::wstring temp;
   Handle file(CreateTempFile(DirectoryPrefix(target), attributes, &temp));
-  if (!file.ok()) return WriteStatus::kCannotOpen;
-  bool ok = WriteAll(file.get(), bytes) && FlushFileBuffers(file.get());
-  ok = file.Close() && ok;
+  if (!file.ok()) return Failed(WriteStatus::kCannotOpen, GetLastError());
+  DWORD failure = 0;  // the error of the first step that failed
+  const auto step = [&](bool done) {
+    if (!done && failure == 0) failure = GetLastError() != 0 ? GetLastError() : ERROR_WRITE_FAULT;
+    return done;
+  };
+  bool ok = step(WriteAll(file.get(), bytes)) && step(FlushFileBuffers(file.get()) != 0);
+  ok = step(file.Close()) && ok;
   if (!ok) {
     DeleteFileW(temp.c_str());
-    return WriteStatus::kCannotWrite;
+    return Failed(WriteStatus::kCannotWrite, failure);
   }
   // The last look before the move. An edit saved to an existing file between this look and the
   // move (a few system calls) is still lost: a move that replaces cannot be told to fail when
@@ -465,9 +522,9 @@ WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
                    (mayReplace ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH)) {
     const DWORD error = GetLastError();
     DeleteFileW(temp.c_str());
-    return !mayReplace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
-               ? WriteStatus::kChanged
-               : WriteStatus::kCannotWrite;
+    if (!mayReplace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS))
+      return WriteStatus::kChanged;
+    return Failed(WriteStatus::kCannotWrite, error);
   }
   return WriteStatus::kOk;
 }

@@ -67,26 +67,44 @@ struct UsageCase {
 TEST(CommandLineTest, UsageErrorsTouchNothing) {
   const std::vector<UsageCase> cases = {
       {{"--bogus"}, "AddAnims: unknown option '--bogus'\n" + std::string(kHint)},
-      {{"stray"}, "AddAnims: unknown option 'stray'\n" + std::string(kHint)},
-      {{"-x"}, "AddAnims: unknown option '-x'\n" + std::string(kHint)},
-      {{"-"}, "AddAnims: unknown option '-'\n" + std::string(kHint)},
-      {{""}, "AddAnims: unknown option ''\n" + std::string(kHint)},
+      {{"--bogus=1"}, "AddAnims: unknown option '--bogus=1'\n" + std::string(kHint)},
+      // Every other argument is a directory, as with -C.
+      {{"stray"}, "AddAnims: no such directory 'stray'\n"},
+      {{"-x"}, "AddAnims: invalid option -- 'x'\n" + std::string(kHint)},
+      {{"-"}, "AddAnims: no such directory '-'\n"},
+      {{""}, "AddAnims: no such directory ''\n"},
       {{"--Check"}, "AddAnims: unknown option '--Check'\n" + std::string(kHint)},
-      {{"--dry-run=yes"}, "AddAnims: unknown option '--dry-run=yes'\n" + std::string(kHint)},
-      {{"-nx"}, "AddAnims: unknown option '-nx'\n" + std::string(kHint)},
-      {{"-qn-"}, "AddAnims: unknown option '-qn-'\n" + std::string(kHint)},
-      {{"-nC"}, "AddAnims: option '-nC' needs a directory\n" + std::string(kHint)},
+      {{"--dry-run=yes"},
+       "AddAnims: option '--dry-run' doesn't allow an argument\n" + std::string(kHint)},
+      {{"--dry=yes"},
+       "AddAnims: option '--dry-run' doesn't allow an argument\n" + std::string(kHint)},
+      {{"--di"},
+       "AddAnims: option '--di' is ambiguous; possibilities: '--diff' '--directory'\n" +
+           std::string(kHint)},
+      {{"--d=x"},
+       "AddAnims: option '--d' is ambiguous; possibilities: '--dry-run' '--diff' '--directory'\n" +
+           std::string(kHint)},
+      {{"-nx"}, "AddAnims: invalid option -- 'x'\n" + std::string(kHint)},
+      {{"-qnx"}, "AddAnims: invalid option -- 'x'\n" + std::string(kHint)},
+      {{"-nC"}, "AddAnims: option '-C' needs a directory\n" + std::string(kHint)},
       {{"-nCnowhere"}, "AddAnims: no such directory 'nowhere'\n"},
       {{"-nqC", "nowhere"}, "AddAnims: no such directory 'nowhere'\n"},
-      {{"--diff=yes"}, "AddAnims: unknown option '--diff=yes'\n" + std::string(kHint)},
+      {{"--diff=yes"},
+       "AddAnims: option '--diff' doesn't allow an argument\n" + std::string(kHint)},
+      {{"--diff", "-l"},
+       "AddAnims: options '--diff' and '--list' do not go together\n" + std::string(kHint)},
+      {{"--list", "-C", "outer/game", "--diff"},
+       "AddAnims: options '--diff' and '--list' do not go together\n" + std::string(kHint)},
       // A typo after valid options must not run them.
       {{"-C", "outer/game", "-n", "--chek"},
        "AddAnims: unknown option '--chek'\n" + std::string(kHint)},
       {{"--help", "--bogus"}, "AddAnims: unknown option '--bogus'\n" + std::string(kHint)},
-      {{"--version", "stray"}, "AddAnims: unknown option 'stray'\n" + std::string(kHint)},
-      // After "--" nothing is an option, and the tool takes no other arguments.
-      {{"-n", "--", "-n"}, "AddAnims: unknown option '-n'\n" + std::string(kHint)},
-      {{"--", "--"}, "AddAnims: unknown option '--'\n" + std::string(kHint)},
+      {{"--version", "--dir"},
+       "AddAnims: option '--directory' needs a directory\n" + std::string(kHint)},
+      // After "--" nothing is an option: a directory.
+      {{"-n", "--", "-n"}, "AddAnims: no such directory '-n'\n"},
+      {{"--", "--"}, "AddAnims: no such directory '--'\n"},
+      {{"outer", "game", "-n", "nowhere"}, "AddAnims: no such directory 'nowhere'\n"},
       {{"-n", "-C"}, "AddAnims: option '-C' needs a directory\n" + std::string(kHint)},
       {{"--directory"}, "AddAnims: option '--directory' needs a directory\n" + std::string(kHint)},
       {{"-C", "nowhere"}, "AddAnims: no such directory 'nowhere'\n"},
@@ -121,7 +139,7 @@ TEST(CommandLineTest, UsageErrorsTouchNothing) {
       {{"--poll", "1"}, "AddAnims: option '--poll' needs --watch\n" + std::string(kHint)},
       {{"-n", "--watch-delay=0"},
        "AddAnims: option '--watch-delay' needs --watch\n" + std::string(kHint)},
-      {{"--watch", "--pol", "1"}, "AddAnims: unknown option '--pol'\n" + std::string(kHint)},
+      {{"--watch", "--polls", "1"}, "AddAnims: unknown option '--polls'\n" + std::string(kHint)},
       // A directory that is not there ends the watch before its first run.
       {{"--watch", "-C", "nowhere"}, "AddAnims: no such directory 'nowhere'\n"},
   };
@@ -153,6 +171,9 @@ TEST(CommandLineTest, HelpAndVersionRunNothing) {
       {{"-nh"}, animparams::kUsage},
       {{"--version"}, version},
       {{"--check", "--version", "--"}, version},
+      {{"--vers"}, version},
+      {{"--he"}, animparams::kUsage},
+      {{"--version", "nowhere"}, version},
   };
   Tree tree(MakeGame);
   const Files before = SnapshotFiles(tree.root.path());
@@ -206,6 +227,18 @@ TEST(CommandLineTest, HelpNamesEverySourceDirectoryAndFile) {
       << help;
 }
 
+// The help fits a terminal of 80 columns, and names every option, --files too.
+TEST(CommandLineTest, HelpFitsEightyColumns) {
+  const std::string help = animparams::kUsage;
+  for (size_t at = 0; at < help.size();) {
+    const size_t end = help.find('\n', at);
+    EXPECT_LE(end - at, 80u) << help.substr(at, end - at);
+    at = end + 1;
+  }
+  EXPECT_NE(std::string::npos, help.find("      --files "));
+  EXPECT_NE(std::string::npos, help.find("[DIR...]"));
+}
+
 // The run without arguments, pinned; "--" alone and -C from outside give the very same run.
 TEST(CommandLineTest, PlainRunIsUnchanged) {
   const std::string out =
@@ -243,6 +276,11 @@ TEST(CommandLineTest, PlainRunIsUnchanged) {
       {{"-C", "outer/game"}, true},
       {{"--directory", "outer", "-C", "game", "--"}, true},
       {{"--directory=outer/game"}, true},
+      {{"--dir", "outer/game"}, true},
+      // A directory given alone, as a folder dropped on the program, is one for -C.
+      {{"outer/game"}, true},
+      {{"outer", "-C", "game"}, true},
+      {{"-C", "outer", "--", "game"}, true},
       // Read as Windows reads them: "\\" separates, case is ignored, a trailing dot goes.
       {{"-C", "OUTER\\Game"}, true},
       {{"-C", "outer.\\GAME. "}, true},
@@ -351,6 +389,9 @@ TEST(CommandLineTest, DryRunAndCheckReportWithoutWriting) {
       {{"-nCouter/game"}, true, false},
       {{"-Couter", "-nC", "game"}, true, false},
       {{"--directory", "outer", "--check", "-Cgame"}, true, true},
+      // GNU long options: an abbreviation that names one option, directories as arguments.
+      {{"--dry", "outer/game"}, true, false},
+      {{"outer", "--ch", "game"}, true, true},
   };
   for (const DryCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -363,7 +404,8 @@ TEST(CommandLineTest, DryRunAndCheckReportWithoutWriting) {
       const Files before = SnapshotFiles(tree.root.path());
       const ToolResult result = RunTool(mode.fromRoot ? tree.root.path() : tree.game, mode.args);
       EXPECT_EQ(reference.out + c.summary + kDone, result.out);
-      EXPECT_EQ("", result.err);
+      // Only a run that fails for want of idle anims says why on standard error.
+      EXPECT_EQ(reference.err, result.err);
       EXPECT_EQ(mode.check ? c.checkStatus : c.dryStatus, result.status);
       EXPECT_EQ(before, SnapshotFiles(tree.root.path()));
     }
@@ -516,6 +558,151 @@ TEST(CommandLineTest, CheckPassesAfterARealRun) {
   EXPECT_EQ(0, check.status) << check.out;
   EXPECT_EQ(std::string("\nEnd.\n") + kDone,
             check.out.substr(check.out.size() - 6 - std::string(kDone).size()));
+}
+
+}  // namespace
+
+namespace {
+
+// On Windows a list names files with "\\".
+std::string Native(std::string text) {
+#ifdef _WIN32
+  for (char& c : text) {
+    if (c == '/') c = '\\';
+  }
+#endif
+  return text;
+}
+
+// -q leaves what a script needs: nothing on an up-to-date tree, the files that would change, the
+// errors.
+TEST(CommandLineTest, QuietSaysOnlyWhatAScriptNeeds) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> makeGame;
+    Args args;
+    std::string out;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"up to date, checked", MakeUpToDateGame, {"--check", "-q"}, "", 0},
+      {"up to date, a real run", MakeUpToDateGame, {"-q"}, "", 0},
+      {"up to date, orphans looked for", MakeUpToDateGame, {"--orphans", "-q"}, "", 0},
+      {"a new anim, checked",
+       [](const std::string& game) {
+         MakeUpToDateGame(game);
+         Touch(game + "/actors/no_sym/a_80/a_80_jump.anm");
+       },
+       {"--check", "-q"},
+       "Would change <.\\a_Anims.ini>, new blocks: 1\n",
+       1},
+      {"a new anim, a real run",
+       [](const std::string& game) {
+         MakeUpToDateGame(game);
+         Touch(game + "/actors/no_sym/a_80/a_80_jump.anm");
+       },
+       {"-q"},
+       "",
+       0},
+      {"an orphan",
+       [](const std::string& game) {
+         MakeUpToDateGame(game);
+         std::filesystem::remove(game + "/actors/no_sym/a_80/a_80_walk.anm");
+       },
+       {"--orphans", "--check", "-q"},
+       "Orphan block <a_80_walk> in <.\\a_Anims.ini>\n",
+       1},
+      {"a file that cannot be written",
+       [](const std::string& game) {
+         MakeUpToDateGame(game);
+         std::filesystem::remove(game + "/c_Anims.ini");
+         MakeDirs(game + "/c_Anims.ini");
+       },
+       {"-q"},
+       "Error during opening file <.\\c_Anims.ini>!!!\nCheck out file please.",
+       255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedTempDir game;
+    c.makeGame(game.path());
+    const ToolResult result = RunTool(game.path(), c.args);
+    EXPECT_EQ(c.out, result.out);
+    EXPECT_EQ(c.status, result.status);
+  }
+}
+
+// --files names what a run would use, relative to where the tool starts, and reads no parameter
+// file: a parameter file that is a directory, which every run refuses, changes nothing here.
+TEST(CommandLineTest, FilesNamesWhatTheRunWouldUse) {
+  const auto lines = [](const std::string& at, const std::string& idle) {
+    std::string text;
+    const char* files[] = {"a", "b", "c", "d", "as", "bs", "cs", "ds"};
+    const char* dirs[] = {"no_sym/a_80",   "no_sym/b_50",   "no_sym/c_lie",   "no_sym/d_stand",
+                          "symmetry/a_80", "symmetry/b_50", "symmetry/c_lie", "symmetry/d_stand"};
+    for (int i = 0; i < 8; ++i) {
+      text += std::to_string(i + 1) + "\t" + Native(at + files[i] + "_Anims.ini") + "\t" +
+              Native(at + "actors/" + dirs[i]) + "\n";
+    }
+    return text + "9\t" + Native(at + idle) + "\t" + Native(at + "actors/sub_anim") + "\n";
+  };
+  struct Case {
+    Args args;
+    bool fromRoot;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {{"--files"}, false, lines("", "anims/IdlAnims.ini")},
+      {{"--files", "-C", "outer/game"}, true, lines("outer/game/", "anims/IdlAnims.ini")},
+      {{"OUTER/game.", "--fi"}, true, lines("outer/game/", "anims/IdlAnims.ini")},
+      {{"--files", "-q", "-n"}, false, lines("", "anims/IdlAnims.ini")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Show(c.args));
+    Tree tree(MakeGame);
+    MakeDirs(tree.game + "/c_Anims.ini");
+    const Files before = SnapshotFiles(tree.root.path());
+    const ToolResult result = RunTool(c.fromRoot ? tree.root.path() : tree.game, c.args);
+    EXPECT_EQ(c.out, result.out);
+    EXPECT_EQ("", result.err);
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ(before, SnapshotFiles(tree.root.path()));
+  }
+  // A configuration that fails says so, and names nothing.
+  Tree tree(MakeGame);
+  WriteFileBytes(tree.game + "/AddAnims.cfg", "[a_Anims.ini file]\r\n");
+  const ToolResult failed = RunTool(tree.game, {"--files"});
+  EXPECT_EQ("", failed.out);
+  EXPECT_EQ("Set a valid filename for [a_Anims.ini file] in <AddAnims.cfg>\n", failed.err);
+  EXPECT_EQ(255, failed.status);
+}
+
+}  // namespace
+
+namespace {
+
+// The diff's bytes are the same on every system: headers end in LF, the files' lines in their own
+// CR LF (never CR CR LF), and a configured name shows as the disk holds it, not as written.
+TEST(CommandLineTest, TheDiffIsTheSameBytesOnEverySystem) {
+  ScopedTempDir game;
+  Touch(game / "actors/no_sym/a_80/a_80_run.anm");
+  Touch(game / "actors/sub_anim/k1_x.anm");
+  WriteFileBytes(game / "a_Anims.ini", "\r\n[a_80_walk]\r\n//new anim\r\n\r\n");
+  WriteFileBytes(game / "AddAnims.cfg", "[bs_Anims.ini file]\r\nANIMS/BS.INI. \r\n");
+  WriteFileBytes(game / "anims/bs.ini", "[x]\r\n\r\n");
+  for (const char* name : {"b", "c", "d", "as", "cs", "ds"})
+    WriteFileBytes(game / (std::string(name) + "_Anims.ini"), "\r\n");
+  WriteFileBytes(game / "IdlAnims.ini", "\r\n[k1_x]\r\n//new anim\r\n\r\n");
+  const ToolResult diff = RunTool(game.path(), {"--diff"});
+  EXPECT_EQ(0, diff.status);
+  EXPECT_EQ(
+      "--- a/a_Anims.ini\n+++ b/a_Anims.ini\n@@ -1,4 +1,7 @@\n \r\n+[a_80_run]\r\n"
+      "+//new anim\r\n+\r\n [a_80_walk]\r\n //new anim\r\n \r\n"
+      "--- a/anims/bs.ini\n+++ b/anims/bs.ini\n@@ -1,2 +1,3 @@\n+\r\n [x]\r\n \r\n",
+      diff.rawOut);
+  const ToolResult list = RunTool(game.path(), {"-n", "-l"});
+  EXPECT_EQ(0, list.status);
+  EXPECT_EQ(Native("a_Anims.ini\nanims/bs.ini\n"), list.out);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/error_text.h"
 #include "platform/text_file.h"
 #include "tests/test_support.h"
 
@@ -50,6 +51,21 @@ Files StandardFiles(const Files& changed) {
   return files;
 }
 
+// Windows' code for a file that may not be written, a directory among them.
+constexpr int kAccessDenied = 5;
+
+// The line of standard error that gives the system's reason for a failure on name: as Linux
+// says it, or in the words of this Windows (wine has words of its own) for its error code.
+std::string ReasonLine(const std::string& name, const char* onLinux, int onWindows) {
+#ifdef _WIN32
+  static_cast<void>(onLinux);
+  return "AddAnims: " + name + ": " + platform::ErrorText(onWindows) + "\n";
+#else
+  static_cast<void>(onWindows);
+  return "AddAnims: " + name + ": " + onLinux + "\n";
+#endif
+}
+
 struct Case {
   const char* what;
   std::vector<std::string> anims;  // created empty; a name ending in "/" is a directory
@@ -57,6 +73,7 @@ struct Case {
   std::string out;
   int status;
   Files after;  // every parameter and configuration file after the run
+  std::string err = "";
 };
 
 // With sequential, every directory is listed in turn (ADDANIMS_SEQUENTIAL=1): the same bytes.
@@ -75,7 +92,7 @@ void RunCase(const Case& c, bool sequential) {
   options.sequential = sequential;
   const testing_support::ToolResult result = RunTool(dir.path(), {}, options);
   EXPECT_EQ(c.out, result.out);
-  EXPECT_EQ("", result.err);
+  EXPECT_EQ(c.err, result.err);
   EXPECT_EQ(c.status, result.status);
   EXPECT_EQ(c.after, ParameterFiles(dir.path()));
 }
@@ -83,12 +100,41 @@ void RunCase(const Case& c, bool sequential) {
 TEST(EndToEndTest, Runs) {
   const std::string idleHeader = "\n\nAdding idle anims\n";
   const Case cases[] = {
-      {"no actors directory: the standard files are written and the run fails at the idle search",
+      // The wrong directory: no source directory at all. Nothing is written, nothing said on
+      // standard output, and standard error says why.
+      {"no actors directory: the run writes nothing",
        {},
+       {},
+       "",
+       255,
+       {},
+       "AddAnims: no anim directory here (looked for actors/...): is this the game's working "
+       "directory? Nothing was written.\n"},
+      {"an actors directory without any source directory: the same",
+       {"actors/", "actors/no_sym/"},
+       {{"a_Anims.ini", "\r\n[x]\r\n\r\n"}},
+       "",
+       255,
+       {{"a_Anims.ini", "\r\n[x]\r\n\r\n"}},
+       "AddAnims: no anim directory here (looked for actors/...): is this the game's working "
+       "directory? Nothing was written.\n"},
+      {"one source directory, no idle anims: the standard files are written, the run fails",
+       {"actors/no_sym/b_50/"},
        {},
        "Adding standard anims\n" + AllStandardMissing() + idleHeader + Missing("IdlAnims.ini"),
        255,
-       StandardFiles({})},
+       StandardFiles({}),
+       "AddAnims: no .anm file in <.\\actors\\sub_anim>\n"},
+      {"the eight standard directories and an empty idle one: the same",
+       {"actors/no_sym/a_80/a_80_run.anm", "actors/no_sym/b_50/", "actors/no_sym/c_lie/",
+        "actors/no_sym/d_stand/", "actors/symmetry/a_80/", "actors/symmetry/b_50/",
+        "actors/symmetry/c_lie/", "actors/symmetry/d_stand/", "actors/sub_anim/"},
+       {},
+       "Adding standard anims\n" + AllStandardMissing() + Added("a_80_run") + idleHeader +
+           Missing("IdlAnims.ini"),
+       255,
+       StandardFiles({{"a_Anims.ini", Crlf("\n[a_80_run]\n//new anim\n\n")}}),
+       "AddAnims: no .anm file in <.\\actors\\sub_anim>\n"},
       {"a single idle anim",
        {"actors/sub_anim/k1_wave.anm"},
        {},
@@ -159,7 +205,8 @@ TEST(EndToEndTest, Runs) {
          Files files = StandardFiles({{"IdlAnims.ini", Crlf("\n[k1_wave]\n//new anim\n\n")}});
          files.erase("c_Anims.ini");
          return files;
-       }()},
+       }(),
+       ReasonLine(".\\c_Anims.ini", "Is a directory", kAccessDenied)},
       {"a header without a value ends the run before anything is written",
        {"actors/no_sym/a_80/a_80_x.anm", "actors/sub_anim/k1_wave.anm"},
        {{"AddAnims.cfg", "[a_Anims.ini file]\r\n"}, {"a_Anims.ini", "[a_80_y]\r\n\r\n"}},
@@ -356,14 +403,18 @@ TEST(EndToEndTest, UnreadableFilesFailTheRunAndTouchNothing) {
   struct Unreadable {
     const char* file;
     std::string out;
+    std::string err;
   } cases[] = {
-      {"b_Anims.ini", "Adding standard anims\n" + Missing("a_Anims.ini") +
-                          "AnimParams file can not be read!!! <.\\b_Anims.ini>\n"
-                          "Error during initialization\n"},
+      {"b_Anims.ini",
+       "Adding standard anims\n" + Missing("a_Anims.ini") +
+           "AnimParams file can not be read!!! <.\\b_Anims.ini>\n"
+           "Error during initialization\n",
+       "AddAnims: .\\b_Anims.ini: Permission denied\n"},
       {"AddAnims.cfg",
        "Adding standard anims\nConfiguration file can not be read!!! "
        "<AddAnims.cfg>\nAnimParams file does not exist!!! <.\\a_Anims.ini>\n"
-       "Creating a new one.\nError during initialization\n"},
+       "Creating a new one.\nError during initialization\n",
+       "AddAnims: AddAnims.cfg: Permission denied\n"},
   };
   for (const Unreadable& c : cases) {
     SCOPED_TRACE(c.file);
@@ -377,6 +428,7 @@ TEST(EndToEndTest, UnreadableFilesFailTheRunAndTouchNothing) {
     options.unprivileged = true;
     const testing_support::ToolResult result = RunTool(dir.path(), {}, options);
     EXPECT_EQ(c.out, result.out);
+    EXPECT_EQ(c.err, result.err);
     EXPECT_EQ(255, result.status);
     ASSERT_EQ(0, chmod((dir / c.file).c_str(), 0644));
     EXPECT_EQ(before, ParameterFiles(dir.path()));
@@ -398,6 +450,7 @@ TEST(EndToEndTest, AReadOnlyFileIsReportedAndKept) {
             result.out.find(Added("d_x") + "Error during opening file <.\\d_Anims.ini>!!!\n"
                                            "Check out file please.\n\nAdding idle anims\n"))
       << result.out;
+  EXPECT_EQ(ReasonLine(".\\d_Anims.ini", "Permission denied", kAccessDenied), result.err);
   EXPECT_EQ(255, result.status);
   EXPECT_EQ("[d_y]\r\n\r\n", ReadFileBytes(dir / "d_Anims.ini"));
 }
@@ -421,6 +474,7 @@ TEST(EndToEndTest, AWriteThatFailsMidwayKeepsTheOldFile) {
         std::string::npos,
         result.out.find("Error during writing file <.\\a_Anims.ini>!!!\nCheck out file please."))
         << result.out.substr(result.out.size() > 500 ? result.out.size() - 500 : 0);
+    EXPECT_EQ("AddAnims: .\\a_Anims.ini: File too large\n", result.err);
     EXPECT_EQ(255, result.status);
     EXPECT_EQ(old, ReadFileBytes(dir / "a_Anims.ini"));
     // The run went on after the failed write.

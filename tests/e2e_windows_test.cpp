@@ -220,6 +220,46 @@ TEST(WindowsEndToEndTest, DoubleByteNamesKeepTheirBytes) {
             ReadFileBytes(dir / "IdlAnims.ini"));
 }
 
+// A game below dir/<wide name>: one new anim, the idle anim, every parameter file new.
+void MakeWideGame(const std::wstring& game) {
+  for (const wchar_t* sub : {L"\\actors\\no_sym\\a_80", L"\\actors\\sub_anim"})
+    std::filesystem::create_directories(std::filesystem::path(game + sub));
+  WriteWide(game + L"\\actors\\no_sym\\a_80\\a_80_x.anm", "");
+  WriteWide(game + L"\\actors\\sub_anim\\k1_x.anm", "");
+}
+
+// -l and --diff name a directory of the ANSI code page by its bytes, as Linux prints its names:
+// each byte once, a trail byte "\\" kept, "\\" between the components of -l and "/" in the diff.
+void ExpectNamesKeepTheirBytes(const std::wstring& wide, const std::string& ansi) {
+  ScopedTempDir dir;
+  MakeWideGame(WidePath(dir.path()) + L"\\" + wide);
+  std::string list;
+  for (const char* name : {"a", "b", "c", "d", "as", "bs", "cs", "ds", "Idl"})
+    list += ansi + "\\" + name + (std::string(name) == "Idl" ? "Anims.ini\n" : "_Anims.ini\n");
+  const testing_support::ToolResult listed = RunTool(dir.path(), {"-l", "-n", "-C", ansi});
+  EXPECT_EQ(list, listed.out);
+  EXPECT_EQ(0, listed.status);
+  const testing_support::ToolResult diff = RunTool(dir.path(), {"--diff", ansi});
+  EXPECT_EQ(0, diff.status);
+  EXPECT_EQ(0u, diff.rawOut.find("--- /dev/null\n+++ b/" + ansi +
+                                 "/a_Anims.ini\n@@ -0,0 +1,4 @@\n"
+                                 "+\r\n+[a_80_x]\r\n+//new anim\r\n+\r\n"))
+      << diff.rawOut;
+}
+
+TEST(WindowsEndToEndTest, AnsiNamesKeepTheirBytesInListAndDiff) {
+  if (GetACP() != 1252) GTEST_SKIP() << "needs the ANSI code page 1252";
+  ExpectNamesKeepTheirBytes(L"jeu_\u00e9", "jeu_\xe9");
+}
+
+// 表 is 0x95 0x5C in code page 932: its second byte is no separator. (Not at the end of an
+// argument, where the C library's parser of the command line would take it for an escape.)
+TEST(WindowsEndToEndTest, DoubleByteNamesKeepTheirBytesInListAndDiff) {
+  if (GetACP() != 932) GTEST_SKIP() << "needs the ANSI code page 932 (a Japanese locale)";
+  ExpectNamesKeepTheirBytes(L"\u8868_x", "\x95\x5c_x");
+  ExpectNamesKeepTheirBytes(L"jeu_\u30a2", "jeu_\x83\x41");
+}
+
 // Under code page 1252 ア and イ have no bytes, and ā and Ω only a best fit (a, O): each would
 // become an id that no file has, and ア and イ the same one. Such a name is skipped as unusable.
 TEST(WindowsEndToEndTest, NamesTheCodePageLacksAreSkipped) {
@@ -233,9 +273,8 @@ TEST(WindowsEndToEndTest, NamesTheCodePageLacksAreSkipped) {
     WriteWide(root + L"\\actors\\no_sym\\a_80\\" + name + L".anm", "");
   const testing_support::ToolResult result = RunTool(dir.path(), {"-q"});
   const std::string skipped = "Skipping file with unusable name in <.\\actors\\no_sym\\a_80>\n";
-  EXPECT_EQ("Adding standard anims\n" + skipped + skipped + skipped + skipped +
-                "\n\nAdding idle anims\n\nEnd.\n",
-            result.out);
+  // -q leaves out the run's frame, not the skips.
+  EXPECT_EQ(skipped + skipped + skipped + skipped, result.out);
   EXPECT_EQ(0, result.status);
   EXPECT_EQ("\r\n[a_80_\xe9]\r\n//new anim\r\n\r\n", ReadFileBytes(dir / "a_Anims.ini"));
 }

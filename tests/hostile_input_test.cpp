@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -45,7 +46,27 @@ struct HostileCase {
   std::string out;
   int status;
   std::map<std::string, std::string> changed;  // every file the run changes, with its new bytes
+  // A file that cannot be read or written gets a line on standard error with the system's
+  // reason: the file's name and the reason as Linux gives it (Windows says it in words of its own).
+  std::string failed = "";
+  std::string reason = "";
 };
+
+// Standard error as the case expects it.
+void ExpectReason(const HostileCase& c, const std::string& err) {
+  if (c.failed.empty()) {
+    EXPECT_EQ("", err);
+    return;
+  }
+  const std::string prefix = "AddAnims: " + c.failed + ": ";
+#ifdef _WIN32
+  EXPECT_EQ(0u, err.rfind(prefix, 0)) << err;
+  EXPECT_LT(prefix.size() + 1, err.size()) << err;
+  EXPECT_EQ(1, std::count(err.begin(), err.end(), '\n')) << err;
+#else
+  EXPECT_EQ(prefix + c.reason + "\n", err);
+#endif
+}
 
 std::string Config(const std::string& aValue) { return "[a_Anims.ini file]\r\n" + aValue + "\r\n"; }
 
@@ -114,7 +135,9 @@ std::vector<HostileCase> Cases() {
        kStart + "AnimParams file does not exist!!! <subdir>\nCreating a new one.\n" + kRunAdded +
            "Error during opening file <subdir>!!!\nCheck out file please." + kIdleAndEnd,
        255,
-       {{"IdlAnims.ini", kIdleWritten}}},
+       {{"IdlAnims.ini", kIdleWritten}},
+       "subdir",
+       "Is a directory"},
       {"a configured file in a missing directory is missing and cannot be written",
        [](const ScopedTempDir& d) {
          testing_support::WriteFileBytes(d / "AddAnims.cfg", Config("nowhere\\a.ini"));
@@ -123,7 +146,9 @@ std::vector<HostileCase> Cases() {
            kRunAdded + "Error during opening file <nowhere\\a.ini>!!!\nCheck out file please." +
            kIdleAndEnd,
        255,
-       {{"IdlAnims.ini", kIdleWritten}}},
+       {{"IdlAnims.ini", kIdleWritten}},
+       "nowhere\\a.ini",
+       "No such file or directory"},
 #ifndef _WIN32  // FIFOs, symlinks and /dev exist on Linux only
       {"a configured device is not read",
        [](const ScopedTempDir& d) {
@@ -131,7 +156,9 @@ std::vector<HostileCase> Cases() {
        },
        kStart + "AnimParams file can not be read!!! </dev/full>\n" + kInitError,
        255,
-       {}},
+       {},
+       "/dev/full",
+       "Not a regular file"},
       {"a configured FIFO is not read and does not hang the run",
        [](const ScopedTempDir& d) {
          ASSERT_EQ(mkfifo((d / "pipe.ini").c_str(), 0644), 0);
@@ -139,7 +166,9 @@ std::vector<HostileCase> Cases() {
        },
        kStart + "AnimParams file can not be read!!! <.\\pipe.ini>\n" + kInitError,
        255,
-       {}},
+       {},
+       ".\\pipe.ini",
+       "Not a regular file"},
       {"a dangling symlink and the file it points at are one file",
        [](const ScopedTempDir& d) {
          ASSERT_EQ(symlink("target.ini", (d / "link.ini").c_str()), 0);
@@ -159,13 +188,17 @@ std::vector<HostileCase> Cases() {
            kRunAdded + "Error during opening file <other.ini\0x>!!!\nCheck out file please."s +
            kIdleAndEnd,
        255,
-       {{"IdlAnims.ini", kIdleWritten}}},
+       {{"IdlAnims.ini", kIdleWritten}},
+       "other.ini\0x"s,
+       "Invalid argument"},
 #ifndef _WIN32
       {"a configuration file that is a FIFO is not read",
        [](const ScopedTempDir& d) { ASSERT_EQ(mkfifo((d / "AddAnims.cfg").c_str(), 0644), 0); },
        kStart + "Configuration file can not be read!!! <AddAnims.cfg>\n" + kInitError,
        255,
-       {}},
+       {},
+       "AddAnims.cfg",
+       "Not a regular file"},
 #endif
       {"a configuration file that is a directory is not there",
        [](const ScopedTempDir& d) { testing_support::MakeDirs(d / "AddAnims.cfg"); },
@@ -186,7 +219,7 @@ TEST(HostileInputTest, EachGetsItsMessageAndChangesOnlyItsFiles) {
 
     const testing_support::ToolResult result = testing_support::RunTool(dir.path());
     EXPECT_EQ(c.out, result.out);
-    EXPECT_EQ("", result.err);
+    ExpectReason(c, result.err);
     EXPECT_EQ(c.status, result.status);
     const std::map<std::string, std::string> after = testing_support::SnapshotFiles(dir.path());
     EXPECT_EQ(expected.size(), after.size());

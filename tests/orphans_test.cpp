@@ -58,6 +58,12 @@ const Tree kSymmetric = {{"symmetry/a_80/a_80_runs.anm"},
                            "\r\n[a_80_gone]\r\n//new anim\r\nsymmetric=true\r\n\r\n"
                            "[a_80_half]\r\n//new anim\r\n\r\n"
                            "[a_80_runs]\r\n//new anim\r\nsymmetric=true\r\n\r\n"}}};
+// Orphans that are not the tool's new blocks, nor hold lines of their own but one: an empty block,
+// and a new anim's line twice.
+const Tree kEmptyBlock = {
+    {},
+    {"no_sym/a_80"},
+    {{"a_Anims.ini", "\r\n[a_80_x]\r\n\r\n[a_80_y]\r\n//new anim\r\n//new anim\r\n\r\n"}}};
 // No actors/no_sym/b_50: nothing can be told of its blocks. An empty c_lie holds no anim at all.
 const Tree kMissingDir = {{}, {}, {{"b_Anims.ini", "\r\n[b_50_jump]\r\n//new anim\r\n\r\n"}}};
 const Tree kEmptyDir = {
@@ -148,6 +154,15 @@ TEST(OrphansTest, ListedKeptAndPrunedThroughTheBinary) {
        "\n\nAdding idle anims\n\nEnd.\n",
        0,
        {}},
+      {"empty block, pruned",
+       kEmptyBlock,
+       {"--prune"},
+       "Adding standard anims\n"
+       "Kept orphan block <a_80_x> in <.\\a_Anims.ini>: it holds no lines\n"
+       "Kept orphan block <a_80_y> in <.\\a_Anims.ini>: it holds lines of its own\n"
+       "\n\nAdding idle anims\n\nEnd.\n",
+       0,
+       {}},
       {"case changed", kCaseChanged, {"--orphans", "--check"}, kRun + kDone, 0, {}},
       {"case changed, pruned", kCaseChanged, {"--prune"}, kRun, 0, {}},
       {"symmetric",
@@ -164,7 +179,8 @@ TEST(OrphansTest, ListedKeptAndPrunedThroughTheBinary) {
        {"--prune"},
        "Adding standard anims\n"
        "Pruned orphan block <a_80_gone> from <.\\as_Anims.ini>\n"
-       "Kept orphan block <a_80_half> in <.\\as_Anims.ini>: it holds lines of its own\n"
+       "Kept orphan block <a_80_half> in <.\\as_Anims.ini>: it holds only part of a new anim's "
+       "lines\n"
        "\n\nAdding idle anims\n\nEnd.\n",
        0,
        {{"as_Anims.ini",

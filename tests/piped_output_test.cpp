@@ -28,7 +28,7 @@ void MakeBigGame(const std::string& game) {
   }
 }
 
-const Args kArgs[] = {{}, {"-l"}, {"-n", "-l", "--diff"}, {"-q"}};
+const Args kArgs[] = {{}, {"-l"}, {"-n", "--diff"}, {"-q"}};
 
 std::string Shown(const Args& args) {
   std::string shown = "run";
@@ -60,7 +60,7 @@ TEST(PipedOutputTest, AReadPipeGetsWhatAFileGets) {
 }
 
 // `AddAnims | head -c N`: the writes after the reader left fail (EPIPE, the signal ignored), and
-// the run goes on as if its output had been read.
+// the run goes on as if its output had been read; a diff that was cut then fails the run.
 TEST(PipedOutputTest, AReaderThatGoesAwayChangesNothingTheRunDoes) {
   for (const Args& args : {Args{}, Args{"-n", "--diff"}}) {
     for (const long long taken : {1LL, 100LL, 70000LL}) {
@@ -76,8 +76,11 @@ TEST(PipedOutputTest, AReaderThatGoesAwayChangesNothingTheRunDoes) {
       options.pipedOutput = true;
       options.readBeforeClosing = taken;
       const ToolResult result = RunTool(toPipe.path(), args, options);
-      EXPECT_EQ(0, result.status);
-      EXPECT_EQ(reference.err, result.err);
+      const bool diff = !args.empty();
+      EXPECT_EQ(diff ? 255 : 0, result.status);
+      EXPECT_EQ(
+          reference.err + (diff ? "AddAnims: write error on standard output: Broken pipe\n" : ""),
+          result.err);
       EXPECT_EQ(reference.rawOut.substr(0, static_cast<size_t>(taken)), result.rawOut);
       EXPECT_TRUE(SnapshotFiles(toPipe.path()) == SnapshotFiles(toFile.path()));
     }
@@ -85,22 +88,68 @@ TEST(PipedOutputTest, AReaderThatGoesAwayChangesNothingTheRunDoes) {
 }
 
 // Every write of standard output fails (ENOSPC): what the run says is lost, what it does is not.
+// Where standard output is the product (a list, a diff, the help, the version), the run still does
+// all of its work, then says why on standard error and fails.
 TEST(PipedOutputTest, AnOutputThatRefusesEveryWriteChangesNothingTheRunDoes) {
-  for (const Args& args : {Args{}, Args{"-l"}}) {
-    SCOPED_TRACE(Shown(args));
+  const std::string failed = "AddAnims: write error on standard output: No space left on device\n";
+  struct Case {
+    Args args;
+    bool product;
+  } cases[] = {{{}, false},        {{"-q"}, false},    {{"-l"}, true},       {{"-n", "-l"}, true},
+               {{"--diff"}, true}, {{"--help"}, true}, {{"--version"}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Shown(c.args));
     ScopedTempDir toFile, toFull;
     MakeBigGame(toFile.path());
     MakeBigGame(toFull.path());
-    const ToolResult reference = RunTool(toFile.path(), args);
+    const ToolResult reference = RunTool(toFile.path(), c.args);
     ASSERT_EQ(0, reference.status);
     RunOptions options;
     options.fullOutput = true;
-    const ToolResult result = RunTool(toFull.path(), args, options);
-    EXPECT_EQ(0, result.status);
-    EXPECT_EQ(reference.err, result.err);
+    const ToolResult result = RunTool(toFull.path(), c.args, options);
+    EXPECT_EQ(c.product ? 255 : 0, result.status);
+    EXPECT_EQ(reference.err + (c.product ? failed : ""), result.err);
     EXPECT_EQ("", result.rawOut);
     EXPECT_TRUE(SnapshotFiles(toFull.path()) == SnapshotFiles(toFile.path()));
   }
+}
+
+// A reader that closes the pipe at once: the same, with the system's reason for it.
+TEST(PipedOutputTest, AClosedPipeFailsTheRunsWhoseProductItIs) {
+  const std::string failed = "AddAnims: write error on standard output: Broken pipe\n";
+  struct Case {
+    Args args;
+    bool product;
+  } cases[] = {
+      {{}, false}, {{"-n"}, false}, {{"-l"}, true}, {{"--diff"}, true}, {{"--help"}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Shown(c.args));
+    ScopedTempDir toFile, toClosed;
+    MakeBigGame(toFile.path());
+    MakeBigGame(toClosed.path());
+    const ToolResult reference = RunTool(toFile.path(), c.args);
+    ASSERT_EQ(0, reference.status);
+    RunOptions options;
+    options.closedOutput = true;
+    const ToolResult result = RunTool(toClosed.path(), c.args, options);
+    EXPECT_EQ(c.product ? 255 : 0, result.status);
+    EXPECT_EQ(reference.err + (c.product ? failed : ""), result.err);
+    EXPECT_TRUE(SnapshotFiles(toClosed.path()) == SnapshotFiles(toFile.path()));
+  }
+}
+
+// A diff cut by the file size limit in its first header fails the run instead of passing for whole
+// (standard error is a file under the same limit, so the reason cannot be read back here).
+TEST(PipedOutputTest, ADiffCutByTheFileSizeLimitFailsTheRun) {
+  ScopedTempDir game;
+  MakeBigGame(game.path());
+  const Files before = SnapshotFiles(game.path());
+  RunOptions options;
+  options.fileSizeLimit = 3;
+  const ToolResult result = RunTool(game.path(), {"--diff"}, options);
+  EXPECT_EQ(255, result.status);
+  EXPECT_EQ("---", result.rawOut);
+  EXPECT_TRUE(before == SnapshotFiles(game.path()));
 }
 
 // From a trace of `strace -f -e trace=write,rename,renameat2`: the bytes on standard output whose

@@ -62,7 +62,7 @@ TEST(PipelineTest, OutputOnTheNullDeviceChangesNothingTheRunDoes) {
 // notice of each file that a dry run would change, then that file's diff; a real run's list
 // after its messages.
 TEST(PipelineTest, BothStreamsOnOneFileKeepTheirOrder) {
-  for (const Args& args : {Args{"-l"}, Args{"-n", "-l", "--diff"}}) {
+  for (const Args& args : {Args{"-l"}, Args{"-n", "--diff"}}) {
     SCOPED_TRACE(args[0]);
     ScopedTempDir apart, merged;
     MakeLongDiffGame(apart.path());
@@ -182,8 +182,9 @@ TEST(PipelineTest, DiffAppliedWithPatchGivesTheRealRunsFiles) {
   }
 }
 
-// Removes each line of text that begins with one of the prefixes, and the line after a
-// "does not exist" notice.
+// What -q leaves of a run's output: the text without the run's frame, its closing line, the
+// notices of added anims and new files (two lines each) and the idle file that would only be
+// reordered.
 std::string WithoutNotices(const std::string& text) {
   std::string out;
   bool skipNext = false;
@@ -199,7 +200,10 @@ std::string WithoutNotices(const std::string& text) {
       skipNext = true;
       continue;
     }
-    if (line.rfind("AnimId <", 0) == 0) continue;
+    if (line.rfind("AnimId <", 0) == 0 || line.rfind("Would only reorder", 0) == 0) continue;
+    if (line == "Adding standard anims\n" || line == "\n" || line == "Adding idle anims\n" ||
+        line == "End.\n" || line == "Dry run: no file was written.\n")
+      continue;
     out += line;
   }
   return out;
