@@ -10,7 +10,12 @@ namespace driver {
 Listings::Listings(platform::FileSystem& fileSystem, Concurrency concurrency)
     : disk(fileSystem), ahead(concurrency == Concurrency::kThreads) {
   if (!ahead) return;
-  for (int type = 1; type <= kHeld && type <= kTypes; ++type) Start(type);
+  for (int type = 1; type <= kHeld && type <= kStandardTypes; ++type) Start(type);
+}
+
+void Listings::BeginIdle() {
+  assert(taken == kStandardTypes);
+  if (ahead) Start(animparams::Idl);
 }
 
 void Listings::Start(int type) {
@@ -26,7 +31,8 @@ platform::NameList Listings::Take(int type) {
   taken = type;
   if (!ahead) return disk.FindEntries(animparams::TypeInfo(type).sourcePattern);
   // The scan of the type before is done and its names are gone: one more listing may begin.
-  if (type > 1 && type - 1 + kHeld <= kTypes) Start(type - 1 + kHeld);
+  if (type > 1 && type - 1 + kHeld <= kStandardTypes) Start(type - 1 + kHeld);
+  assert(listings[type - 1] != nullptr);  // the idle type's begins with BeginIdle
   const std::unique_ptr<Listing> listing = std::move(listings[type - 1]);
   return listing->Take();
 }

@@ -2,13 +2,14 @@
 //
 // What runs where: with Concurrency::kThreads the standard types' listings (FindEntries of their
 // patterns) run on threads of their own, at most kHeld at once and in type order, from the
-// moment the Listings exist; everything else, every scan, message and write included, runs on the
-// caller's thread. With kSequential, or where no thread can be started, Take lists the directory
-// itself, on the caller's thread.
+// moment the Listings exist, and the idle type's from BeginIdle on; everything else, every scan,
+// message and write included, runs on the caller's thread. With kSequential, or where no thread
+// can be started, Take lists the directory itself, on the caller's thread.
 //
-// What may not change meanwhile: from construction until the last standard listing is taken,
-// the caller may read the disk (ResolvePath, SameFile, ReadFileBytes, CheckWritable, CanSearch,
-// FindEntries) but must not enter a directory nor replace a file. Every disk the run is given
+// What may not change meanwhile: from construction until the last standard listing is taken, and
+// from BeginIdle until the idle listing is taken, the caller may read the disk (ResolvePath,
+// SameFile, ReadFileBytes, CheckWritable, CanSearch, FindEntries) but must not enter a directory
+// nor replace a file. Every disk the run is given
 // allows those reads beside a FindEntries on another thread: the real disk keeps no state of its
 // own (each listing has its own directory stream or search handle, errno and the last error
 // belong to the thread, the code page's lead bytes are built once), and the dry run's disk and the
@@ -18,8 +19,9 @@
 // and nothing changes any directory until every listing that runs ahead has been taken; the
 // caller takes them in type order and does everything with them on its own thread, so that the
 // run sees the same names and says and writes the same bytes whether they were listed ahead, in
-// turn, or without a thread to be had. The idle directory is listed in turn, after the standard
-// writes, which may land in it.
+// turn, or without a thread to be had. The idle directory is listed only once the standard files
+// are written, since they may land in it; its listing then runs while the idle set's Init reads
+// the idle file.
 #pragma once
 
 #include <memory>
@@ -38,13 +40,18 @@ class Listings {
   // The standard types' listings begin at once, with kThreads.
   Listings(platform::FileSystem& disk, Concurrency concurrency);
 
-  // The entries of the standard type's source directory; each type once, in type order, and the
-  // names of the type before dropped first: taking one lets the next listing begin.
+  // The idle type's listing begins: call it once the standard files are written.
+  void BeginIdle();
+
+  // The entries of the type's source directory; each type once, in type order, and the names of
+  // the type before dropped first: taking one lets the next listing begin. The idle type comes
+  // last, after BeginIdle.
   platform::NameList Take(int type);
 
  private:
   using Listing = platform::Background<platform::NameList>;
-  static constexpr int kTypes = 8;
+  static constexpr int kStandardTypes = 8;
+  static constexpr int kTypes = 9;
   // How many listings exist at once: the one being scanned and those ahead of it. Each holds its
   // directory's names until its scan is done; four keep the scans from waiting on the disk (a
   // spread tree of a million anims: 0.65 s with four or eight, 0.8 s with two, 1.35 s with one at

@@ -173,10 +173,16 @@ class TypeRun {
 
   // The exit status: 0, or -1 on failure.
   int Run() {
-    if (!StandardTypes()) return -1;
+    // The directories are listed while the files are read and the sets scanned, a few ahead; no
+    // set writes before the last standard listing is taken.
+    Listings listings(disk, concurrency);
+    if (!StandardTypes(listings)) return -1;
+    // The standard writes may land in the idle directory: its listing begins only now, and runs
+    // while the idle file is read.
+    listings.BeginIdle();
     console.Say(animparams::kBetweenRuns);
     console.Say(animparams::kAddingIdleAnims);
-    if (!IdleType()) return -1;
+    if (!IdleType(listings)) return -1;
     console.Say(animparams::kEnd);
     return writeFailed ? -1 : 0;
   }
@@ -188,10 +194,7 @@ class TypeRun {
  private:
   static constexpr int kStandardTypes = 8;
 
-  bool StandardTypes() {
-    // The directories are listed while the files are read and the sets scanned, a few ahead; no
-    // set writes before the last standard listing is taken.
-    Listings listings(disk, concurrency);
+  bool StandardTypes(Listings& listings) {
     console.Say(animparams::kAddingStandardAnims);
     AnimParamsFile standard[kStandardTypes] = {
         {disk, console}, {disk, console}, {disk, console}, {disk, console},
@@ -211,15 +214,13 @@ class TypeRun {
     return true;
   }
 
-  // The idle directory is listed after the standard writes, which may land in it.
-  bool IdleType() {
+  bool IdleType(Listings& listings) {
     AnimParamsFile idle(disk, console);
     if (!Prepare(animparams::Idl, idle)) return false;
     {
       // Gone before the write, which needs memory for the file's text.
       const Scanned scanned =
-          Scan(animparams::Idl, idle, disk.FindEntries(SourcePattern(animparams::Idl)),
-               keepNameParts, console);
+          Scan(animparams::Idl, idle, listings.Take(animparams::Idl), keepNameParts, console);
       unlisted[animparams::Idl - 1] = scanned.failed;
       // Also when the run stops here: the report tells what became of the idle file's blocks.
       LookForOrphans(animparams::Idl, idle, scanned);
