@@ -24,6 +24,8 @@
 # REPEATS  interleaved rounds of each, default 3
 # BUILDS   the builds to time, NAME=PATH[:VAR=VALUE...] each (the variables set for that build
 #          only), default "run=" the build's AddAnims; the first one makes the trees
+# OUTPUT   file (default) or pipe: where the builds' standard output goes (a pipe to cat, which
+#          a run may write on a thread of its own)
 # BUILD_DIR where the benchmark builds (default build-bench); RESULTS a file that keeps every
 #          time measured (shape N cores name seconds peak_kb bytes, one line each)
 # EXTRAS=1 also times, on the spread tree with the first build: a warm run (nothing to change),
@@ -35,6 +37,7 @@ build=${BUILD_DIR:-$root/build-bench}
 repeats=${REPEATS:-3}
 shapes=(${SHAPES:-spread onedir capidle long})
 order=${ORDER:-shuffled}
+output=${OUTPUT:-file}
 cores=(${CORES:-1 4})
 if [ $# -gt 0 ]; then sizes=("$@"); else sizes=(10000 100000 1000000); fi
 
@@ -91,7 +94,7 @@ command_of() {
 sizes_of() { for f in "${files[@]}"; do stat -c %s "$1/$f" 2>/dev/null || echo 0; done; }
 
 echo "machine: $(nproc) cores; load: $(cut -d' ' -f1-3 /proc/loadavg); $repeats interleaved rounds;" \
-  "files $order; pinned from core $first_cpu"
+  "files $order; output on a $output; pinned from core $first_cpu"
 for b in "${builds[@]}"; do echo "build ${b%%=*}: $(command_of "$b")"; done
 
 for shape in "${shapes[@]}"; do
@@ -122,7 +125,11 @@ for shape in "${shapes[@]}"; do
         echo "$shape $n $c parallel_floor $elapsed $kb $bytes" >>"$results"
         for b in "${builds[@]}"; do
           restore "$work/before"
-          timed "$cpus" $(command_of "$b") >"$work/out.txt"
+          if [ "$output" = pipe ]; then
+            timed "$cpus" $(command_of "$b") > >(cat >/dev/null)
+          else
+            timed "$cpus" $(command_of "$b") >"$work/out.txt"
+          fi
           echo "$shape $n $c ${b%%=*} $elapsed $kb $bytes" >>"$results"
           if [ "$round" = 1 ] && [ "$c" = "${cores[0]}" ]; then
             for f in "${files[@]}"; do
