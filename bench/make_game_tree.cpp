@@ -5,10 +5,11 @@
 //   make_game_tree DIR N old|new [SHAPE]
 //   make_game_tree DIR shuffle [SEED]
 //
-// "shuffle" puts the three-line blocks of each of the nine parameter files in DIR (as a run
-// writes them: a name line, a comment line, an empty line) out of the set's order, the same way
-// for the same seed: files that a run wrote itself are already in order and hide what placing
-// the blocks costs the reader. The lines before the first block stay first.
+// "shuffle" puts the blocks of each of the nine parameter files in DIR (a block: its name line
+// and the lines up to the next one; three as a run writes them, four in the symmetric types) out
+// of the set's order, the same way for the same seed: files that a run wrote itself are already
+// in order and hide what placing the blocks costs the reader. The lines before the first block
+// stay first.
 //
 // Shapes (spread when none is given):
 //   spread     over the nine source directories, names like a_80_walk_03 and i12_look_03
@@ -116,10 +117,9 @@ bool Shuffle(const std::filesystem::path& file, std::mt19937_64* random) {
   size_t first = 0;
   while (first < lines.size() && lines[first][0] != '[') ++first;
   std::vector<std::string> blocks;
-  for (size_t i = first; i < lines.size(); i += 3) {
-    std::string block;
-    for (size_t j = i; j < i + 3 && j < lines.size(); ++j) block += lines[j];
-    blocks.push_back(std::move(block));
+  for (size_t i = first; i < lines.size(); ++i) {
+    if (lines[i][0] == '[') blocks.emplace_back();
+    blocks.back() += lines[i];
   }
   // The last block may lack its empty line: give it one so that no two blocks run together.
   if (!blocks.empty() && blocks.back().back() != '\n') blocks.back() += "\r\n";
