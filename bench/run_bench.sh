@@ -27,7 +27,7 @@
 # OUTPUT   file (default) or pipe: where the builds' standard output goes (a pipe to cat, which
 #          a run may write on a thread of its own)
 # BUILD_DIR where the benchmark builds (default build-bench); RESULTS a file that keeps every
-#          time measured (shape N cores name seconds peak_kb bytes, one line each)
+#          time measured (shape N cores name nanoseconds peak_kb bytes, one line each)
 # EXTRAS=1 also times, on the spread tree with the first build: a warm run (nothing to change),
 #          standard output on a pseudo-terminal, --diff against -n, and --orphans against -n
 set -euo pipefail
