@@ -3,6 +3,13 @@
 // half of them in the parameter files.
 //
 //   make_game_tree DIR N old|new [SHAPE]
+//   make_game_tree DIR shuffle [SEED]
+//
+// "shuffle" puts the blocks of each of the nine parameter files in DIR (a block: its name line
+// and the lines up to the next one; three as a run writes them, four in the symmetric types) out
+// of the set's order, the same way for the same seed: files that a run wrote itself are already
+// in order and hide what placing the blocks costs the reader. The lines before the first block
+// stay first.
 //
 // Shapes (spread when none is given):
 //   spread     over the nine source directories, names like a_80_walk_03 and i12_look_03
@@ -15,7 +22,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +34,9 @@ const char* const kDirectories[9] = {
     "actors/no_sym/d_stand", "actors/symmetry/a_80",    "actors/symmetry/b_50",
     "actors/symmetry/c_lie", "actors/symmetry/d_stand", "actors/sub_anim",
 };
+const char* const kFiles[9] = {"a_Anims.ini",  "b_Anims.ini",  "c_Anims.ini",
+                               "d_Anims.ini",  "as_Anims.ini", "bs_Anims.ini",
+                               "cs_Anims.ini", "ds_Anims.ini", "IdlAnims.ini"};
 const char* const kPrefixes[9] = {"a_80", "b_50",  "c_lie",   "d_stand", "a_80",
                                   "b_50", "c_lie", "d_stand", ""};
 // No word ends in "s": the symmetric directories skip such names.
@@ -83,13 +96,60 @@ std::string Name(Shape shape, size_t type, size_t i) {
   }
 }
 
+// The file's lines with their line ends, the last one possibly without.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t begin = 0;
+  while (begin < text.size()) {
+    const size_t end = text.find('\n', begin);
+    const size_t next = end == std::string::npos ? text.size() : end + 1;
+    lines.push_back(text.substr(begin, next - begin));
+    begin = next;
+  }
+  return lines;
+}
+
+bool Shuffle(const std::filesystem::path& file, std::mt19937_64* random) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return true;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<std::string> lines = Lines(text);
+  size_t first = 0;
+  while (first < lines.size() && lines[first][0] != '[') ++first;
+  std::vector<std::string> blocks;
+  for (size_t i = first; i < lines.size(); ++i) {
+    if (lines[i][0] == '[') blocks.emplace_back();
+    blocks.back() += lines[i];
+  }
+  // The last block may lack its empty line: give it one so that no two blocks run together.
+  if (!blocks.empty() && blocks.back().back() != '\n') blocks.back() += "\r\n";
+  // Fisher-Yates by hand: std::shuffle may differ between standard libraries.
+  for (size_t i = blocks.size(); i > 1; --i) std::swap(blocks[i - 1], blocks[(*random)() % i]);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  for (size_t i = 0; i < first; ++i) out << lines[i];
+  for (const std::string& block : blocks) out << block;
+  return static_cast<bool>(out.flush());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if ((argc == 3 || argc == 4) && std::string(argv[2]) == "shuffle") {
+    std::mt19937_64 random(argc == 4 ? std::strtoull(argv[3], nullptr, 10) : 24);
+    for (const char* file : kFiles) {
+      if (!Shuffle(std::filesystem::path(argv[1]) / file, &random)) {
+        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], file);
+        return 1;
+      }
+    }
+    return 0;
+  }
   Shape shape = Shape::kSpread;
   if ((argc != 4 && argc != 5) || (argc == 5 && !ParseShape(argv[4], &shape))) {
-    std::fprintf(stderr, "usage: %s DIR N old|new [spread|long|realistic|onedir|capidle|block]\n",
-                 argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s DIR N old|new [spread|long|realistic|onedir|capidle|block]\n"
+                 "       %s DIR shuffle [SEED]\n",
+                 argv[0], argv[0]);
     return 2;
   }
   const std::filesystem::path root = argv[1];

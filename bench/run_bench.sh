@@ -1,44 +1,63 @@
 #!/usr/bin/env bash
 # The whole-run benchmark. For each shape of tree and each N it makes a game tree of N anims, half
-# of them already in the parameter files, and times AddAnims on it against the one-process floor
-# of the same work (bench/io_floor.cpp: list the nine directories, read the nine files, replace
-# each with as many bytes as the run leaves there, fsync and rename), interleaved run by run. It
-# prints the minimum and the median of each, their ratio, the growth from the previous N, the
-# peak memory against the bytes of the files after the run, and the CPU time (user + system)
-# against the floor's: the run lists directories on threads of its own, and cpu_x shows what of
-# the gain is overlap rather than less work. On the spread tree it also times a
-# warm run where nothing changed (against the same floor) and a run whose standard output is a
-# pseudo-terminal (against the same run to a file, both under script), the terminal's own cost
-# for the same bytes (cat of the run's output to a pseudo-terminal, against the same run to a
-# file), and --diff against -n on the files as the run found them (neither writes them), time
-# and peak memory. On every tree it times --orphans against -n, on the files as the run found
-# them: every block names an anim, so each one is looked up and found.
+# of them already in the parameter files, and times one or more builds of AddAnims on it against
+# two floors of the same work, interleaved run by run and pinned with taskset to 1 and to 4 cores:
+#   io_floor        bench/io_floor.cpp, one thread: list the nine directories, read the nine
+#                   files, replace each with as many bytes as the run leaves there (temporary
+#                   file, fsync, rename, fsync of the directory);
+#   parallel_floor  bench/parallel_floor.cpp, the same calls with the nine types overlapped on
+#                   threads (listing, reading, writing the temporary file), renames in order.
+# The files' blocks are shuffled before the new half appears (ORDER=sorted keeps them as a run
+# writes them, in the set's order, which hides what placing them costs the reader).
 #
-#   bench/run_bench.sh [N ...]        (default: 100000 1000000)
+# It prints, for each shape, N, core count and build: the median and minimum time, the median
+# against each floor's median, the growth of the median per decade of N beside the io floor's,
+# the peak memory against the bytes of the nine files after the run, and the median against the
+# first build's. Each build's files after its first run are compared with the first build's.
 #
-# SHAPES (default "spread long realistic onedir capidle block", see bench/make_game_tree.cpp)
-# picks the trees; REPEATS (default 5) the runs of each; BUILD_DIR (default build-bench) where it
-# builds; ADDANIMS (default the build's AddAnims) the binary to time.
+#   bench/run_bench.sh [N ...]        (default: 10000 100000 1000000)
+#
+# SHAPES   trees, default "spread onedir capidle long" (see bench/make_game_tree.cpp)
+# ORDER    shuffled (default) or sorted: the order of the blocks in the files the run finds
+# CORES    core counts to pin to, default "1 4"; FIRST_CPU the first core used (default the last
+#          cores of the machine, away from core 0)
+# REPEATS  interleaved rounds of each, default 3
+# BUILDS   the builds to time, NAME=PATH[:VAR=VALUE...] each (the variables set for that build
+#          only), default "run=" the build's AddAnims; the first one makes the trees
+# OUTPUT   file (default) or pipe: where the builds' standard output goes (a pipe to cat, which
+#          a run may write on a thread of its own)
+# BUILD_DIR where the benchmark builds (default build-bench); RESULTS a file that keeps every
+#          time measured (shape N cores name nanoseconds peak_kb bytes, one line each)
+# EXTRAS=1 also times, on the spread tree with the first build: a warm run (nothing to change),
+#          standard output on a pseudo-terminal, --diff against -n, and --orphans against -n
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-bench}
-repeats=${REPEATS:-5}
-shapes=(${SHAPES:-spread long realistic onedir capidle block})
-if [ $# -gt 0 ]; then sizes=("$@"); else sizes=(100000 1000000); fi
+repeats=${REPEATS:-3}
+shapes=(${SHAPES:-spread onedir capidle long})
+order=${ORDER:-shuffled}
+output=${OUTPUT:-file}
+cores=(${CORES:-1 4})
+if [ $# -gt 0 ]; then sizes=("$@"); else sizes=(10000 100000 1000000); fi
 
 if [ ! -x /usr/bin/time ] || ! command -v script >/dev/null; then
   apt-get update >/dev/null
   DEBIAN_FRONTEND=noninteractive apt-get install -y time bsdutils >/dev/null
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DADDANIMS_BENCH=ON >/dev/null
-cmake --build "$build" --target AddAnims make_game_tree io_floor >/dev/null
-exe=${ADDANIMS:-$build/AddAnims}
+cmake --build "$build" --target AddAnims make_game_tree io_floor parallel_floor >/dev/null
+read -r -a builds <<<"${BUILDS:-run=$build/AddAnims}"
 make_tree=$build/bench/make_game_tree
-floor_exe=$build/bench/io_floor
+
+most=0
+for c in "${cores[@]}"; do if [ "$c" -gt "$most" ]; then most=$c; fi; done
+first_cpu=${FIRST_CPU:-$(($(nproc) > most ? $(nproc) - most : 0))}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/addanims-run-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+results=${RESULTS:-$work/results.txt}
+: >"$results"
 
 files=(a_Anims.ini b_Anims.ini c_Anims.ini d_Anims.ini as_Anims.ini bs_Anims.ini cs_Anims.ini
        ds_Anims.ini IdlAnims.ini)
@@ -51,137 +70,155 @@ restore() {
   done
   sync
 }
-# Runs the command, in the tree, under GNU time; sets elapsed (ns), kb (peak memory) and cpu (user
-# plus system time, ms).
+# Runs the command in the tree on CPUS (a taskset list), under GNU time; sets elapsed (ns) and kb
+# (peak memory).
 timed() {
-  local t0 t1
+  local cpus=$1 t0 t1
+  shift
   t0=$(now)
-  (cd "$tree" && /usr/bin/time -f '%M %U %S' -o "$work/kb.txt" "$@")
+  (cd "$tree" && taskset -c "$cpus" /usr/bin/time -f '%M' -o "$work/kb.txt" "$@")
   t1=$(now)
   elapsed=$((t1 - t0))
-  read -r kb cpu <<<"$(tail -n 1 "$work/kb.txt" | awk '{ printf "%d %d\n", $1, ($2 + $3) * 1000 }')"
+  kb=$(tail -n 1 "$work/kb.txt")
+}
+# The command line of build $1 (NAME=PATH[:VAR=VALUE...]) as words for env.
+command_of() {
+  local spec=${1#*=}
+  local path vars=()
+  path=$(realpath "${spec%%:*}")
+  # env only where there are variables: its exec would be counted against the floors.
+  if [ "$spec" = "$path" ]; then echo "$path"; return; fi
+  IFS=: read -r -a vars <<<"${spec#*:}"
+  echo env "${vars[@]}" "$path"
 }
 sizes_of() { for f in "${files[@]}"; do stat -c %s "$1/$f" 2>/dev/null || echo 0; done; }
-# The minimum and the median of the numbers given.
-min_med() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[1], v[int((NR + 1) / 2)] }'; }
 
-echo "cores: $(nproc); load: $(cut -d' ' -f1-3 /proc/loadavg); $repeats interleaved runs each"
-printf '%-14s %8s %8s %8s %8s %8s %6s %6s %7s %8s %8s %6s %6s\n' shape N run_min run_med \
-  floor_min floor_med ratio r_min growth peak_MB files_MB mem_x cpu_x
-# One line of the table: report SHAPE N GROWTH PEAK_KB BYTES RUN... -- FLOOR... -- RUN_CPU... --
-# FLOOR_CPU... (cpu_x: the median CPU time of the runs against that of the floors)
-report() {
-  local shape=$1 n=$2 growth=$3 peak=$4 bytes=$5
-  shift 5
-  local runs=() floors=() run_cpus=() floor_cpus=()
-  while [ "$1" != -- ]; do runs+=("$1"); shift; done
-  shift
-  while [ "$1" != -- ]; do floors+=("$1"); shift; done
-  shift
-  while [ "$1" != -- ]; do run_cpus+=("$1"); shift; done
-  shift
-  floor_cpus=("$@")
-  read -r rmin rmed <<<"$(min_med "${runs[@]}")"
-  read -r fmin fmed <<<"$(min_med "${floors[@]}")"
-  read -r _ rcpu <<<"$(min_med "${run_cpus[@]}")"
-  read -r _ fcpu <<<"$(min_med "${floor_cpus[@]}")"
-  awk -v s="$shape" -v n="$n" -v rmin="$rmin" -v rmed="$rmed" -v fmin="$fmin" -v fmed="$fmed" \
-    -v g="$growth" -v kb="$peak" -v bytes="$bytes" -v rcpu="$rcpu" -v fcpu="$fcpu" 'BEGIN {
-      printf "%-14s %8d %8.3f %8.3f %8.3f %8.3f %6.2f %6.2f %7s", s, n, rmin / 1e9, rmed / 1e9,
-        fmin / 1e9, fmed / 1e9, rmed / fmed, rmin / fmin, g
-      if (bytes > 0) printf " %8.1f %8.1f %6.2f", kb / 1024, bytes / 1048576, kb * 1024 / bytes
-      else printf " %8s %8s %6s", "-", "-", "-"
-      if (fcpu > 0) printf " %6.2f\n", rcpu / fcpu
-      else printf " %6s\n", "-" }'
-}
+echo "machine: $(nproc) cores; load: $(cut -d' ' -f1-3 /proc/loadavg); $repeats interleaved rounds;" \
+  "files $order; output on a $output; pinned from core $first_cpu"
+for b in "${builds[@]}"; do echo "build ${b%%=*}: $(command_of "$b")"; done
 
 for shape in "${shapes[@]}"; do
-  previous=
   for n in "${sizes[@]}"; do
     tree=$work/tree
     rm -rf "$tree" "$work/before" "$work/after"
     # The old half goes into the parameter files through a first run; then the new half appears.
     "$make_tree" "$tree" "$n" old "$shape"
-    (cd "$tree" && "$exe" >/dev/null)
+    first=($(command_of "${builds[0]}"))
+    (cd "$tree" && "${first[@]}" >/dev/null)
+    if [ "$order" = shuffled ]; then "$make_tree" "$tree" shuffle; fi
     "$make_tree" "$tree" "$n" new "$shape"
     mkdir -p "$work/before" "$work/after"
     for f in "${files[@]}"; do if [ -e "$tree/$f" ]; then cp "$tree/$f" "$work/before/"; fi; done
-
-    runs=() floors=() warm=() warm_floors=() pty=() pty_file=() pty_cat=() dry=() diffs=() peak=0
-    written=
-    dry_kb=0 diff_kb=0 orphans=() orphans_dry=()
-    runs_cpu=() floors_cpu=() warm_cpu=() warm_floors_cpu=() pty_cpu=() pty_file_cpu=()
-    pty_cat_cpu=() dry_cpu=() diffs_cpu=() orphans_cpu=() orphans_dry_cpu=()
-    for _ in $(seq "$repeats"); do
-      restore "$work/before"
-      timed "$exe" >"$work/out.txt"
-      runs+=("$elapsed") runs_cpu+=("$cpu")
-      if [ "$kb" -gt "$peak" ]; then peak=$kb; fi
-      if [ -z "$written" ]; then
-        for f in "${files[@]}"; do cp "$tree/$f" "$work/after/"; done
-        read -r -a written <<<"$(sizes_of "$tree" | tr '\n' ' ')"
-      fi
-      restore "$work/before"
-      timed "$floor_exe" . "${written[@]}"
-      floors+=("$elapsed") floors_cpu+=("$cpu")
-      if [ "$shape" = spread ]; then
-        restore "$work/after"
-        timed "$exe" >/dev/null
-        warm+=("$elapsed") warm_cpu+=("$cpu")
-        restore "$work/after"
-        timed "$floor_exe" . "${written[@]}"
-        warm_floors+=("$elapsed") warm_floors_cpu+=("$cpu")
-        restore "$work/before"
-        timed script -qec "$exe" /dev/null >/dev/null
-        pty+=("$elapsed") pty_cpu+=("$cpu")
-        restore "$work/before"
-        timed script -qec "$exe >$work/out-script.txt" /dev/null >/dev/null
-        pty_file+=("$elapsed") pty_file_cpu+=("$cpu")
-        timed script -qec "cat $work/out.txt" /dev/null >/dev/null
-        pty_cat+=("$elapsed") pty_cat_cpu+=("$cpu")
-        restore "$work/before"
-        timed "$exe" -n >/dev/null
-        dry+=("$elapsed") dry_cpu+=("$cpu")
-        if [ "$kb" -gt "$dry_kb" ]; then dry_kb=$kb; fi
-        timed "$exe" --diff >/dev/null 2>&1
-        diffs+=("$elapsed") diffs_cpu+=("$cpu")
-        if [ "$kb" -gt "$diff_kb" ]; then diff_kb=$kb; fi
-      fi
-      restore "$work/before"
-      timed "$exe" -n >/dev/null
-      orphans_dry+=("$elapsed") orphans_dry_cpu+=("$cpu")
-      timed "$exe" --orphans >/dev/null
-      orphans+=("$elapsed") orphans_cpu+=("$cpu")
-    done
+    (cd "$tree" && "${first[@]}" >/dev/null)
+    for f in "${files[@]}"; do cp "$tree/$f" "$work/after/"; done
+    read -r -a written <<<"$(sizes_of "$tree" | tr '\n' ' ')"
     bytes=$(cat "$work/after"/*.ini | wc -c)
-    growth=-
-    read -r _ median <<<"$(min_med "${runs[@]}")"
-    if [ -n "$previous" ]; then growth=$(awk -v a="$median" -v b="$previous" 'BEGIN { printf "%.1fx", a / b }'); fi
-    previous=$median
-    report "$shape" "$n" "$growth" "$peak" "$bytes" "${runs[@]}" -- "${floors[@]}" -- \
-      "${runs_cpu[@]}" -- "${floors_cpu[@]}"
-    if [ "$shape" = spread ]; then
-      report spread-warm "$n" - 0 0 "${warm[@]}" -- "${warm_floors[@]}" -- \
-        "${warm_cpu[@]}" -- "${warm_floors_cpu[@]}"
-      report spread-pty "$n" - 0 0 "${pty[@]}" -- "${pty_file[@]}" -- \
-        "${pty_cpu[@]}" -- "${pty_file_cpu[@]}"
-      report spread-ttycat "$n" - 0 0 "${pty_cat[@]}" -- "${pty_file[@]}" -- \
-        "${pty_cat_cpu[@]}" -- "${pty_file_cpu[@]}"
-      report spread-diff "$n" - 0 0 "${diffs[@]}" -- "${dry[@]}" -- \
-        "${diffs_cpu[@]}" -- "${dry_cpu[@]}"
-      awk -v n="$n" -v a="$dry_kb" -v b="$diff_kb" 'BEGIN {
-        printf "%-14s %8d peak memory: -n %.1f MB, --diff %.1f MB, %.2fx\n", "spread-diff", n,
-          a / 1024, b / 1024, b / a }'
+
+    for round in $(seq "$repeats"); do
+      for c in "${cores[@]}"; do
+        cpus=$first_cpu-$((first_cpu + c - 1))
+        restore "$work/before"
+        timed "$cpus" "$build/bench/io_floor" . "${written[@]}"
+        echo "$shape $n $c io_floor $elapsed $kb $bytes" >>"$results"
+        restore "$work/before"
+        timed "$cpus" "$build/bench/parallel_floor" . "${written[@]}"
+        echo "$shape $n $c parallel_floor $elapsed $kb $bytes" >>"$results"
+        for b in "${builds[@]}"; do
+          restore "$work/before"
+          if [ "$output" = pipe ]; then
+            timed "$cpus" $(command_of "$b") > >(cat >/dev/null)
+          else
+            timed "$cpus" $(command_of "$b") >"$work/out.txt"
+          fi
+          echo "$shape $n $c ${b%%=*} $elapsed $kb $bytes" >>"$results"
+          if [ "$round" = 1 ] && [ "$c" = "${cores[0]}" ]; then
+            for f in "${files[@]}"; do
+              cmp -s "$tree/$f" "$work/after/$f" || echo "build ${b%%=*}: $f differs ($shape $n)"
+            done
+          fi
+        done
+      done
+    done
+
+    if [ "${EXTRAS:-0}" = 1 ] && [ "$shape" = spread ]; then
+      cpus=$first_cpu-$((first_cpu + most - 1))
+      run() { timed "$cpus" "${first[@]}" "$@"; }
+      for _ in $(seq "$repeats"); do
+        restore "$work/after"
+        run >/dev/null
+        echo "spread-warm $n $most ${builds[0]%%=*} $elapsed $kb 0" >>"$results"
+        restore "$work/after"
+        timed "$cpus" "$build/bench/io_floor" . "${written[@]}"
+        echo "spread-warm $n $most io_floor $elapsed $kb 0" >>"$results"
+        restore "$work/before"
+        timed "$cpus" script -qec "${first[*]}" /dev/null >/dev/null
+        echo "spread-pty $n $most terminal $elapsed $kb 0" >>"$results"
+        restore "$work/before"
+        timed "$cpus" script -qec "${first[*]} >$work/out-script.txt" /dev/null >/dev/null
+        echo "spread-pty $n $most file $elapsed $kb 0" >>"$results"
+        restore "$work/before"
+        run -n >/dev/null
+        echo "spread-diff $n $most -n $elapsed $kb 0" >>"$results"
+        run --diff >/dev/null 2>&1
+        echo "spread-diff $n $most --diff $elapsed $kb 0" >>"$results"
+        run --orphans >/dev/null
+        echo "spread-orphans $n $most --orphans $elapsed $kb 0" >>"$results"
+      done
     fi
-    report "$shape-orph" "$n" - 0 0 "${orphans[@]}" -- "${orphans_dry[@]}" -- \
-      "${orphans_cpu[@]}" -- "${orphans_dry_cpu[@]}"
   done
 done
-echo "floor: bench/io_floor; spread-warm: a second run over the files as the first left them;"
-echo "spread-pty: standard output to a pseudo-terminal against a file, both under script -qec"
-echo "spread-ttycat: cat of the run's standard output to a pseudo-terminal (the terminal's own"
-echo "  cost for those bytes) against the run to a file, both under script -qec"
-echo "spread-diff: --diff (its columns run_*) against -n (its columns floor_*), same files"
-echo "<shape>-orph: --orphans (its columns run_*) against -n (its columns floor_*), same files"
-echo "cpu_x: the median user + system time of the run against that of the floor (GNU time)"
+
+# The table: medians and minimums from the results, ratios to the floors and to the first build of
+# the same shape, N and cores, and growth to the previous N of the same row.
+awk -v first="${builds[0]%%=*}" '
+  { key = $1 " " $2 " " $3 " " $4; t[key] = t[key] " " $5 / 1e9
+    if ($6 > peak[key]) peak[key] = $6; bytes[key] = $7
+    if (!(key in seen)) { seen[key] = 1; keys[++nk] = key } }
+  function median(list,   v, k, i, j, x) {
+    k = split(list, v, " ")
+    for (i = 2; i <= k; ++i) { x = v[i]; for (j = i - 1; j >= 1 && v[j] > x; --j) v[j + 1] = v[j]; v[j + 1] = x }
+    low = v[1]
+    return k % 2 ? v[(k + 1) / 2] : (v[k / 2] + v[k / 2 + 1]) / 2
+  }
+  END {
+    for (i = 1; i <= nk; ++i) { med[keys[i]] = median(t[keys[i]]); lowest[keys[i]] = low }
+    printf "%-14s %8s %3s %-15s %8s %8s %6s %6s %6s %6s %7s %8s %8s %6s\n", "shape", "N", "cpu",
+      "build", "median", "min", "x_io", "x_par", "x_" first, "decade", "io_dec", "peak_MB",
+      "files_MB", "mem_x"
+    for (i = 1; i <= nk; ++i) {
+      split(keys[i], f, " ")
+      base = f[1] " " f[2] " " f[3]
+      io = base " io_floor"; par = base " parallel_floor"; ref = base " " first
+      growth = "-"; io_growth = "-"
+      for (j = 1; j <= nk; ++j) {
+        split(keys[j], g, " ")
+        if (g[1] == f[1] && g[3] == f[3] && g[4] == f[4] && g[2] < f[2] && g[2] > best[i]) {
+          best[i] = g[2]; prev = keys[j]
+        }
+      }
+      if (best[i] > 0) {
+        decades = log(f[2] / best[i]) / log(10)
+        growth = sprintf("%.1fx", (med[keys[i]] / med[prev]) ^ (1 / decades))
+        previo = f[1] " " best[i] " " f[3] " io_floor"
+        if (previo in med && io in med) io_growth = sprintf("%.1fx", (med[io] / med[previo]) ^ (1 / decades))
+      }
+      printf "%-14s %8d %3d %-15s %8.3f %8.3f", f[1], f[2], f[3], f[4], med[keys[i]], lowest[keys[i]]
+      printf " %6s", io in med && io != keys[i] ? sprintf("%.2f", med[keys[i]] / med[io]) : "-"
+      printf " %6s", par in med && par != keys[i] ? sprintf("%.2f", med[keys[i]] / med[par]) : "-"
+      printf " %6s", ref in med && ref != keys[i] && f[4] !~ /_floor$/ ? sprintf("%.2f", med[keys[i]] / med[ref]) : "-"
+      printf " %6s %7s", growth, io_growth
+      if (bytes[keys[i]] > 0 && f[4] !~ /_floor$/)
+        printf " %8.1f %8.1f %6.2f\n", peak[keys[i]] / 1024, bytes[keys[i]] / 1048576,
+          peak[keys[i]] * 1024 / bytes[keys[i]]
+      else printf " %8s %8s %6s\n", "-", "-", "-"
+    }
+  }' "$results"
+echo "x_io, x_par: the median against that of io_floor, parallel_floor (same shape, N, cores);"
+echo "x_${builds[0]%%=*}: against the first build's; decade: the median's growth per tenfold N;"
+echo "io_dec: io_floor's; mem_x: peak memory (GNU time) against the nine files' bytes after the run"
+if [ "${EXTRAS:-0}" = 1 ]; then
+  echo "spread-warm: a second run over the files as the first left them, beside io_floor;"
+  echo "spread-pty: standard output on a pseudo-terminal and on a file, both under script -qec;"
+  echo "spread-diff: --diff and -n on the files as the run found them; spread-orphans: --orphans"
+fi
 rm -rf "$work/tree"
