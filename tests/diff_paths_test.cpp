@@ -18,16 +18,8 @@
 
 namespace {
 
-using testing_support::MakeDirs;
-using testing_support::RunTool;
-using testing_support::ScopedTempDir;
-using testing_support::SnapshotFiles;
-using testing_support::ToolResult;
-using testing_support::Touch;
-using testing_support::WriteFileBytes;
+using namespace testing_support;
 
-using Args = std::vector<std::string>;
-using Files = std::map<std::string, std::string>;
 namespace fs = std::filesystem;
 
 // The files but the configuration, which may hold the tree's own absolute path.

@@ -18,13 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::ReadFileBytes;
-using testing_support::RunOptions;
-using testing_support::RunTool;
-using testing_support::ScopedTempDir;
-using testing_support::ToolResult;
-using testing_support::Touch;
-using testing_support::WriteFileBytes;
+using namespace testing_support;
 
 TEST(IntegrityTest, OutOfMemoryIsReportedAndKeepsTheFiles) {
   ScopedTempDir dir;

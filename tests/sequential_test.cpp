@@ -14,13 +14,7 @@
 
 namespace {
 
-using testing_support::RunOptions;
-using testing_support::RunTool;
-using testing_support::ScopedTempDir;
-using testing_support::SnapshotFiles;
-using testing_support::ToolResult;
-using testing_support::Touch;
-using testing_support::WriteFileBytes;
+using namespace testing_support;
 
 class TreeMaker {
  public:
@@ -34,7 +28,7 @@ class TreeMaker {
       std::vector<std::string> ids;
       for (size_t n = Pick(Pick(4) == 0 ? 80 : 12); n > 0; --n) ids.push_back(Id(type));
       for (const std::string& id : ids)
-        Touch(game / (std::string(testing_support::kSourceDirectories[type]) + "/" + id + ".anm"));
+        Touch(game / (std::string(kSourceDirectories[type]) + "/" + id + ".anm"));
       if (Pick(5) == 0) continue;  // no parameter file
       std::string file = Pick(6) == 0 ? "\xEF\xBB\xBF" : "";
       if (Pick(2) == 0) file += "//made by hand\r\n";
@@ -44,7 +38,7 @@ class TreeMaker {
             !ids.empty() && Pick(2) == 0 ? Recased(ids[Pick(ids.size())]) : Id(type);
         file += "[" + id + "]\r\n" + Lines() + "\r\n";
       }
-      WriteFileBytes(game / testing_support::kParameterFiles[type], file);
+      WriteFileBytes(game / kParameterFiles[type], file);
     }
   }
 

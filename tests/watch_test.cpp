@@ -21,16 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::MakeDirs;
-using testing_support::ReadFileBytes;
-using testing_support::RunTool;
-using testing_support::ScopedTempDir;
-using testing_support::SnapshotFiles;
-using testing_support::StraceWorks;
-using testing_support::ToolResult;
-using testing_support::Touch;
-using testing_support::WriteFileBytes;
-using Files = std::map<std::string, std::string>;
+using namespace testing_support;
 
 // Generous: a loaded CI machine may take seconds where a desk takes milliseconds.
 constexpr auto kPatience = std::chrono::seconds(60);

@@ -20,13 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::MakeDirs;
-using testing_support::ReadFileBytes;
-using testing_support::RunTool;
-using testing_support::ScopedTempDir;
-using testing_support::SnapshotFiles;
-using testing_support::Touch;
-using testing_support::WriteFileBytes;
+using namespace testing_support;
 
 constexpr auto kPatience = std::chrono::seconds(90);
 
