@@ -78,13 +78,6 @@ TEST(TextFileTest, TellsMissingFromUnreadable) {
   EXPECT_EQ("x\n", text);
 }
 
-bool LeftoverTemporaryFiles(const std::string& dir) {
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (entry.path().filename().string().rfind(".AddAnims-", 0) == 0) return true;
-  }
-  return false;
-}
-
 // Permission bits and symbolic links as tests can make them exist on Linux only.
 #ifndef _WIN32
 TEST(TextFileTest, WritesAtomicallyKeepingModeAndLinks) {
@@ -107,7 +100,7 @@ TEST(TextFileTest, WritesAtomicallyKeepingModeAndLinks) {
   umask(mask);
   ASSERT_EQ(0, stat("fresh.ini", &st));
   EXPECT_EQ(0644u, st.st_mode & 07777);
-  EXPECT_FALSE(LeftoverTemporaryFiles(dir.path()));
+  EXPECT_FALSE(testing_support::HasTemporaryFile(dir.path()));
 }
 #endif
 
@@ -129,7 +122,7 @@ TEST(TextFileTest, RefusesBeforeTouchingAnything) {
   EXPECT_EQ(WriteStatus::kOk, disk.CheckWritable("plain"));
   EXPECT_EQ(WriteStatus::kOk, disk.CheckWritable("new.ini"));
   EXPECT_EQ("<missing>", ReadFileBytes("new.ini"));
-  EXPECT_FALSE(LeftoverTemporaryFiles(dir.path()));
+  EXPECT_FALSE(testing_support::HasTemporaryFile(dir.path()));
 }
 
 }  // namespace

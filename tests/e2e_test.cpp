@@ -479,8 +479,7 @@ TEST(EndToEndTest, AWriteThatFailsMidwayKeepsTheOldFile) {
     EXPECT_EQ(old, ReadFileBytes(dir / "a_Anims.ini"));
     // The run went on after the failed write.
     EXPECT_EQ("\r\n[k1_x]\r\n//new anim\r\n\r\n", ReadFileBytes(dir / "IdlAnims.ini"));
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-      EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".AddAnims-"));
+    EXPECT_FALSE(HasTemporaryFile(dir.path()));
   }
 }
 #endif

@@ -30,13 +30,6 @@ class HeldOpen {
   HANDLE handle;
 };
 
-bool LeftoverTemporaryFiles(const std::string& dir) {
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (entry.path().filename().string().rfind(".AddAnims-", 0) == 0) return true;
-  }
-  return false;
-}
-
 TEST(WindowsEndToEndTest, AFileLockedAgainstReadingFailsTheRunAndTouchesNothing) {
   ScopedTempDir dir;
   Touch(dir / "actors/no_sym/a_80/a_80_x.anm");
@@ -82,7 +75,7 @@ TEST(WindowsEndToEndTest, AFileThatCannotBeReplacedIsReportedAndKept) {
         << result.out;
     EXPECT_EQ(255, result.status);  // the run goes on, and then fails
     EXPECT_EQ("[d_y]\r\n\r\n", ReadFileBytes(dir / "d_Anims.ini"));
-    EXPECT_FALSE(LeftoverTemporaryFiles(dir.path()));
+    EXPECT_FALSE(testing_support::HasTemporaryFile(dir.path()));
   }
 }
 

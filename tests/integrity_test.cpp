@@ -41,8 +41,7 @@ TEST(IntegrityTest, OutOfMemoryIsReportedAndKeepsTheFiles) {
   EXPECT_EQ("AddAnims: out of memory\n", result.err);
   EXPECT_EQ(255, result.status);
   EXPECT_EQ(big, ReadFileBytes(dir / "a_Anims.ini"));
-  for (const auto& entry : fs::directory_iterator(dir.path()))
-    EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".AddAnims-"));
+  EXPECT_FALSE(HasTemporaryFile(dir.path()));
 }
 
 // A shared drop: a sticky directory that anyone may write, holding root's a_Anims.ini that anyone

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -101,5 +102,21 @@ bool ApplyPatch(const std::string& dir, const std::string& diff) {
 ScopedWorkDir::ScopedWorkDir() : previous(fs::current_path().string()) { fs::current_path(path()); }
 
 ScopedWorkDir::~ScopedWorkDir() { fs::current_path(previous); }
+
+bool HasTemporaryFile(const std::string& root) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (entry.path().filename().string().find(".AddAnims-") != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds patience) {
+  const auto end = std::chrono::steady_clock::now() + patience;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
 
 }  // namespace testing_support

@@ -1,6 +1,8 @@
 // Helpers shared by the tests: a scoped temporary directory, whole-file access, running the tool.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,6 +48,12 @@ std::string ReadFileBytes(const std::string& path);
 // Creates an empty file, and the directories above it.
 void Touch(const std::string& path);
 void MakeDirs(const std::string& path);
+
+// True when a temporary file of the tool's (".AddAnims-...") is left anywhere below root.
+bool HasTemporaryFile(const std::string& root);
+
+// True once done() holds, polled every 20 ms; false when patience ran out first.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds patience);
 
 // Every regular file below root, by its path relative to root ("/" separates), with its bytes.
 Files SnapshotFiles(const std::string& root);

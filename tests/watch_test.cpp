@@ -28,12 +28,7 @@ constexpr auto kPatience = std::chrono::seconds(60);
 
 // True once done() holds, false when kPatience ran out first.
 bool WaitUntil(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + kPatience;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
+  return testing_support::WaitUntil(done, kPatience);
 }
 
 // The tool started with --watch in dir, its output in files of scratch; killed when it goes out
@@ -130,14 +125,6 @@ void Export(const std::string& game) {
   Touch(game + "/actors/sub_anim/k1_wave.anm");
   MakeDirs(game + "/actors/symmetry/c_lie");
   Touch(game + "/actors/symmetry/c_lie/c_lie_sleep.anm");
-}
-
-bool HasTemporaryFile(const std::string& root) {
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind(".AddAnims-", 0) == 0) return true;
-  }
-  return false;
 }
 
 bool Holds(const std::string& path, const std::string& text) {

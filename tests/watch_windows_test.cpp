@@ -25,12 +25,7 @@ using namespace testing_support;
 constexpr auto kPatience = std::chrono::seconds(90);
 
 bool WaitUntil(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + kPatience;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
+  return testing_support::WaitUntil(done, kPatience);
 }
 
 bool UnderWine() {
@@ -143,8 +138,7 @@ TEST_P(WindowsWatchTest, AnExportReachesTheFilesAsAPlainRunWritesThem) {
   ASSERT_EQ(0, RunTool(plain).status);
   EXPECT_EQ(0, watcher.Stop()) << watcher.Err();
   EXPECT_EQ(SnapshotFiles(plain), SnapshotFiles(game));
-  for (const auto& entry : fs::recursive_directory_iterator(game))
-    EXPECT_NE(0u, entry.path().filename().string().rfind(".AddAnims-", 0)) << entry.path();
+  EXPECT_FALSE(HasTemporaryFile(game));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, WindowsWatchTest,
