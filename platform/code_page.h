@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -14,6 +15,8 @@ namespace platform {
 bool IsLeadByte(char c);
 // True when the ANSI code page has two-byte characters at all.
 bool HasLeadBytes();
+// A held name in UTF-16, as the "A" functions read it: the ANSI code page.
+std::wstring Wide(const std::string& text);
 #else
 inline bool IsLeadByte(char) { return false; }
 inline constexpr bool HasLeadBytes() { return false; }

@@ -34,4 +34,13 @@ bool IsLeadByte(char c) { return Table().lead[static_cast<unsigned char>(c)]; }
 
 bool HasLeadBytes() { return Table().any; }
 
+std::wstring Wide(const std::string& text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<size_t>(n), L'\0');
+  if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), n);
+  return wide;
+}
+
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/code_page.h"
 #include "platform/dir_watch.h"
 
 namespace platform {
@@ -37,15 +38,6 @@ int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
-}
-
-std::wstring Wide(const std::string& text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<size_t>(n), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), n);
-  return wide;
 }
 
 std::string Narrow(const wchar_t* text, size_t length) {

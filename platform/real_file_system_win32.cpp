@@ -72,16 +72,6 @@ bool IsMissingError(DWORD error) {
 // The system cuts a name at its first NUL byte, which would lead to a file that nobody named.
 bool HasNul(const std::string& path) { return path.find('\0') != std::string::npos; }
 
-// A held name in UTF-16, as the "A" functions read it: the ANSI code page.
-std::wstring Wide(const std::string& text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<size_t>(n), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), n);
-  return wide;
-}
-
 // A name of the system in the ANSI code page. A character that the code page lacks becomes the
 // control byte SUB (0x1a), not the "?" or the best fit ("a" for "ā") of the "A" functions: such a
 // name leads to no file, and two of them would fold into one id. A name with a control byte is
