@@ -53,9 +53,7 @@ HeldRun RunHeld(const std::string& dir, const std::string& scratch,
   const std::string traceFile = scratch + "/trace";
   const std::string outFile = scratch + "/out";
   // LeakSanitizer cannot work under ptrace; a sanitized build leaves leaks to its other runs.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string asanOptions =
-      (asan != nullptr ? asan + std::string(":") : "") + "detect_leaks=0";
+  const std::string asanOptions = AsanOptionsUnderTrace();
   const pid_t strace = fork();
   if (strace == 0) {
     setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
@@ -110,9 +108,7 @@ HeldRun RunHeldAtRename(const std::string& dir, const std::string& scratch,
   const std::string exe = fs::absolute(std::getenv("ADDANIMS_EXE")).string();
   const std::string traceFile = scratch + "/trace";
   const std::string outFile = scratch + "/out";
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string asanOptions =
-      (asan != nullptr ? asan + std::string(":") : "") + "detect_leaks=0";
+  const std::string asanOptions = AsanOptionsUnderTrace();
   HeldRun run;
   const pid_t tool = fork();
   if (tool == 0) {

@@ -103,6 +103,11 @@ ScopedWorkDir::ScopedWorkDir() : previous(fs::current_path().string()) { fs::cur
 
 ScopedWorkDir::~ScopedWorkDir() { fs::current_path(previous); }
 
+std::string AsanOptionsUnderTrace() {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return (asan != nullptr ? asan + std::string(":") : "") + "detect_leaks=0";
+}
+
 bool HasTemporaryFile(const std::string& root) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     if (entry.path().filename().string().find(".AddAnims-") != std::string::npos) return true;

@@ -93,6 +93,10 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args 
 // Hands dir and everything below it to the user that an unprivileged run uses.
 void GiveToUnprivileged(const std::string& dir);
 
+// ASAN_OPTIONS for a run under ptrace, where LeakSanitizer cannot work: the caller's options, with
+// leak detection off.
+std::string AsanOptionsUnderTrace();
+
 // True when strace is there and may trace here, for the tests that hold or refuse the run with it.
 bool StraceWorks();
 

@@ -44,10 +44,7 @@ class Watcher {
     argv.push_back(exe);
     argv.push_back("--watch");
     argv.insert(argv.end(), args.begin(), args.end());
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    // LeakSanitizer cannot work under ptrace.
-    const std::string asanOptions =
-        (asan != nullptr ? asan + std::string(":") : "") + "detect_leaks=0";
+    const std::string asanOptions = AsanOptionsUnderTrace();
     pid = fork();
     if (pid == 0) {
       if (wrapped) setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
@@ -285,9 +282,7 @@ class HeldWatcher {
   HeldWatcher(const std::string& dir, const std::string& scratch)
       : traceFile(scratch + "/trace"), errFile(scratch + "/err") {
     const std::string exe = fs::absolute(std::getenv("ADDANIMS_EXE")).string();
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string asanOptions =
-        (asan != nullptr ? asan + std::string(":") : "") + "detect_leaks=0";
+    const std::string asanOptions = AsanOptionsUnderTrace();
     strace = fork();
     if (strace == 0) {
       setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
