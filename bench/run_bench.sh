@@ -83,12 +83,12 @@ timed() {
 }
 # The command line of build $1 (NAME=PATH[:VAR=VALUE...]) as words for env.
 command_of() {
-  local spec=${1#*=}
+  local given=${1#*=}
   local path vars=()
-  path=$(realpath "${spec%%:*}")
+  path=$(realpath "${given%%:*}")
   # env only where there are variables: its exec would be counted against the floors.
-  if [ "$spec" = "$path" ]; then echo "$path"; return; fi
-  IFS=: read -r -a vars <<<"${spec#*:}"
+  if [ "$given" = "$path" ]; then echo "$path"; return; fi
+  IFS=: read -r -a vars <<<"${given#*:}"
   echo env "${vars[@]}" "$path"
 }
 sizes_of() { for f in "${files[@]}"; do stat -c %s "$1/$f" 2>/dev/null || echo 0; done; }
