@@ -87,55 +87,57 @@ TEST(PipedOutputTest, AReaderThatGoesAwayChangesNothingTheRunDoes) {
   }
 }
 
-// Every write of standard output fails (ENOSPC): what the run says is lost, what it does is not.
-// Where standard output is the product (a list, a diff, the help, the version), the run still does
-// all of its work, then says why on standard error and fails.
-TEST(PipedOutputTest, AnOutputThatRefusesEveryWriteChangesNothingTheRunDoes) {
-  const std::string failed = "AddAnims: write error on standard output: No space left on device\n";
-  struct Case {
-    Args args;
-    bool product;
-  } cases[] = {{{}, false},        {{"-q"}, false},    {{"-l"}, true},       {{"-n", "-l"}, true},
-               {{"--diff"}, true}, {{"--help"}, true}, {{"--version"}, true}};
-  for (const Case& c : cases) {
+// A run whose standard output fails: argument lists, and whether standard output is their
+// product.
+struct OutputCase {
+  Args args;
+  bool product;
+};
+
+// What the run does is not lost with its output: the same files as a run to a file. Where
+// standard output is the product (a list, a diff, the help, the version), the run still does all
+// of its work, then says why on standard error (failed) and fails.
+void ExpectOnlyTheProductFails(const std::vector<OutputCase>& cases, const RunOptions& options,
+                               const std::string& failed) {
+  for (const OutputCase& c : cases) {
     SCOPED_TRACE(Shown(c.args));
-    ScopedTempDir toFile, toFull;
+    ScopedTempDir toFile, toFailing;
     MakeBigGame(toFile.path());
-    MakeBigGame(toFull.path());
+    MakeBigGame(toFailing.path());
     const ToolResult reference = RunTool(toFile.path(), c.args);
     ASSERT_EQ(0, reference.status);
-    RunOptions options;
-    options.fullOutput = true;
-    const ToolResult result = RunTool(toFull.path(), c.args, options);
+    const ToolResult result = RunTool(toFailing.path(), c.args, options);
     EXPECT_EQ(c.product ? 255 : 0, result.status);
     EXPECT_EQ(reference.err + (c.product ? failed : ""), result.err);
-    EXPECT_EQ("", result.rawOut);
-    EXPECT_TRUE(SnapshotFiles(toFull.path()) == SnapshotFiles(toFile.path()));
+    if (options.fullOutput) {
+      EXPECT_EQ("", result.rawOut);
+    }
+    EXPECT_TRUE(SnapshotFiles(toFailing.path()) == SnapshotFiles(toFile.path()));
   }
+}
+
+// Every write of standard output fails (ENOSPC).
+TEST(PipedOutputTest, AnOutputThatRefusesEveryWriteChangesNothingTheRunDoes) {
+  RunOptions options;
+  options.fullOutput = true;
+  ExpectOnlyTheProductFails({{{}, false},
+                             {{"-q"}, false},
+                             {{"-l"}, true},
+                             {{"-n", "-l"}, true},
+                             {{"--diff"}, true},
+                             {{"--help"}, true},
+                             {{"--version"}, true}},
+                            options,
+                            "AddAnims: write error on standard output: No space left on device\n");
 }
 
 // A reader that closes the pipe at once: the same, with the system's reason for it.
 TEST(PipedOutputTest, AClosedPipeFailsTheRunsWhoseProductItIs) {
-  const std::string failed = "AddAnims: write error on standard output: Broken pipe\n";
-  struct Case {
-    Args args;
-    bool product;
-  } cases[] = {
-      {{}, false}, {{"-n"}, false}, {{"-l"}, true}, {{"--diff"}, true}, {{"--help"}, true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(Shown(c.args));
-    ScopedTempDir toFile, toClosed;
-    MakeBigGame(toFile.path());
-    MakeBigGame(toClosed.path());
-    const ToolResult reference = RunTool(toFile.path(), c.args);
-    ASSERT_EQ(0, reference.status);
-    RunOptions options;
-    options.closedOutput = true;
-    const ToolResult result = RunTool(toClosed.path(), c.args, options);
-    EXPECT_EQ(c.product ? 255 : 0, result.status);
-    EXPECT_EQ(reference.err + (c.product ? failed : ""), result.err);
-    EXPECT_TRUE(SnapshotFiles(toClosed.path()) == SnapshotFiles(toFile.path()));
-  }
+  RunOptions options;
+  options.closedOutput = true;
+  ExpectOnlyTheProductFails(
+      {{{}, false}, {{"-n"}, false}, {{"-l"}, true}, {{"--diff"}, true}, {{"--help"}, true}},
+      options, "AddAnims: write error on standard output: Broken pipe\n");
 }
 
 // A diff cut by the file size limit in its first header fails the run instead of passing for whole
