@@ -126,7 +126,7 @@ class FileSystem {
   virtual std::string FinalPath(const std::string& path);
 
   // Why the last ReadFileBytes, CheckWritable or ReplaceFileBytes of the calling thread did not
-  // give kOk, in the system's words ("Is a directory", "Access is denied."), also for a read
+  // give kOk, in the system's words as ErrorText gives them, also for a read
   // that found no file or a directory. Asked right after such a call; empty where the disk
   // cannot tell.
   virtual std::string LastFailure();

@@ -118,7 +118,7 @@ TEST(IntegrityTest, ADirectoryThatCannotBeReadIsAnError) {
 }
 
 // The listing stops on a read error after the directory was opened (strace makes its first
-// getdents64 fail): before, the directory counted as empty, and --prune removed a_80_walk.
+// getdents64 fail): counted as empty, the directory would let --prune remove a_80_walk.
 TEST(IntegrityTest, AListingThatStopsOnAnErrorIsAnError) {
   if (!testing_support::StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
   const std::string exe = fs::absolute(std::getenv("ADDANIMS_EXE")).string();

@@ -117,7 +117,7 @@ TEST(PipelineTest, CheckSettlesAfterARealRun) {
       << check.out;
   Touch(game / "actors/no_sym/a_80/a_80_jump.anm");
   EXPECT_EQ(RunTool(game.path(), {"--check"}).status, 1);
-  // Anything else in an idle file counts as before.
+  // Anything else in an idle file counts as a change.
   ASSERT_EQ(RunTool(game.path()).status, 0);
   const std::string idle = testing_support::ReadFileBytes(game / "IdlAnims.ini");
   WriteFileBytes(game / "IdlAnims.ini", idle + "stray\r\n");
