@@ -8,33 +8,20 @@
 
 namespace platform {
 
-// Text mode on reading: CR LF becomes LF, any other CR stays, a Ctrl-Z byte (26) ends the text.
-std::string DecodeTextMode(std::string_view bytes);
-// DecodeTextMode in the buffer of the bytes.
+// Text mode on reading, in the buffer of the bytes: CR LF becomes LF, any other CR stays, a Ctrl-Z
+// byte (26) ends the text.
 void DecodeTextModeInPlace(std::string& bytes);
 
-// Text mode on writing: every LF becomes CR LF.
-std::string EncodeTextMode(std::string_view text);
-
-// The size of text once EncodeTextMode has turned it into bytes.
+// The size of text in text mode on writing, where every LF becomes CR LF.
 size_t TextModeSize(std::string_view text);
 
-// Appends text to bytes as EncodeTextMode gives it, so that a writer can build its bytes in one
-// buffer without an intermediate text.
-void AppendTextMode(std::string& bytes, std::string_view text);
-
-// Writes text as EncodeTextMode gives it to out, which has room for TextModeSize(text) bytes, and
-// returns the end of what it wrote: for a writer that sizes its buffer first.
+// Writes text in text mode to out, which has room for TextModeSize(text) bytes, and returns the
+// end of what it wrote: for a writer that sizes its buffer first.
 char* PutTextMode(char* out, std::string_view text);
 
 // Reads the whole file at path (a system path, see ResolvePath) in text mode into *text; the
 // stamp as ReadFileBytes gives it.
 ReadStatus ReadTextFile(FileSystem& disk, const std::string& path, std::string* text,
                         FileStamp* stamp = nullptr);
-
-// Replaces the file at path with text in text mode, atomically, if it still is the file of the
-// expected stamp (see ReplaceFileBytes).
-WriteStatus WriteTextFile(FileSystem& disk, const std::string& path, std::string_view text,
-                          const FileStamp* expected = nullptr);
 
 }  // namespace platform
