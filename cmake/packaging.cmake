@@ -120,5 +120,4 @@ set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_checks.cmake)
 
 include(CPack)
 
-include(${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake)
 include(${PROJECT_SOURCE_DIR}/cmake/release_tests.cmake)
