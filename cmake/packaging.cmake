@@ -116,6 +116,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # cpack_checks.cmake stops a package without them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_checks.cmake)
+set(CPACK_ADDANIMS_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_checks.cmake)
 
 include(CPack)
