@@ -12,9 +12,9 @@
 // SameFile, ReadFileBytes, CheckWritable, CanSearch, FindEntries) but must not enter a directory
 // nor replace a file. Every disk the run is given
 // allows those reads beside a FindEntries on another thread: the real disk keeps no state of its
-// own (each listing has its own directory stream or search handle, errno and the last error
-// belong to the thread, the code page's lead bytes are built once), and the dry run's disk and the
-// change list only read their members until a replacement.
+// own (each listing has its own directory stream or search handle, the code page's lead bytes are
+// built once), and the dry run's disk and the change list only read their members until a
+// replacement.
 //
 // Why the result cannot depend on the threads: a listing is a function of its directory alone,
 // and nothing changes any directory until every listing that runs ahead has been taken; the
@@ -27,6 +27,7 @@
 
 #include <memory>
 
+#include "animparams/anim_types.h"
 #include "platform/background.h"
 #include "platform/file_system.h"
 #include "platform/name_list.h"
@@ -51,8 +52,6 @@ class Listings {
 
  private:
   using Listing = platform::Background<platform::NameList>;
-  static constexpr int kStandardTypes = 8;
-  static constexpr int kTypes = 9;
   // How many listings exist at once: the one being scanned and those ahead of it. Each holds its
   // directory's names until its scan is done; four keep the scans from waiting on the disk
   // (bench/README.md has the figures), and peak memory grows by a listing's bytes for each one
@@ -63,7 +62,7 @@ class Listings {
 
   platform::FileSystem& disk;
   bool ahead;
-  std::unique_ptr<Listing> listings[kTypes];
+  std::unique_ptr<Listing> listings[animparams::kSlotCount];
   int taken = 0;  // the standard types taken so far
 };
 

@@ -21,7 +21,7 @@ char* PutTextMode(char* out, std::string_view text);
 
 // Reads the whole file at path (a system path, see ResolvePath) in text mode into *text; the
 // stamp as ReadFileBytes gives it.
-ReadStatus ReadTextFile(FileSystem& disk, const std::string& path, std::string* text,
+ReadResult ReadTextFile(FileSystem& disk, const std::string& path, std::string* text,
                         FileStamp* stamp = nullptr);
 
 }  // namespace platform

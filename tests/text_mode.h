@@ -36,7 +36,7 @@ inline std::string RenderedText(std::string_view bytes) {
 }
 
 // Replaces the file at path with text in text mode (see ReplaceFileBytes).
-inline platform::WriteStatus WriteTextFile(platform::FileSystem& disk, const std::string& path,
+inline platform::WriteResult WriteTextFile(platform::FileSystem& disk, const std::string& path,
                                            std::string_view text,
                                            const platform::FileStamp* expected = nullptr) {
   return disk.ReplaceFileBytes(path, EncodeTextMode(text), expected);
