@@ -10,7 +10,6 @@ file(MAKE_DIRECTORY ${ADDANIMS_INSTALL_RECORDS})
 # First among the install rules (this file is included before any), and, deferred to the end of
 # the top directory, last.
 install(CODE "set(phase begin)
-  set(script \"\${CMAKE_CURRENT_LIST_FILE}\")
   include(\"${PROJECT_SOURCE_DIR}/cmake/install_record.cmake\")")
 function(addanims_record_install)
   install(CODE "set(phase end)

@@ -9,15 +9,16 @@ set -euo pipefail
 build=$(realpath "$1")
 source=$(realpath "$2")
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 # One prefix with folders of its own already, one that the install makes whole.
 shared=$scratch/shared
 fresh=$scratch/fresh/usr
+record() { printf '%s/installed/%s.txt' "$build" "$(printf %s "$1" | md5sum | cut -d' ' -f1)"; }
+# A failing run leaves no record behind for the uninstall target of a real install.
+trap 'rm -rf "$scratch" "$(record "$shared")" "$(record "$fresh")"' EXIT
 mkdir -p "$shared/bin" "$shared/share/doc" "$shared/share/man"
 echo mine >"$shared/bin/other-tool"
 echo mine >"$shared/share/doc/README"
 
-record() { printf '%s/installed/%s.txt' "$build" "$(printf %s "$1" | md5sum | cut -d' ' -f1)"; }
 
 for prefix in "$shared" "$fresh"; do
   cmake --install "$build" --prefix "$prefix" --component Unspecified >/dev/null
