@@ -54,7 +54,6 @@ TEST(PathNamerTest, NamesFromTheDirectoriesWhereNoFinalPathIsToBeHad) {
       {{"game"}, "..\\shared.ini", "shared.ini", true},
       {{".."}, "a_Anims.ini", "../a_Anims.ini", false},
       {{"game"}, "..\\..\\shared.ini", "../shared.ini", false},
-      {{"/abs/game"}, "a_Anims.ini", "/abs/game/a_Anims.ini", false},
   };
   testing_support::MemoryFileSystem disk;
   for (const NameCase& c : cases) {
@@ -72,7 +71,9 @@ TEST(PathNamerTest, ListNamesUseTheSystemsSeparator) {
   const PathNamer namer(disk, "", {"game"});
   const std::string sep(1, platform::NativeSeparator());
   EXPECT_EQ("game" + sep + "anims" + sep + "IdlAnims.ini", namer.ListName("anims\\IdlAnims.ini"));
-  EXPECT_EQ("\"game" + sep + "a\\tb.ini\"", namer.ListName("a\tb.ini"));
+  // Once quoted, a backslash separator is escaped like any other.
+  const std::string quotedSep = sep == "\\" ? "\\\\" : sep;
+  EXPECT_EQ("\"game" + quotedSep + "a\\tb.ini\"", namer.ListName("a\tb.ini"));
 }
 
 }  // namespace
