@@ -69,11 +69,14 @@ inline constexpr char kMissingNumberValue[] = "AddAnims: option '%s' needs a num
 inline constexpr char kNotWithWatch[] = "AddAnims: option '%s' cannot be used with --watch\n";
 inline constexpr char kNeedsWatch[] = "AddAnims: option '%s' needs --watch\n";
 // --watch: its own lines, on standard error.
-inline constexpr char kWatching[] = "Watching 9 directories for new anims; press Ctrl+C to stop.\n";
+// kWatching takes the count of source directories, kWatchFallback the reason and the seconds
+// between two looks of the polling watch.
+inline constexpr char kWatching[] =
+    "Watching %s directories for new anims; press Ctrl+C to stop.\n";
 inline constexpr char kWatchRun[] = "[%s] Run started\n";
 inline constexpr char kWatchRunFailed[] = "[%s] The run failed; waiting for the next change\n";
 inline constexpr char kWatchFallback[] =
-    "AddAnims: cannot watch for changes (%s); looking every 2 seconds instead\n";
+    "AddAnims: cannot watch for changes (%s); looking every %s seconds instead\n";
 // The name and version, then the copyright and the licence, as GNU tools print them.
 inline constexpr char kVersion[] =
     "%s %s\n"
@@ -132,12 +135,6 @@ inline constexpr std::string_view kAfterTypes =
     "their own into it.\n";
 
 // The table's columns: the type, its source directory as "actors/no_sym/a_80", its default file.
-constexpr std::string_view TypeDirectory(const AnimTypeInfo& row) {
-  std::string_view pattern = row.sourcePattern;
-  pattern.remove_prefix(2);  // ".\\"
-  return pattern.substr(0, pattern.rfind('\\'));
-}
-
 // Writes the usage text, with the lines of the options, to out when there is one; returns its size
 // either way.
 constexpr size_t Compose(std::string_view optionLines, char* out) {
@@ -155,7 +152,7 @@ constexpr size_t Compose(std::string_view optionLines, char* out) {
   constexpr size_t kTypeWidth = 6;
   size_t directoryWidth = 0;
   for (const AnimTypeInfo& row : kAnimTypes) {
-    const size_t width = TypeDirectory(row).size() + 2;
+    const size_t width = SourceBelowWork(row).size() + 2;
     if (width > directoryWidth) directoryWidth = width;
   }
   putText(kBeforeOptions);
@@ -169,7 +166,7 @@ constexpr size_t Compose(std::string_view optionLines, char* out) {
   for (const AnimTypeInfo& row : kAnimTypes) {
     put(static_cast<char>('0' + row.type));
     padFrom(1, kTypeWidth);
-    const std::string_view directory = TypeDirectory(row);
+    const std::string_view directory = SourceBelowWork(row);
     for (char c : directory) put(c == '\\' ? '/' : c);
     padFrom(directory.size(), directoryWidth);
     putText(std::string_view(row.defaultFileName).substr(2));
@@ -202,9 +199,8 @@ class Console {
   bool quiet = false;
 };
 
-// Says on standard error why the disk's last call on name failed, when the disk can tell.
-inline void SayWhy(platform::FileSystem& disk, Console& console, std::string_view name) {
-  const std::string reason = disk.LastFailure();
+// Says on standard error why the disk's call on name failed, when the disk could tell.
+inline void SayWhy(Console& console, std::string_view name, std::string_view reason) {
   if (!reason.empty()) console.SayError(kSystemReason, name, reason);
 }
 
