@@ -77,7 +77,9 @@ class Watcher {
       ++runs;
     return runs;
   }
-  bool Watching() const { return Err().find("Watching 9 directories") != std::string::npos; }
+  bool Watching() const {
+    return Err().find("Watching the 9 source directories") != std::string::npos;
+  }
 
   // Sends signal and waits for the end: the exit status, or -1 when it did not end in time or
   // ended by a signal.
@@ -349,7 +351,8 @@ TEST(HeldWatchTest, AStopDuringARunLetsTheRunFinishAndEndsWithZero) {
   EXPECT_EQ(0, watcher.End()) << watcher.Err();
   EXPECT_EQ(SnapshotFiles(plain), SnapshotFiles(game));
   EXPECT_FALSE(HasTemporaryFile(game));
-  EXPECT_EQ(std::string::npos, watcher.Err().find("Watching 9 directories")) << watcher.Err();
+  EXPECT_EQ(std::string::npos, watcher.Err().find("Watching the 9 source directories"))
+      << watcher.Err();
 }
 
 TEST(HeldWatchTest, AnEditRefusedDuringARunIsReadByTheNextOne) {
