@@ -142,7 +142,8 @@ inline constexpr std::string_view kOptions =
     "      --watch            run, then run again after each change of the source\n"
     "                         directories or AddAnims.cfg, until Ctrl+C\n"
     "      --watch-delay MS   with --watch: wait until nothing changed for MS\n"
-    "                         milliseconds before a run (default 500)\n"
+    "                         milliseconds before a run (default 500), and at\n"
+    "                         most 10 seconds after the first change\n"
     "      --poll SECONDS     with --watch: list the directories every SECONDS\n"
     "                         instead of asking the system (for network shares)\n"
     "  -h, --help             print this help and exit\n"
@@ -161,6 +162,7 @@ inline constexpr std::string_view kOptions =
     "  255  a parameter file could not be prepared or written (-n, --check: would not\n"
     "       be written), actors/sub_anim holds no .anm, no source directory is there,\n"
     "       or standard output failed where it carries a diff, a list or the help\n"
+    "       (--watch: also the game directory removed; the watch ends there)\n"
     "\n";
 inline constexpr std::string_view kAfterTypes =
     "In the symmetry directories a name ending in \"s\" is skipped.\n"
