@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/dir_watch.h"
+#include "platform/error_text.h"
 
 namespace platform {
 namespace {
@@ -98,7 +99,7 @@ class InotifyWatch final : public DirWatch {
         return false;
       } else if (errno != ENOENT && errno != ENOTDIR) {
         // There, or perhaps there behind a directory that may not be searched.
-        unwatchable.push_back({dir, strerror(errno)});
+        unwatchable.push_back({dir, ErrorText(errno)});
       }
     }
     // A file that is a link changes where it leads: that directory is watched for its name.
@@ -208,7 +209,7 @@ class InotifyWatch final : public DirWatch {
   // the kernel's memory stopped the watch of dir.
   static bool OutOfWatches(const std::string& dir, std::string* whyNot) {
     if (errno != ENOSPC && errno != ENOMEM) return false;
-    *whyNot = "inotify: " + dir + ": " + strerror(errno);
+    *whyNot = "inotify: " + dir + ": " + ErrorText(errno);
     return true;
   }
 
@@ -263,7 +264,7 @@ std::unique_ptr<DirWatch> NotifyingDirWatch(std::string* whyNot) {
 #if defined(__linux__)
   const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (fd < 0) {
-    *whyNot = std::string("inotify: ") + strerror(errno);
+    *whyNot = "inotify: " + ErrorText(errno);
     return nullptr;
   }
   return std::make_unique<InotifyWatch>(fd);

@@ -374,23 +374,28 @@ TEST(WatchPermissionTest, ADirectoryUnreadableForAMomentIsWatchedAgain) {
       {"actors/symmetry/b_50", "actors/symmetry/b_50/b_50_new.anm", "bs_Anims.ini", "[b_50_new]"},
       {"actors", "actors/no_sym/c_lie/c_lie_new.anm", "c_Anims.ini", "[c_lie_new]"},
   };
+  // True once the watcher said first, and then then.
+  const auto saidThen = [&](const std::string& first, const std::string& then) {
+    const std::string err = watcher.Err();
+    const size_t at = err.find(first);
+    return at != std::string::npos && err.find(then, at + first.size()) != std::string::npos;
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dir);
     const std::string dir = game + "/" + c.dir;
     ASSERT_EQ(0, chmod(dir.c_str(), 0));
     // A change that counts, out of the directory: its run can neither list nor watch it.
     WriteFileBytes(game + "/AddAnims.cfg", config);
-    ASSERT_TRUE(WaitUntil([&] {
-      return watcher.Err().find("AddAnims: cannot watch directory '" + c.dir +
-                                "' (Permission denied); trying again every 2 seconds\n") !=
-             std::string::npos;
-    })) << watcher.Err();
+    const std::string cannot = "AddAnims: cannot watch directory '" + c.dir +
+                               "' (Permission denied); trying again every 2 seconds\n";
+    ASSERT_TRUE(WaitUntil([&] { return saidThen(cannot, "] The run failed"); })) << watcher.Err();
     ASSERT_EQ(0, chmod(dir.c_str(), 0755));
+    // Tried again, watched, and run: it may have changed meanwhile.
+    const std::string again = "AddAnims: watching directory '" + c.dir + "' again\n";
+    ASSERT_TRUE(WaitUntil([&] { return saidThen(again, "] Run done"); })) << watcher.Err();
+    // Only its notifications can bring this one.
     Touch(game + "/" + c.anim);
     ASSERT_TRUE(WaitUntil([&] { return Holds(game + "/" + c.file, c.block); })) << watcher.Err();
-    EXPECT_NE(std::string::npos,
-              watcher.Err().find("AddAnims: watching directory '" + c.dir + "' again\n"))
-        << watcher.Err();
   }
   EXPECT_EQ(0, watcher.Stop(SIGINT)) << watcher.Err();
 }
