@@ -140,7 +140,7 @@ inline constexpr std::string_view kAfterOptions =
     "  255  a parameter file could not be prepared or written (-n, --check: would not\n"
     "       be written), actors/sub_anim holds no .anm, no source directory is there,\n"
     "       or standard output failed where it carries a diff, a list or the help\n"
-    "       (--watch: also the game directory removed; the watch ends there)\n"
+    "       (under --watch it ends the watch, as does removing the game directory)\n"
     "\n";
 inline constexpr std::string_view kAfterTypes =
     "In the symmetry directories a name ending in \"s\" is skipped.\n"
