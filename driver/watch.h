@@ -126,8 +126,9 @@ class WatchLoop {
 };
 
 // --watch on the real disk: enters the options' directories once, then loops as WatchLoop does,
-// each run a normal run of Run, until Ctrl+C or a signal to stop.
-// data carries the diff or the list, where the options ask for one.
+// each run a normal run of Run, until Ctrl+C or a signal to stop. data is standard output, which
+// carries the diff or the list where the options ask for one: a write to it that fails ends the
+// watch.
 int RunWatch(const Options& options, Concurrency concurrency, platform::FileSystem& disk,
              animparams::Console& console, platform::BufferedOutput* data);
 
