@@ -355,10 +355,23 @@ TEST(WatchOutputTest, AReaderGoneEndsTheWatchAtThatRun) {
   }
 }
 
+// True when permissions bind the watcher: the tests run as a user, or as root that may become
+// nobody (not in a user namespace without that user).
+bool PermissionsBind() {
+  if (geteuid() != 0) return true;
+  const pid_t child = fork();
+  if (child == 0)
+    _exit(setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0 ? 0 : 1);
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
 // A directory that cannot be read for a moment: the watch says that it cannot watch it, tries
 // again, and once it can be read watches it and runs; the same for actors/, above every source
 // directory. As a user that permissions bind (nobody, when the tests run as root).
 TEST(WatchPermissionTest, ADirectoryUnreadableForAMomentIsWatchedAgain) {
+  if (!PermissionsBind()) GTEST_SKIP() << "root may not become another user here";
   ScopedTempDir scratch;
   const std::string game = scratch / "game";
   const std::string config = "[IdlAnims.ini file]\r\n.\\anims\\IdlAnims.ini\r\n";
