@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "animparams/anim_params_file.h"
+#include "animparams/anim_text.h"
 #include "animparams/anim_types.h"
 #include "driver/run.h"
 #include "platform/paths.h"
@@ -14,11 +15,10 @@ WatchClock::~WatchClock() = default;
 
 namespace {
 
+// As the sets lower ids: in a double-byte code page a trail byte keeps its case.
 std::string Lower(std::string_view name) {
   std::string lower(name);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  animparams::LowerInPlace(lower);
   return lower;
 }
 

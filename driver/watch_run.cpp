@@ -1,4 +1,3 @@
-#include <chrono>
 #include <ctime>
 #include <utility>
 
@@ -28,11 +27,7 @@ class RunWrites final : public platform::PassingFileSystem {
 
 class SystemClock final : public WatchClock {
  public:
-  int64_t NowMs() override {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  }
+  int64_t NowMs() override { return platform::NowMs(); }
   std::string Timestamp() override {
     const std::time_t now = std::time(nullptr);
     char text[32] = "";
