@@ -73,16 +73,14 @@ WatchedTree::Counts WatchedTree::Classify(const platform::DirEntry& change) cons
   return Counts::kStructure;
 }
 
-WatchLoop::WatchLoop(std::unique_ptr<platform::DirWatch> notifications, DirWatchMaker polling,
-                     WatchClock& time, Resolver resolver, animparams::Console& messages,
-                     int quietTimeMs, std::function<RunOutcome()> runner)
-    : source(std::move(notifications)),
-      fallback(std::move(polling)),
-      clock(time),
-      resolve(std::move(resolver)),
-      console(messages),
-      quietMs(quietTimeMs),
-      run(std::move(runner)),
+WatchLoop::WatchLoop(Parts parts)
+    : source(std::move(parts.source)),
+      fallback(std::move(parts.fallback)),
+      clock(parts.clock),
+      resolve(std::move(parts.resolve)),
+      console(parts.console),
+      quietMs(parts.quietMs),
+      run(std::move(parts.run)),
       tree(resolve) {}
 
 void WatchLoop::Arm() {

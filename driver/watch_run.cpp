@@ -39,10 +39,11 @@ class SystemClock final : public WatchClock {
 
 }  // namespace
 
-int RunWatch(const Options& options, Concurrency concurrency, platform::FileSystem& disk,
-             animparams::Console& console, platform::Output* data) {
-  const std::optional<std::string> start = EnterOptionDirectories(options, disk, console);
-  if (!start) return kExitUsage;
+int RunWatch(RunContext context) {
+  if (!EnterOptionDirectories(&context)) return kExitUsage;
+  const Options& options = context.options;
+  platform::FileSystem& disk = context.disk;
+  animparams::Console& console = context.console;
   platform::CatchStopRequests();
   std::unique_ptr<platform::DirWatch> source;
   if (options.pollSeconds > 0) {
@@ -56,20 +57,20 @@ int RunWatch(const Options& options, Concurrency concurrency, platform::FileSyst
     }
   }
   SystemClock clock;
+  const auto polling = [&disk] { return platform::PollingDirWatch(disk, kFallbackPollMs); };
+  const auto resolve = [&disk](const std::string& held) { return disk.ResolvePath(held); };
+  const auto runOnce = [&] {
+    RunWrites runDisk(disk);
+    RunOutcome outcome;
+    outcome.status = RunEntered(context.On(runDisk));
+    console.Flush();
+    if (context.data != nullptr) context.data->Flush();
+    outcome.refused = runDisk.outcome.refused;
+    outcome.written = std::move(runDisk.outcome.written);
+    return outcome;
+  };
   WatchLoop loop(
-      std::move(source), [&disk] { return platform::PollingDirWatch(disk, kFallbackPollMs); },
-      clock, [&disk](const std::string& held) { return disk.ResolvePath(held); }, console,
-      options.watchDelayMs,
-      [&] {
-        RunWrites runDisk(disk);
-        RunOutcome outcome;
-        outcome.status = RunEntered(options, concurrency, runDisk, console, data, *start);
-        console.Flush();
-        if (data != nullptr) data->Flush();
-        outcome.refused = runDisk.outcome.refused;
-        outcome.written = std::move(runDisk.outcome.written);
-        return outcome;
-      });
+      {std::move(source), polling, clock, resolve, console, options.watchDelayMs, runOnce});
   return loop.Loop();
 }
 

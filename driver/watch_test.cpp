@@ -136,25 +136,23 @@ Watched WatchThrough(const LoopCase& c, int quietMs = 500, bool refuseWatch = fa
   platform::StringOutput out, err;
   animparams::Console console(out, err);
   size_t runs = 0;
-  WatchLoop loop(
-      std::move(owned),
-      [&]() -> std::unique_ptr<platform::DirWatch> {
-        result.fellBack = true;
-        auto polling = std::make_unique<FakeSource>(clock, result.log);
-        polling->script = std::move(source->script);
-        polling->stopAt = source->stopAt;
-        current = polling.get();
-        return polling;
-      },
-      clock, Resolve, console, quietMs,
-      [&] {
-        result.log.push_back("run@" + std::to_string(clock.now));
-        const RunScript script = runs < c.runs.size() ? c.runs[runs] : RunScript{};
-        ++runs;
-        for (const DirEntry& entry : script.during) current->script.push_front({clock.now, entry});
-        if (script.stopDuring) current->stopAt = clock.now;
-        return script.outcome;
-      });
+  const auto fallback = [&]() -> std::unique_ptr<platform::DirWatch> {
+    result.fellBack = true;
+    auto polling = std::make_unique<FakeSource>(clock, result.log);
+    polling->script = std::move(source->script);
+    polling->stopAt = source->stopAt;
+    current = polling.get();
+    return polling;
+  };
+  const auto run = [&] {
+    result.log.push_back("run@" + std::to_string(clock.now));
+    const RunScript script = runs < c.runs.size() ? c.runs[runs] : RunScript{};
+    ++runs;
+    for (const DirEntry& entry : script.during) current->script.push_front({clock.now, entry});
+    if (script.stopDuring) current->stopAt = clock.now;
+    return script.outcome;
+  };
+  WatchLoop loop({std::move(owned), fallback, clock, Resolve, console, quietMs, run});
   result.status = loop.Loop();
   result.hung = current->hung;
   result.err = err.Take();
