@@ -157,14 +157,13 @@ struct TypeOrphans {
 // the run, but the run then fails at its end.
 class TypeRun {
  public:
-  TypeRun(const Options& runOptions, Concurrency listing, FileSystem& fileSystem, Console& messages,
-          SetWriter writer)
-      : options(runOptions),
-        concurrency(listing),
-        disk(fileSystem),
-        console(messages),
+  TypeRun(const RunContext& context, SetWriter writer)
+      : options(context.options),
+        concurrency(context.concurrency),
+        disk(context.disk),
+        console(context.console),
         write(std::move(writer)),
-        keepNameParts(runOptions.orphans || runOptions.prune) {}
+        keepNameParts(context.options.orphans || context.options.prune) {}
 
   // The exit status: 0, or -1 on failure.
   int Run() {
@@ -309,27 +308,27 @@ bool ReportOrphans(const std::vector<TypeOrphans>& found, DryRun& dryRun) {
 }
 
 // The three modes of a run, each chosen once by the options.
-int RealRun(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console) {
-  return TypeRun(options, concurrency, disk, console, OnDisk(console)).Run();
-}
+int RealRun(const RunContext& context) { return TypeRun(context, OnDisk(context.console)).Run(); }
 
-// A real run that tells the files it changed: their names, one a line, to list (--list), their
-// number to changed.
-int ListedRun(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
-              const PathNamer& namer, platform::Output* list, size_t* changed) {
-  ChangeList changes(disk);
-  const int status = TypeRun(options, concurrency, changes, console, OnDisk(console)).Run();
-  if (list != nullptr) {
-    for (const std::string& path : changes.Changed()) list->Write(namer.ListName(path) + "\n");
+// A real run that tells the files it changed: their names, one a line, to the context's data
+// (--list), their number to changed.
+int ListedRun(const RunContext& context, const PathNamer& namer, bool list, size_t* changed) {
+  ChangeList changes(context.disk);
+  const int status = TypeRun(context.On(changes), OnDisk(context.console)).Run();
+  if (list) {
+    for (const std::string& path : changes.Changed())
+      context.data->Write(namer.ListName(path) + "\n");
   }
   if (changed != nullptr) *changed = changes.Changed().size();
   return status;
 }
 
-int DryRunTypes(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
-                const PathNamer& namer, platform::Output* data, size_t* changed) {
-  DryRun dryRun(disk);
-  TypeRun run(options, concurrency, dryRun.Disk(), console,
+int DryRunTypes(const RunContext& context, const PathNamer& namer, size_t* changed) {
+  const Options& options = context.options;
+  Console& console = context.console;
+  platform::Output* const data = context.data;
+  DryRun dryRun(context.disk);
+  TypeRun run(context.On(dryRun.Disk()),
               [&dryRun](AnimParamsFile& set, bool idle) { return dryRun.Write(set, idle); });
   const int status = run.Run();
   // Also after a failed run: the report tells the orphans of the types scanned, and lists the
@@ -354,32 +353,30 @@ int DryRunTypes(const Options& options, Concurrency concurrency, FileSystem& dis
 
 }  // namespace
 
-int Run(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
-        platform::Output* data) {
-  const std::optional<std::string> start = EnterOptionDirectories(options, disk, console);
-  if (!start) return kExitUsage;
-  return RunEntered(options, concurrency, disk, console, data, *start);
+int Run(RunContext context) {
+  if (!EnterOptionDirectories(&context)) return kExitUsage;
+  return RunEntered(context);
 }
 
-std::optional<std::string> EnterOptionDirectories(const Options& options, FileSystem& disk,
-                                                  Console& console) {
-  // Where the names of --diff, --list and --files start from: before the first -C.
-  std::string start = disk.FinalPath(".");
-  if (!EnterDirectories(options.directories, disk, console)) return std::nullopt;
-  return start;
+bool EnterOptionDirectories(RunContext* context) {
+  // Before the first -C.
+  context->start = context->disk.FinalPath(".");
+  return EnterDirectories(context->options.directories, context->disk, context->console);
 }
 
-int RunEntered(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
-               platform::Output* data, const std::string& start, size_t* changed) {
-  const PathNamer namer(disk, start, options.directories);
+int RunEntered(const RunContext& context, size_t* changed) {
+  const Options& options = context.options;
+  FileSystem& disk = context.disk;
+  Console& console = context.console;
+  const PathNamer namer(disk, context.start, options.directories);
   if (options.quiet) console.LeaveOutNotices();
-  if (options.files && data != nullptr) return PrintFiles(disk, console, namer, *data);
+  if (options.files && context.data != nullptr)
+    return PrintFiles(disk, console, namer, *context.data);
   if (!IsGameDirectory(disk, console)) return -1;
-  if (options.dryRun) return DryRunTypes(options, concurrency, disk, console, namer, data, changed);
-  platform::Output* list = options.list ? data : nullptr;
-  if (list != nullptr || changed != nullptr)
-    return ListedRun(options, concurrency, disk, console, namer, list, changed);
-  return RealRun(options, concurrency, disk, console);
+  if (options.dryRun) return DryRunTypes(context, namer, changed);
+  const bool list = options.list && context.data != nullptr;
+  if (list || changed != nullptr) return ListedRun(context, namer, list, changed);
+  return RealRun(context);
 }
 
 }  // namespace driver
