@@ -62,6 +62,9 @@ inline constexpr char kNoGameDirectory[] =
 inline constexpr char kNoIdleAnims[] = "AddAnims: no .anm file in <%s>\n";
 inline constexpr char kOutsideTheDiff[] =
     "AddAnims: %s lies outside the starting directory: left out of the diff\n";
+// A parameter file that lies outside the directory the run works in (links followed).
+inline constexpr char kOutsideTheGame[] =
+    "AddAnims: %s lies outside the game directory: not written (--allow-outside writes it)\n";
 inline constexpr char kOutputWriteError[] = "AddAnims: write error on standard output: %s\n";
 // The last line of a run whose console window closes with it (started from Explorer).
 inline constexpr char kPressAnyKey[] = "Press any key to close this window.\n";
@@ -124,6 +127,9 @@ inline constexpr std::string_view kOptions =
     "      --files            print each type's parameter file and source directory\n"
     "                         as the run would use them, and exit\n"
     "  -C, --directory DIR    work in DIR as if started there\n"
+    "      --allow-outside    also write a parameter file that lies outside the game\n"
+    "                         directory (links followed); ADDANIMS_ALLOW_OUTSIDE=1\n"
+    "                         does the same\n"
     "      --watch            run, then run again after each change of the source\n"
     "                         directories or AddAnims.cfg, until Ctrl+C\n"
     "      --watch-delay MS   with --watch: wait until nothing changed for MS\n"

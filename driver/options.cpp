@@ -21,7 +21,8 @@ enum LongOnly : int {
   kVersion,
   kWatch,
   kWatchDelay,
-  kPoll
+  kPoll,
+  kAllowOutside
 };
 
 constexpr option kLongOptions[] = {
@@ -39,6 +40,7 @@ constexpr option kLongOptions[] = {
     {"watch", no_argument, nullptr, kWatch},
     {"watch-delay", required_argument, nullptr, kWatchDelay},
     {"poll", required_argument, nullptr, kPoll},
+    {"allow-outside", no_argument, nullptr, kAllowOutside},
     {nullptr, 0, nullptr, 0},
 };
 // "-": every other argument comes in its place among the options, as option 1; ":": a missing
@@ -149,6 +151,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         break;
       case kWatch:
         options.watch = true;
+        break;
+      case kAllowOutside:
+        options.allowOutside = true;
         break;
       case kWatchDelay:
       case kPoll: {

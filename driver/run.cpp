@@ -20,6 +20,7 @@
 #include "driver/shown_path.h"
 #include "platform/code_page.h"
 #include "platform/eight_bytes.h"
+#include "platform/relative_path.h"
 
 namespace driver {
 namespace {
@@ -145,6 +146,35 @@ bool EnterDirectories(const std::vector<std::string>& directories, FileSystem& d
   return true;
 }
 
+// Without --allow-outside, the files a run may write: those that lie in the game directory (the
+// working directory of the run) once links are followed, so that a tree that was checked out can
+// rewrite no file of its user's elsewhere (a link to ../.bashrc, a configured absolute name).
+class GameBoundary {
+ public:
+  // disk: the real disk, which tells final paths (a dry run's tells none).
+  GameBoundary(FileSystem& realDisk, const PathNamer& shownNames)
+      : disk(realDisk), namer(shownNames), game(realDisk.FinalPath(".")) {}
+
+  // True when the file at path may be written; else says so.
+  bool Admits(const std::string& path, Console& console) const {
+    // A disk that tells no final path (one in memory) has no outside.
+    if (game.empty()) return true;
+    const std::string final = disk.FinalPath(path);
+    // A name that leads nowhere is refused by the write itself, with the system's reason.
+    if (final.empty()) return true;
+    bool inside = false;
+    platform::RelativePath(game, final, &inside);
+    if (inside) return true;
+    console.SayError(animparams::kOutsideTheGame, namer.ListName(path));
+    return false;
+  }
+
+ private:
+  FileSystem& disk;
+  const PathNamer& namer;
+  const std::string game;
+};
+
 // Writes a set's file as the run's mode has it: on the disk, or in a dry run's memory for its
 // report; idle tells that it is the idle set. False when the write failed or would fail.
 using SetWriter = std::function<bool(AnimParamsFile& set, bool idle)>;
@@ -162,12 +192,14 @@ struct TypeOrphans {
 // the run, but the run then fails at its end.
 class TypeRun {
  public:
+  // boundary: null with --allow-outside.
   TypeRun(const Options& runOptions, Concurrency listing, FileSystem& fileSystem, Console& messages,
-          SetWriter writer)
+          const GameBoundary* gameBoundary, SetWriter writer)
       : options(runOptions),
         concurrency(listing),
         disk(fileSystem),
         console(messages),
+        boundary(gameBoundary),
         write(std::move(writer)),
         keepNameParts(runOptions.orphans || runOptions.prune) {}
 
@@ -276,6 +308,11 @@ class TypeRun {
       writeFailed = true;
       return;
     }
+    // Refused as a write that cannot be made, before --prune says what it would take out.
+    if (boundary != nullptr && !boundary->Admits(disk.ResolvePath(set.OwnFileName()), console)) {
+      writeFailed = true;
+      return;
+    }
     if (options.prune) Prune(type, set);
     if (!write(set, type == animparams::Idl)) writeFailed = true;
   }
@@ -284,6 +321,7 @@ class TypeRun {
   const Concurrency concurrency;
   FileSystem& disk;
   Console& console;
+  const GameBoundary* const boundary;
   const SetWriter write;
   const bool keepNameParts;
   std::vector<TypeOrphans> orphans;  // see Found
@@ -318,23 +356,25 @@ bool ReportOrphans(const std::vector<TypeOrphans>& found, DryRun& dryRun) {
 }
 
 // The three modes of a run, each chosen once by the options.
-int RealRun(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console) {
-  return TypeRun(options, concurrency, disk, console, OnDisk(console)).Run();
+int RealRun(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
+            const GameBoundary* boundary) {
+  return TypeRun(options, concurrency, disk, console, boundary, OnDisk(console)).Run();
 }
 
 // --list in a real run: the files that the run changed, one a line.
 int ListedRun(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
-              const PathNamer& namer, platform::Output& list) {
+              const GameBoundary* boundary, const PathNamer& namer, platform::Output& list) {
   ChangeList changes(disk);
-  const int status = TypeRun(options, concurrency, changes, console, OnDisk(console)).Run();
+  const int status =
+      TypeRun(options, concurrency, changes, console, boundary, OnDisk(console)).Run();
   for (const std::string& path : changes.Changed()) list.Write(namer.ListName(path) + "\n");
   return status;
 }
 
 int DryRunTypes(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
-                const PathNamer& namer, platform::Output* data) {
+                const GameBoundary* boundary, const PathNamer& namer, platform::Output* data) {
   DryRun dryRun(disk);
-  TypeRun run(options, concurrency, dryRun.Disk(), console,
+  TypeRun run(options, concurrency, dryRun.Disk(), console, boundary,
               [&dryRun](AnimParamsFile& set, bool idle) { return dryRun.Write(set, idle); });
   const int status = run.Run();
   // Also after a failed run: the report tells the orphans of the types scanned, and lists the
@@ -379,10 +419,14 @@ int RunEntered(const Options& options, Concurrency concurrency, FileSystem& disk
   if (options.quiet) console.LeaveOutNotices();
   if (options.files && data != nullptr) return PrintFiles(disk, console, namer, *data);
   if (!IsGameDirectory(disk, console)) return -1;
-  if (options.dryRun) return DryRunTypes(options, concurrency, disk, console, namer, data);
+  // The game directory is taken once, where the run works, before any file is read.
+  const GameBoundary gameBoundary(disk, namer);
+  const GameBoundary* boundary = options.allowOutside ? nullptr : &gameBoundary;
+  if (options.dryRun)
+    return DryRunTypes(options, concurrency, disk, console, boundary, namer, data);
   if (options.list && data != nullptr)
-    return ListedRun(options, concurrency, disk, console, namer, *data);
-  return RealRun(options, concurrency, disk, console);
+    return ListedRun(options, concurrency, disk, console, boundary, namer, *data);
+  return RealRun(options, concurrency, disk, console, boundary);
 }
 
 }  // namespace driver
