@@ -188,10 +188,11 @@ WriteStatus PrepareReplace(const std::string& path, std::string* target, bool* e
   if (stat(path.c_str(), old) == 0) {
     if (S_ISDIR(old->st_mode)) return Failed(WriteStatus::kCannotOpen, EISDIR);
     if (!S_ISREG(old->st_mode)) return Failed(WriteStatus::kCannotOpen, kNotRegular);
-    // Open without truncating: a read-only file must be refused before anything is written.
-    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return Failed(WriteStatus::kCannotOpen, errno);
-    close(fd);
+    // A read-only file must be refused before anything is written. Asked of the system, never
+    // by opening the file for writing: a watcher of the file (an editor, another watch) would
+    // see it closed after writing, also in a dry run. AT_EACCESS: the rights the write will have.
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+      return Failed(WriteStatus::kCannotOpen, errno);
     // Relative as written, not realpath's absolute path: under a working directory longer than
     // PATH_MAX that one cannot be used.
     *target = FollowLinks(path);
