@@ -366,6 +366,9 @@ ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* b
     status = Failed(ReadStatus::kMissing, EISDIR);
   } else if (!S_ISREG(st.st_mode)) {
     status = Failed(ReadStatus::kUnreadable, kNotRegular);
+  } else if (static_cast<uint64_t>(st.st_size) > bytes->max_size()) {
+    // Larger than a string can hold (a sparse file): no file the tool can read.
+    status = Failed(ReadStatus::kUnreadable, EFBIG);
   } else {
     // Taken before the bytes: an edit made while they are read changes the time after this.
     *stamp = StampOf(st);
