@@ -36,6 +36,13 @@ inline constexpr char kFileChanged[] =
 // After a message of a file that could not be read, opened or written: the system's reason, on
 // standard error.
 inline constexpr char kSystemReason[] = "AddAnims: %s: %s\n";
+// On standard error: a temporary file that a replacement left beside its parameter file (the
+// temporary file, then the reason, or the parameter file).
+inline constexpr char kTemporaryFileLeft[] =
+    "AddAnims: could not remove %s (%s): a copy the run no longer needs; you may delete it\n";
+inline constexpr char kNewerSaveLeft[] =
+    "AddAnims: %s holds a save of <%s> made during its replacement, newer than the file: do not "
+    "delete it\n";
 inline constexpr char kConfigUnreadable[] = "Configuration file can not be read!!! <%s>\n";
 inline constexpr char kSharedFile[] = "Two anim types share the file <%s> in <%s>\n";
 
@@ -248,6 +255,17 @@ class Console {
 inline void SayWhy(platform::FileSystem& disk, Console& console, std::string_view name) {
   const std::string reason = disk.LastFailure();
   if (!reason.empty()) console.SayError(kSystemReason, name, reason);
+}
+
+// Says on standard error which temporary file the disk's last replacement of name left, if any.
+inline void SayLeftBehind(platform::FileSystem& disk, Console& console, std::string_view name) {
+  const platform::LeftFile left = disk.LeftBehind();
+  if (left.path.empty()) return;
+  if (left.newerSave) {
+    console.SayError(kNewerSaveLeft, left.path, name);
+  } else {
+    console.SayError(kTemporaryFileLeft, left.path, left.reason);
+  }
 }
 
 }  // namespace animparams

@@ -192,6 +192,7 @@ bool AnimParamsFile::Write() {
   }
   switch (disk.ReplaceFileBytes(disk.ResolvePath(name), RenderBytes(), &readStamp)) {
     case platform::WriteStatus::kOk:
+      SayLeftBehind(disk, console, name);
       break;
     case platform::WriteStatus::kCannotOpen:
       console.Say(kCannotOpen, name);
@@ -200,11 +201,13 @@ bool AnimParamsFile::Write() {
     case platform::WriteStatus::kCannotWrite:
       console.Say(kCannotWrite, name);
       SayWhy(disk, console, name);
+      SayLeftBehind(disk, console, name);
       return false;
     case platform::WriteStatus::kChanged:
       // An artist saved the file since it was read: that save is kept, and the run's additions
       // wait for the next run.
       console.Say(kFileChanged, name);
+      SayLeftBehind(disk, console, name);
       return false;
   }
   initialized = false;

@@ -9,6 +9,8 @@ bool FileSystem::HasDirectory(const std::string& heldDirectory) { return CanSear
 
 std::string FileSystem::FinalPath(const std::string&) { return {}; }
 
+LeftFile FileSystem::LeftBehind() { return {}; }
+
 std::string FileSystem::LastFailure() { return {}; }
 
 }  // namespace platform

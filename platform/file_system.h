@@ -53,6 +53,14 @@ struct WriteTarget {
   bool fileExists = false;  // something is there where path leads
 };
 
+// A temporary file that a replacement left beside its target.
+struct LeftFile {
+  std::string path;        // the temporary file; empty when none was left
+  bool newerSave = false;  // it holds a save of the target made during the replacement, which
+                           // must not be lost; else a copy that the run no longer needs
+  std::string reason;      // why it could not be removed, in the system's words (not a save)
+};
+
 enum class EnterStatus {
   kOk,
   kMissing,       // nothing of that name
@@ -124,6 +132,10 @@ class FileSystem {
   // directory lists it (the name of a new file, or of a dangling link's target, as written).
   // Empty when the disk cannot tell.
   virtual std::string FinalPath(const std::string& path);
+
+  // The temporary file that the last ReplaceFileBytes of the calling thread left, whatever it
+  // gave: its removal failed, or it holds another program's save. None where the disk leaves none.
+  virtual LeftFile LeftBehind();
 
   // Why the last ReadFileBytes, CheckWritable or ReplaceFileBytes of the calling thread did not
   // give kOk, in the system's words ("Is a directory", "Access is denied."), also for a read

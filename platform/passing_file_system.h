@@ -44,6 +44,7 @@ class PassingFileSystem : public FileSystem {
     return disk.HasDirectory(heldDirectory);
   }
   std::string LastFailure() override { return disk.LastFailure(); }
+  LeftFile LeftBehind() override { return disk.LeftBehind(); }
 
  protected:
   FileSystem& disk;

@@ -21,6 +21,9 @@ class RealFileSystem final : public FileSystem {
   std::string FinalPath(const std::string& path) override;
   bool HasDirectory(const std::string& heldDirectory) override;
   std::string LastFailure() override;
+#ifndef _WIN32
+  LeftFile LeftBehind() override;
+#endif
 };
 
 }  // namespace platform

@@ -89,6 +89,9 @@ bool IsMissingErrno(int e) { return e == ENOENT || e == ENOTDIR || e == ENAMETOO
 // Why the last read, check or replacement of this thread failed (see LastFailure).
 thread_local std::string lastFailure;
 
+// The temporary file that the last replacement of this thread left (see LeftBehind).
+thread_local LeftFile leftFile;
+
 constexpr char kNotRegular[] = "Not a regular file";
 
 // Notes why a call fails, in the system's words, and hands its status on.
@@ -212,11 +215,25 @@ WriteStatus PrepareReplace(const std::string& path, std::string* target, bool* e
   return WriteStatus::kOk;
 }
 
-// Removes the run's own temporary file, and never a file that has taken its name.
+// Removes a temporary file that holds nothing the user needs (the old bytes after the swap, or the
+// run's own copy); one that cannot be removed is noted.
+void RemoveCopy(const std::string& temp) {
+  if (unlink(temp.c_str()) == 0 || errno == ENOENT) return;
+  leftFile.path = temp;
+  leftFile.reason = ErrorText(errno);
+}
+
+// Removes the run's own temporary file, and never a file that has taken its name: that one holds
+// a save of the target made during the replacement (see PutInPlace), and is noted.
 void RemoveOwn(const std::string& temp, const struct stat& own) {
   struct stat st;
-  if (lstat(temp.c_str(), &st) == 0 && st.st_dev == own.st_dev && st.st_ino == own.st_ino)
-    unlink(temp.c_str());
+  if (lstat(temp.c_str(), &st) != 0) return;
+  if (st.st_dev == own.st_dev && st.st_ino == own.st_ino) {
+    RemoveCopy(temp);
+    return;
+  }
+  leftFile.path = temp;
+  leftFile.newerSave = true;
 }
 
 enum class Placed {
@@ -242,7 +259,7 @@ Placed PutInPlace(const std::string& temp, const std::string& target, const File
     if (!IsUnsupported(errno)) return Placed::kFailed;
     // A link fails as well where a file is.
     if (link(temp.c_str(), target.c_str()) == 0) {
-      unlink(temp.c_str());  // the file stays under the target's name
+      RemoveCopy(temp);  // the file stays under the target's name
       return Placed::kOk;
     }
     return errno == EEXIST ? Placed::kChanged : Placed::kUnsupported;
@@ -255,7 +272,7 @@ Placed PutInPlace(const std::string& temp, const std::string& target, const File
   // The old file now bears the temporary name: dropped when it is the one read, as a rename
   // would have dropped it.
   if (StillTheFile(temp, expected)) {
-    unlink(temp.c_str());
+    RemoveCopy(temp);
     return Placed::kOk;
   }
   // Were the swap back refused, both would stay: the new bytes in place and the other file
@@ -410,9 +427,12 @@ WriteStatus RealFileSystem::CheckWritable(const std::string& path) {
 
 std::string RealFileSystem::LastFailure() { return lastFailure; }
 
+LeftFile RealFileSystem::LeftBehind() { return leftFile; }
+
 WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                              const FileStamp* expected) {
   lastFailure.clear();
+  leftFile = LeftFile();
   std::string target;
   bool existing;
   struct stat old;
