@@ -236,6 +236,23 @@ void RemoveOwn(const std::string& temp, const struct stat& own) {
   leftFile.newerSave = true;
 }
 
+// Gives the temporary file the owner and group of the file it replaces (old), so that a
+// teammate's run leaves the file to the team: only root may give a file away, but anyone may give
+// it a group they are in, and then the group stays where the owner cannot. A new file that root
+// makes in a directory of another user's takes the directory's owner and group, so that its user
+// can rewrite it. Never a reason to fail the write: the file keeps its writer as owner.
+void TakeOwner(int fd, const struct stat* old, const std::string& dir) {
+  struct stat from;
+  if (old != nullptr) {
+    from = *old;
+  } else if (geteuid() != 0 || stat(dir.c_str(), &from) != 0 || from.st_uid == 0) {
+    return;
+  }
+  if (fchown(fd, from.st_uid, from.st_gid) == 0) return;
+  const int groupKept = fchown(fd, static_cast<uid_t>(-1), from.st_gid);
+  static_cast<void>(groupKept);
+}
+
 enum class Placed {
   kOk,
   kChanged,      // the target is not the file of the stamp: it was left or put back as it was
@@ -463,13 +480,9 @@ WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
     if (!done && failure == 0) failure = errno != 0 ? errno : EIO;
     return done;
   };
+  TakeOwner(fd, existing ? &old : nullptr, DirectoryOf(target));
+  // After the owner: a change of owner clears the set-user and set-group bits.
   bool ok = step(fchmod(fd, mode) == 0);
-  // Keep the owner of a file that root rewrites. Anyone else may not give a file away, and then
-  // the new file keeps its writer as owner: no reason to fail the write.
-  if (ok && existing) {
-    const int ownerKept = fchown(fd, old.st_uid, old.st_gid);
-    static_cast<void>(ownerKept);
-  }
   ok = ok && step(WriteAll(fd, bytes)) && step(fsync(fd) == 0);
   ok = step(close(fd) == 0) && ok;
   if (!ok) {
