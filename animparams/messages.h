@@ -49,6 +49,10 @@ inline constexpr char kSharedFile[] = "Two anim types share the file <%s> in <%s
 // A section header of the configuration file without its value line: the header without its line
 // feed, then the configuration file.
 inline constexpr char kMissingValue[] = "Set a valid filename for %s in <%s>\n";
+// A configured name longer than the system's limit for a path, named by its header as above.
+inline constexpr char kNameTooLong[] =
+    "Set a shorter filename for %s in <%s>: the name is longer than this system allows for a "
+    "path\n";
 
 // The command line. Usage errors go to standard error, everything else to standard output.
 inline constexpr char kUnknownOption[] = "AddAnims: unknown option '%s'\n";

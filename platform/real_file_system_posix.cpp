@@ -57,12 +57,6 @@ int ForEachName(const std::string& dir, F f) {
   return error;
 }
 
-std::string Join(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  if (dir.back() == '/') return dir + name;
-  return dir + "/" + name;
-}
-
 // The name of an entry of dir that equals name ignoring ASCII case, the first in NTFS order.
 std::string FindIgnoringCase(const std::string& dir, const std::string& name) {
   std::string best;
@@ -166,18 +160,36 @@ std::string PathToCreate(const std::string& path) {
   std::error_code ec;
   const std::filesystem::path whole = std::filesystem::absolute(FollowLinks(path), ec);
   if (ec) return {};
-  std::filesystem::path dir = whole, rest;
-  for (;;) {
-    if (char* real = realpath(dir.c_str(), nullptr)) {
-      std::filesystem::path resolved(real);
-      free(real);
-      if (!rest.empty()) resolved /= rest;
-      return resolved.lexically_normal().native();
+  const std::string& text = whole.native();
+  // The deepest directory that the path leads through, found from the root down one component at
+  // a time (links followed as the system follows them): each step costs its own component, where
+  // resolving each shorter path anew would cost the depth times the length.
+  size_t existing = 0;  // the bytes of text that lead to that directory; 0: the root
+#ifdef O_PATH
+  constexpr int kLookUp = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+  constexpr int kLookUp = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+  int dir = open("/", kLookUp);
+  for (size_t at = 1; dir >= 0 && at < text.size();) {
+    size_t end = text.find('/', at);
+    if (end == std::string::npos) end = text.size();
+    if (end > at) {
+      const int next = openat(dir, text.substr(at, end - at).c_str(), kLookUp);
+      if (next < 0) break;
+      close(dir);
+      dir = next;
+      existing = end;
     }
-    if (!dir.has_relative_path()) return whole.lexically_normal().native();
-    rest = rest.empty() ? dir.filename() : dir.filename() / rest;
-    dir = dir.parent_path();
+    at = end + 1;
   }
+  if (dir >= 0) close(dir);
+  char* real = realpath(existing == 0 ? "/" : text.substr(0, existing).c_str(), nullptr);
+  if (real == nullptr) return whole.lexically_normal().native();
+  std::filesystem::path resolved(real);
+  free(real);
+  if (existing + 1 < text.size()) resolved /= text.substr(existing + 1);
+  return resolved.lexically_normal().native();
 }
 
 // The checks made before a temporary file exists. On success *target is the file to replace
@@ -313,14 +325,23 @@ std::string RealFileSystem::ResolvePath(const std::string& heldName) {
     result = "/";
     start = 1;
   }
+  // Once a component matches nothing, nothing below it is there to be found: the rest is taken
+  // as written, and a deep name costs its length, not its depth times its length.
+  bool missing = false;
   while (start < heldName.size()) {
     size_t end = start;
     while (end < heldName.size() && !IsSeparator(heldName[end])) ++end;
     std::string part = Trimmed(heldName.substr(start, end - start), end == heldName.size());
     if (!part.empty()) {
-      if (part != "." && part != ".." && !Exists(Join(result, part)))
-        part = FindIgnoringCase(result, part);
-      result = Join(result, part);
+      if (!result.empty() && result.back() != '/') result += '/';
+      const size_t dirSize = result.size();
+      result += part;
+      if (!missing && part != "." && part != ".." && !Exists(result)) {
+        const std::string dir = result.substr(0, dirSize);
+        const std::string found = FindIgnoringCase(dir, part);
+        result.replace(dirSize, std::string::npos, found);
+        missing = !Exists(result);
+      }
     }
     if (end < heldName.size() && !result.empty() && result.back() != '/') result += '/';
     start = end + 1;
