@@ -9,8 +9,4 @@ bool FileSystem::HasDirectory(const std::string& heldDirectory) { return CanSear
 
 std::string FileSystem::FinalPath(const std::string&) { return {}; }
 
-LeftFile FileSystem::LeftBehind() { return {}; }
-
-std::string FileSystem::LastFailure() { return {}; }
-
 }  // namespace platform

@@ -80,24 +80,16 @@ bool HasNul(const std::string& path) { return path.find('\0') != std::string::np
 
 bool IsMissingErrno(int e) { return e == ENOENT || e == ENOTDIR || e == ENAMETOOLONG; }
 
-// Why the last read, check or replacement of this thread failed (see LastFailure).
-thread_local std::string lastFailure;
-
-// The temporary file that the last replacement of this thread left (see LeftBehind).
-thread_local LeftFile leftFile;
-
 constexpr char kNotRegular[] = "Not a regular file";
 
-// Notes why a call fails, in the system's words, and hands its status on.
+// A failed call's status with its reason in the system's words.
 template <class Status>
-Status Failed(Status status, int error) {
-  lastFailure = ErrorText(error);
-  return status;
+Result<Status> Failed(Status status, int error) {
+  return {status, ErrorText(error)};
 }
 template <class Status>
-Status Failed(Status status, const char* reason) {
-  lastFailure = reason;
-  return status;
+Result<Status> Failed(Status status, const char* reason) {
+  return {status, reason};
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -194,7 +186,7 @@ std::string PathToCreate(const std::string& path) {
 
 // The checks made before a temporary file exists. On success *target is the file to replace
 // (symlinks followed), *existing tells whether it exists and *old holds its status.
-WriteStatus PrepareReplace(const std::string& path, std::string* target, bool* existing,
+WriteResult PrepareReplace(const std::string& path, std::string* target, bool* existing,
                            struct stat* old) {
   if (path.empty()) return Failed(WriteStatus::kCannotOpen, ENOENT);
   if (HasNul(path)) return Failed(WriteStatus::kCannotOpen, EINVAL);
@@ -229,23 +221,23 @@ WriteStatus PrepareReplace(const std::string& path, std::string* target, bool* e
 
 // Removes a temporary file that holds nothing the user needs (the old bytes after the swap, or the
 // run's own copy); one that cannot be removed is noted.
-void RemoveCopy(const std::string& temp) {
+void RemoveCopy(const std::string& temp, LeftFile* left) {
   if (unlink(temp.c_str()) == 0 || errno == ENOENT) return;
-  leftFile.path = temp;
-  leftFile.reason = ErrorText(errno);
+  left->path = temp;
+  left->reason = ErrorText(errno);
 }
 
 // Removes the run's own temporary file, and never a file that has taken its name: that one holds
 // a save of the target made during the replacement (see PutInPlace), and is noted.
-void RemoveOwn(const std::string& temp, const struct stat& own) {
+void RemoveOwn(const std::string& temp, const struct stat& own, LeftFile* left) {
   struct stat st;
   if (lstat(temp.c_str(), &st) != 0) return;
   if (st.st_dev == own.st_dev && st.st_ino == own.st_ino) {
-    RemoveCopy(temp);
+    RemoveCopy(temp, left);
     return;
   }
-  leftFile.path = temp;
-  leftFile.newerSave = true;
+  left->path = temp;
+  left->newerSave = true;
 }
 
 // Gives the temporary file the owner and group of the file it replaces (old), so that a
@@ -279,7 +271,8 @@ bool IsUnsupported(int e) { return e == EINVAL || e == ENOSYS || e == EOPNOTSUPP
 // between the look and the rename: a new file goes where no file is (or fails), an existing
 // one is swapped with the target, and the file that came out is looked at, then swapped back
 // where it is not the one that was read.
-Placed PutInPlace(const std::string& temp, const std::string& target, const FileStamp& expected) {
+Placed PutInPlace(const std::string& temp, const std::string& target, const FileStamp& expected,
+                  LeftFile* left) {
 #ifdef RENAME_EXCHANGE
   if (!expected.exists) {
     if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
@@ -288,7 +281,7 @@ Placed PutInPlace(const std::string& temp, const std::string& target, const File
     if (!IsUnsupported(errno)) return Placed::kFailed;
     // A link fails as well where a file is.
     if (link(temp.c_str(), target.c_str()) == 0) {
-      RemoveCopy(temp);  // the file stays under the target's name
+      RemoveCopy(temp, left);  // the file stays under the target's name
       return Placed::kOk;
     }
     return errno == EEXIST ? Placed::kChanged : Placed::kUnsupported;
@@ -301,7 +294,7 @@ Placed PutInPlace(const std::string& temp, const std::string& target, const File
   // The old file now bears the temporary name: dropped when it is the one read, as a rename
   // would have dropped it.
   if (StillTheFile(temp, expected)) {
-    RemoveCopy(temp);
+    RemoveCopy(temp, left);
     return Placed::kOk;
   }
   // Were the swap back refused, both would stay: the new bytes in place and the other file
@@ -385,8 +378,7 @@ NameList RealFileSystem::FindEntries(const std::string& heldPattern) {
   const int error = ForEachName(path, [&](std::string_view name) {
     if (MatchesWildcard(name, mask)) names.Add(name);
   });
-  // error_code's words, not strerror's: listings run on several threads at once.
-  if (error != 0) names.Fail(std::error_code(error, std::generic_category()).message());
+  if (error != 0) names.Fail(ErrorText(error));
   SortNtfs(names);
   return names;
 }
@@ -400,10 +392,9 @@ bool RealFileSystem::CanSearch(const std::string& heldDirectory) {
   return true;
 }
 
-ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* bytes,
+ReadResult RealFileSystem::ReadFileBytes(const std::string& path, std::string* bytes,
                                          FileStamp* stamp) {
   bytes->clear();
-  lastFailure.clear();
   FileStamp none;
   if (stamp == nullptr) stamp = &none;
   *stamp = FileStamp();
@@ -414,16 +405,16 @@ ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* b
     return Failed(IsMissingErrno(errno) ? ReadStatus::kMissing : ReadStatus::kUnreadable, errno);
   }
   struct stat st;
-  ReadStatus status = ReadStatus::kOk;
+  ReadResult result;
   if (fstat(fd, &st) != 0) {
-    status = Failed(ReadStatus::kUnreadable, errno);
+    result = Failed(ReadStatus::kUnreadable, errno);
   } else if (S_ISDIR(st.st_mode)) {
-    status = Failed(ReadStatus::kMissing, EISDIR);
+    result = Failed(ReadStatus::kMissing, EISDIR);
   } else if (!S_ISREG(st.st_mode)) {
-    status = Failed(ReadStatus::kUnreadable, kNotRegular);
+    result = Failed(ReadStatus::kUnreadable, kNotRegular);
   } else if (static_cast<uint64_t>(st.st_size) > bytes->max_size()) {
     // Larger than a string can hold (a sparse file): no file the tool can read.
-    status = Failed(ReadStatus::kUnreadable, EFBIG);
+    result = Failed(ReadStatus::kUnreadable, EFBIG);
   } else {
     // Taken before the bytes: an edit made while they are read changes the time after this.
     *stamp = StampOf(st);
@@ -434,27 +425,26 @@ ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* b
       if (n == 0) break;
       if (n < 0) {
         if (errno == EINTR) continue;
-        status = Failed(ReadStatus::kUnreadable, errno);
+        result = Failed(ReadStatus::kUnreadable, errno);
         break;
       }
       bytes->append(buffer, static_cast<size_t>(n));
     }
   }
   close(fd);
-  if (status != ReadStatus::kOk) {
+  if (result != ReadStatus::kOk) {
     bytes->clear();
     *stamp = FileStamp();
   }
-  return status;
+  return result;
 }
 
-WriteStatus RealFileSystem::CheckWritable(const std::string& path) {
-  lastFailure.clear();
+WriteResult RealFileSystem::CheckWritable(const std::string& path) {
   std::string target;
   bool existing;
   struct stat old;
-  const WriteStatus status = PrepareReplace(path, &target, &existing, &old);
-  if (status != WriteStatus::kOk) return status;
+  WriteResult prepared = PrepareReplace(path, &target, &existing, &old);
+  if (prepared != WriteStatus::kOk) return prepared;
   struct stat dir;
   const std::string dirName = DirectoryOf(target);
   if (stat(dirName.c_str(), &dir) != 0) return Failed(WriteStatus::kCannotOpen, errno);
@@ -463,22 +453,17 @@ WriteStatus RealFileSystem::CheckWritable(const std::string& path) {
   return WriteStatus::kOk;
 }
 
-std::string RealFileSystem::LastFailure() { return lastFailure; }
-
-LeftFile RealFileSystem::LeftBehind() { return leftFile; }
-
-WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::string_view bytes,
+WriteResult RealFileSystem::ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                              const FileStamp* expected) {
-  lastFailure.clear();
-  leftFile = LeftFile();
   std::string target;
   bool existing;
   struct stat old;
-  const WriteStatus prepared = PrepareReplace(path, &target, &existing, &old);
+  WriteResult prepared = PrepareReplace(path, &target, &existing, &old);
   if (prepared != WriteStatus::kOk) return prepared;
 
-  std::string temp = DirectoryOf(target) + "/.AddAnims-XXXXXX.tmp";
-  const int fd = mkstemps(temp.data(), 4);
+  std::string temp =
+      DirectoryOf(target) + "/" + kTemporaryPrefix + "XXXXXX" + std::string(kTemporarySuffix);
+  const int fd = mkstemps(temp.data(), static_cast<int>(std::strlen(kTemporarySuffix)));
   if (fd < 0) return Failed(WriteStatus::kCannotOpen, errno);
   struct stat own;
   if (fstat(fd, &own) != 0) {
@@ -506,16 +491,19 @@ WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
   bool ok = step(fchmod(fd, mode) == 0);
   ok = ok && step(WriteAll(fd, bytes)) && step(fsync(fd) == 0);
   ok = step(close(fd) == 0) && ok;
+  LeftFile left;
   if (!ok) {
-    RemoveOwn(temp, own);
-    return Failed(WriteStatus::kCannotWrite, failure);
+    RemoveOwn(temp, own, &left);
+    WriteResult failed = Failed(WriteStatus::kCannotWrite, failure);
+    failed.left = left;
+    return failed;
   }
   errno = 0;  // what the swap or the rename below sets is the reason of a failure
   Placed placed = Placed::kUnsupported;
   if (expected != nullptr) {
     // A file that has changed by now is left alone without a swap.
-    placed =
-        StillTheFile(target, *expected) ? PutInPlace(temp, target, *expected) : Placed::kChanged;
+    placed = StillTheFile(target, *expected) ? PutInPlace(temp, target, *expected, &left)
+                                             : Placed::kChanged;
   }
   if (placed == Placed::kUnsupported) {
     // Here an edit saved between the last look and the rename is lost.
@@ -527,9 +515,11 @@ WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
   }
   if (placed != Placed::kOk) {
     const int error = errno != 0 ? errno : EIO;
-    RemoveOwn(temp, own);
-    if (placed == Placed::kChanged) return WriteStatus::kChanged;
-    return Failed(WriteStatus::kCannotWrite, error);
+    RemoveOwn(temp, own, &left);
+    WriteResult failed = placed == Placed::kChanged ? WriteResult(WriteStatus::kChanged)
+                                                    : Failed(WriteStatus::kCannotWrite, error);
+    failed.left = left;
+    return failed;
   }
   // Make the rename itself durable; a failure here no longer endangers the old bytes.
   const int dirFd = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -537,7 +527,9 @@ WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
     fsync(dirFd);
     close(dirFd);
   }
-  return WriteStatus::kOk;
+  WriteResult written;
+  written.left = left;
+  return written;
 }
 
 bool RealFileSystem::HasDirectory(const std::string& heldDirectory) {
