@@ -151,11 +151,11 @@ TEST(OutsideGameTest, AllowOutsideWritesThemInEveryModeAsTheDryRunsSay) {
     if (mode.dry) {
       EXPECT_EQ(outsideBefore, Outside(root.path()));
       if (mode.args == Args{"-n"}) {
-        // Each outside file, and the idle file.
+        // The four files with a new anim (on Windows a_ and b_ are plain files) and the idle file.
         size_t changes = 0;
         for (size_t at = 0; (at = run.out.find("Would change <", at)) != std::string::npos; ++at)
           ++changes;
-        EXPECT_EQ(OutsideNames().size() + 1, changes) << run.out;
+        EXPECT_EQ(5u, changes) << run.out;
       }
       continue;
     }
