@@ -171,6 +171,7 @@ bool AnimParamsFile::Write() {
       disk.ReplaceFileBytes(disk.ResolvePath(name), RenderBytes(), &readStamp);
   switch (written.status) {
     case platform::WriteStatus::kOk:
+      SayLeftBehind(console, written.left, name);
       break;
     case platform::WriteStatus::kCannotOpen:
       console.Say(kCannotOpen, name);
@@ -179,11 +180,13 @@ bool AnimParamsFile::Write() {
     case platform::WriteStatus::kCannotWrite:
       console.Say(kCannotWrite, name);
       SayWhy(console, name, written.reason);
+      SayLeftBehind(console, written.left, name);
       return false;
     case platform::WriteStatus::kChanged:
       // An artist saved the file since it was read: that save is kept, and the run's additions
       // wait for the next run.
       console.Say(console.RunsAgain() ? kFileChangedWatched : kFileChanged, name);
+      SayLeftBehind(console, written.left, name);
       return false;
   }
   initialized = false;
