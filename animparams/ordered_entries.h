@@ -25,6 +25,9 @@ namespace animparams {
 inline constexpr std::string_view kNewAnimLines = "//new anim\n";
 inline constexpr std::string_view kNewSymmetricAnimLines = "//new anim\nsymmetric=true\n";
 
+template <class Ids>
+class IdleMerge;
+
 class OrderedEntries {
  public:
   // The type's ordering, from the table of anim types.
@@ -131,15 +134,12 @@ class OrderedEntries {
   uint32_t StoreRecord(std::string_view id, std::string_view lines);
   // Stores the record only.
   uint32_t StoreBlock(std::string_view id, std::string_view lines);
-  // StoreAll under each ordering.
+  // StoreAll under the suffix ordering.
   template <class Ids>
   void MergeBySuffix(const Ids& ids, std::string_view lines, std::vector<bool>* stored);
+  // StoreAll under the idle ordering (idle_merge.h).
   template <class Ids>
-  void MergeByIdleKey(const Ids& ids, std::string_view lines, std::vector<bool>* stored);
-
-  // The idle merge sorts its ids by pieces of about this many (at most so many pieces).
-  static constexpr size_t kMergePieceIds = 1 << 16;
-  static constexpr size_t kMaxMergePieces = 255;
+  friend class IdleMerge;
 
   Ordering ordering = Ordering::kSuffix;
   // Records in insertion order, their texts, and the set's order over them.
