@@ -21,7 +21,8 @@ bool Same(OrderIndex::Position a, OrderIndex::Position b) {
 }  // namespace
 
 template <class Ids>
-IdleMerge<Ids>::IdleMerge(OrderedEntries& into, const Ids& merging, std::string_view blockLines,
+IdleMerge<Ids>::IdleMerge(OrderedEntries& into, const Ids& merging,
+                          const OrderedEntries::BlockLines& blockLines,
                           std::vector<bool>* storedOut)
     : entries(into), ids(merging), lines(blockLines), stored(storedOut), at(into.order.Begin()) {}
 
@@ -189,7 +190,7 @@ void IdleMerge<Ids>::StoreFound(const OrderIndex::Key& key) {
   const size_t first = entries.records.size();
   for (uint32_t index : found) {
     (*stored)[index] = true;
-    const uint32_t record = entries.StoreBlock(ids[index], lines);
+    const uint32_t record = entries.StoreBlock(ids[index], lines[index]);
     if (capitals) lowering.StoredAs(index, record);
   }
   for (size_t k = found.size(); k-- > 0;)

@@ -23,8 +23,9 @@ namespace animparams {
 template <class Ids>
 class IdleMerge {
  public:
-  // Merges ids into entries, each block with lines; (*stored)[i] tells whether ids[i] was stored.
-  IdleMerge(OrderedEntries& into, const Ids& merging, std::string_view blockLines,
+  // Merges ids into entries, ids[i]'s block with blockLines[i]; (*stored)[i] tells whether ids[i]
+  // was stored.
+  IdleMerge(OrderedEntries& into, const Ids& merging, const OrderedEntries::BlockLines& blockLines,
             std::vector<bool>* storedOut);
   void Run();
 
@@ -57,7 +58,7 @@ class IdleMerge {
 
   OrderedEntries& entries;
   const Ids& ids;
-  const std::string_view lines;
+  const OrderedEntries::BlockLines lines;
   std::vector<bool>* const stored;
 
   size_t pieces = 1;

@@ -166,6 +166,18 @@ uint32_t OrderedEntries::StoreBlock(std::string_view id, std::string_view lines)
 
 template <class Ids>
 void OrderedEntries::StoreAll(const Ids& ids, std::string_view lines, std::vector<bool>* stored) {
+  Merge(ids, BlockLines{lines, nullptr}, stored);
+}
+
+void OrderedEntries::StoreAll(const std::vector<std::string_view>& ids,
+                              const std::vector<std::string_view>& eachLines,
+                              std::vector<bool>* stored) {
+  assert(eachLines.size() == ids.size());
+  Merge(ids, BlockLines{{}, &eachLines}, stored);
+}
+
+template <class Ids>
+void OrderedEntries::Merge(const Ids& ids, const BlockLines& lines, std::vector<bool>* stored) {
   stored->assign(ids.size(), false);
   if (ids.empty()) return;
   [[maybe_unused]] const size_t before = order.size();
@@ -181,7 +193,7 @@ void OrderedEntries::StoreAll(const Ids& ids, std::string_view lines, std::vecto
 }
 
 template <class Ids>
-void OrderedEntries::MergeBySuffix(const Ids& ids, std::string_view lines,
+void OrderedEntries::MergeBySuffix(const Ids& ids, const BlockLines& lines,
                                    std::vector<bool>* stored) {
   using Slot = OrderIndex::Slot;
   // A slot's record is the id's index in ids until the merge stores it.
@@ -213,7 +225,7 @@ void OrderedEntries::MergeBySuffix(const Ids& ids, std::string_view lines,
     kept = true;
     last = in;
     (*stored)[in.record] = true;
-    merged.Insert(merged.End(), {in.key, StoreRecord(ids[in.record], lines)});
+    merged.Insert(merged.End(), {in.key, StoreRecord(ids[in.record], lines[in.record])});
   };
   OrderIndex::Position at = order.Begin();
   size_t next = 0;
