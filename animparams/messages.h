@@ -32,6 +32,10 @@ inline constexpr char kCannotOpen[] = "Error during opening file <%s>!!!\nCheck 
 inline constexpr char kCannotWrite[] = "Error during writing file <%s>!!!\nCheck out file please.";
 inline constexpr char kFileChanged[] =
     "AnimParams file changed during the run!!! <%s>\nIt was not written; run the tool again.\n";
+// The same under --watch, which runs again by itself.
+inline constexpr char kFileChangedWatched[] =
+    "AnimParams file changed during the run!!! <%s>\nIt was not written; the watch runs again "
+    "once nothing changes.\n";
 
 // After a message of a file that could not be read, opened or written: the system's reason, on
 // standard error.
@@ -72,9 +76,20 @@ inline constexpr char kNeedsWatch[] = "AddAnims: option '%s' needs --watch\n";
 // kWatching takes the count of source directories, kWatchFallback the reason and the seconds
 // between two looks of the polling watch.
 inline constexpr char kWatching[] =
-    "Watching %s directories for new anims; press Ctrl+C to stop.\n";
+    "Watching the %s source directories for new anims; press Ctrl+C to stop.\n";
 inline constexpr char kWatchRun[] = "[%s] Run started\n";
 inline constexpr char kWatchRunFailed[] = "[%s] The run failed; waiting for the next change\n";
+// The end of a run that did not fail: how many parameter files it changed, or would change.
+inline constexpr char kWatchRunDone[] = "[%s] Run done, files changed: %s\n";
+inline constexpr char kWatchDryRunDone[] = "[%s] Run done, files that would change: %s\n";
+inline constexpr char kWatchStoppedPending[] =
+    "[%s] Stopped with a change not yet run; run the tool again to take it in\n";
+// A directory that cannot be watched, with the system's reason; tried again every kRetryWatchMs.
+inline constexpr char kWatchUnwatchable[] =
+    "AddAnims: cannot watch directory '%s' (%s); trying again every 2 seconds\n";
+inline constexpr char kWatchWatchableAgain[] = "AddAnims: watching directory '%s' again\n";
+inline constexpr char kWatchGameRemoved[] =
+    "AddAnims: the game directory was removed; the watch ends\n";
 inline constexpr char kWatchFallback[] =
     "AddAnims: cannot watch for changes (%s); looking every %s seconds instead\n";
 // The name and version, then the copyright and the licence, as GNU tools print them.
@@ -125,6 +140,7 @@ inline constexpr std::string_view kAfterOptions =
     "  255  a parameter file could not be prepared or written (-n, --check: would not\n"
     "       be written), actors/sub_anim holds no .anm, no source directory is there,\n"
     "       or standard output failed where it carries a diff, a list or the help\n"
+    "       (under --watch it ends the watch, as does removing the game directory)\n"
     "\n";
 inline constexpr std::string_view kAfterTypes =
     "In the symmetry directories a name ending in \"s\" is skipped.\n"
@@ -192,11 +208,15 @@ class Console {
   // orphans it finds: the run's frame (kAddingStandardAnims ... kEnd, kDryRunDone), the notices
   // of added anims, new files and pruned blocks, and the idle file that would only be reordered.
   void LeaveOutNotices() { quiet = true; }
+  // From now on a file refused as changed during the run is said to get the watch's next run.
+  void RunsAgainByItself() { again = true; }
+  bool RunsAgain() const { return again; }
 
  private:
   platform::Output& out;
   platform::Output& err;
   bool quiet = false;
+  bool again = false;  // see RunsAgainByItself
 };
 
 // Says on standard error why the disk's call on name failed, when the disk could tell.

@@ -228,7 +228,7 @@ bool AnimParamsFile::Write() {
     case platform::WriteStatus::kChanged:
       // An artist saved the file since it was read: that save is kept, and the run's additions
       // wait for the next run.
-      console.Say(kFileChanged, name);
+      console.Say(console.RunsAgain() ? kFileChangedWatched : kFileChanged, name);
       return false;
   }
   initialized = false;

@@ -313,17 +313,21 @@ int RealRun(const Options& options, Concurrency concurrency, FileSystem& disk, C
   return TypeRun(options, concurrency, disk, console, OnDisk(console)).Run();
 }
 
-// --list in a real run: the files that the run changed, one a line.
+// A real run that tells the files it changed: their names, one a line, to list (--list), their
+// number to changed.
 int ListedRun(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
-              const PathNamer& namer, platform::Output& list) {
+              const PathNamer& namer, platform::Output* list, size_t* changed) {
   ChangeList changes(disk);
   const int status = TypeRun(options, concurrency, changes, console, OnDisk(console)).Run();
-  for (const std::string& path : changes.Changed()) list.Write(namer.ListName(path) + "\n");
+  if (list != nullptr) {
+    for (const std::string& path : changes.Changed()) list->Write(namer.ListName(path) + "\n");
+  }
+  if (changed != nullptr) *changed = changes.Changed().size();
   return status;
 }
 
 int DryRunTypes(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
-                const PathNamer& namer, platform::Output* data) {
+                const PathNamer& namer, platform::Output* data, size_t* changed) {
   DryRun dryRun(disk);
   TypeRun run(options, concurrency, dryRun.Disk(), console,
               [&dryRun](AnimParamsFile& set, bool idle) { return dryRun.Write(set, idle); });
@@ -340,10 +344,11 @@ int DryRunTypes(const Options& options, Concurrency concurrency, FileSystem& dis
     console.SayError(animparams::kOutsideTheDiff, namer.ListName(path));
     return std::string();
   };
-  const bool changes =
+  const size_t changes =
       dryRun.Report(console, options.diff ? data : nullptr, options.list ? data : nullptr, diffName,
                     [&](const std::string& path) { return namer.ListName(path); });
-  if (status == 0 && options.check && (changes || orphaned)) return kExitWouldChange;
+  if (changed != nullptr) *changed = changes;
+  if (status == 0 && options.check && (changes > 0 || orphaned)) return kExitWouldChange;
   return status;
 }
 
@@ -365,14 +370,15 @@ std::optional<std::string> EnterOptionDirectories(const Options& options, FileSy
 }
 
 int RunEntered(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
-               platform::Output* data, const std::string& start) {
+               platform::Output* data, const std::string& start, size_t* changed) {
   const PathNamer namer(disk, start, options.directories);
   if (options.quiet) console.LeaveOutNotices();
   if (options.files && data != nullptr) return PrintFiles(disk, console, namer, *data);
   if (!IsGameDirectory(disk, console)) return -1;
-  if (options.dryRun) return DryRunTypes(options, concurrency, disk, console, namer, data);
-  if (options.list && data != nullptr)
-    return ListedRun(options, concurrency, disk, console, namer, *data);
+  if (options.dryRun) return DryRunTypes(options, concurrency, disk, console, namer, data, changed);
+  platform::Output* list = options.list ? data : nullptr;
+  if (list != nullptr || changed != nullptr)
+    return ListedRun(options, concurrency, disk, console, namer, list, changed);
   return RealRun(options, concurrency, disk, console);
 }
 

@@ -1,6 +1,7 @@
 // The fixed run over the nine anim types.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -24,11 +25,13 @@ int Run(const Options& options, Concurrency concurrency, platform::FileSystem& d
 
 // Run in two steps, for a caller that runs more than once (--watch): the options' directories
 // entered once, giving the starting directory that names are shown from (none, with its message,
-// at the first directory that fails), then each run where they led.
+// at the first directory that fails), then each run where they led; changed, when given, gets
+// the number of parameter files whose bytes the run changed (a dry run: would change).
 std::optional<std::string> EnterOptionDirectories(const Options& options,
                                                   platform::FileSystem& disk,
                                                   animparams::Console& console);
 int RunEntered(const Options& options, Concurrency concurrency, platform::FileSystem& disk,
-               animparams::Console& console, platform::Output* data, const std::string& start);
+               animparams::Console& console, platform::Output* data, const std::string& start,
+               size_t* changed = nullptr);
 
 }  // namespace driver

@@ -45,10 +45,11 @@ class SystemClock final : public WatchClock {
 }  // namespace
 
 int RunWatch(const Options& options, Concurrency concurrency, platform::FileSystem& disk,
-             animparams::Console& console, platform::Output* data) {
+             animparams::Console& console, platform::BufferedOutput* data) {
   const std::optional<std::string> start = EnterOptionDirectories(options, disk, console);
   if (!start) return kExitUsage;
   platform::CatchStopRequests();
+  console.RunsAgainByItself();
   std::unique_ptr<platform::DirWatch> source;
   if (options.pollSeconds > 0) {
     source = platform::PollingDirWatch(disk, options.pollSeconds * 1000);
@@ -68,11 +69,15 @@ int RunWatch(const Options& options, Concurrency concurrency, platform::FileSyst
       [&] {
         RunWrites runDisk(disk);
         RunOutcome outcome;
-        outcome.status = RunEntered(options, concurrency, runDisk, console, data, *start);
+        outcome.status =
+            RunEntered(options, concurrency, runDisk, console, data, *start, &outcome.changed);
         console.Flush();
         if (data != nullptr) data->Flush();
         outcome.refused = runDisk.outcome.refused;
         outcome.written = std::move(runDisk.outcome.written);
+        outcome.dryRun = options.dryRun;
+        outcome.dataLost = data != nullptr && WritesData(options) && data->Failure() != 0;
+        outcome.gameRemoved = platform::WorkingDirectoryRemoved();
         return outcome;
       });
   return loop.Loop();

@@ -14,6 +14,8 @@ namespace platform {
 
 DirWatch::~DirWatch() = default;
 
+std::vector<Unwatched> DirWatch::Unwatchable() const { return {}; }
+
 namespace {
 
 int64_t NowMs() {

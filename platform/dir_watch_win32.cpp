@@ -16,6 +16,7 @@
 
 #include "platform/code_page.h"
 #include "platform/dir_watch.h"
+#include "platform/error_text.h"
 
 namespace platform {
 namespace {
@@ -70,6 +71,7 @@ class ChangesWatch final : public DirWatch {
              std::string* whyNot) override {
     CloseAll();
     files.clear();
+    unwatchable.clear();
     for (const DirEntry& file : watchedFiles) files.insert({file.directory, file.name});
     for (const std::string& dir : directories) {
       auto one = std::make_unique<Watched>();
@@ -78,7 +80,13 @@ class ChangesWatch final : public DirWatch {
           CreateFileW(Wide(dir).c_str(), FILE_LIST_DIRECTORY,
                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
-      if (one->handle == INVALID_HANDLE_VALUE) continue;  // not there (yet)
+      if (one->handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        // Not there (yet), or there and out of reach (access denied).
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+          unwatchable.push_back({dir, ErrorText(static_cast<int>(error))});
+        continue;
+      }
       one->overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
       one->filter = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME;
       for (const DirEntry& file : watchedFiles) {
@@ -99,6 +107,8 @@ class ChangesWatch final : public DirWatch {
     }
     return true;
   }
+
+  std::vector<Unwatched> Unwatchable() const override { return unwatchable; }
 
   WaitResult Wait(int timeoutMs, std::vector<DirEntry>* changes) override {
     const int64_t end = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
@@ -191,6 +201,7 @@ class ChangesWatch final : public DirWatch {
 
   std::vector<std::unique_ptr<Watched>> watched;
   std::set<std::pair<std::string, std::string>> files;
+  std::vector<Unwatched> unwatchable;  // see Unwatchable
 };
 
 }  // namespace
@@ -212,6 +223,9 @@ bool WaitForStop(int timeoutMs) {
   }
   return stopRequested;
 }
+
+// A process's working directory is open: the system refuses to remove it.
+bool WorkingDirectoryRemoved() { return false; }
 
 std::unique_ptr<DirWatch> NotifyingDirWatch(std::string*) {
   return std::make_unique<ChangesWatch>();
