@@ -29,7 +29,11 @@ int main(int argc, char** argv) {
 #endif
   // Destroyed last, after the output below has gone out.
   const platform::KeepWindowOpen window(animparams::kPressAnyKey);
-  const driver::CommandLine line = driver::ParseCommandLine(argc, argv);
+  driver::CommandLine line = driver::ParseCommandLine(argc, argv);
+  // A studio whose games share a parameter file above them sets it once; "0" leaves it off.
+  const char* allowOutside = std::getenv("ADDANIMS_ALLOW_OUTSIDE");
+  if (allowOutside != nullptr && *allowOutside != '\0' && std::string(allowOutside) != "0")
+    line.options.allowOutside = true;
   // When standard output carries a diff or a list, every message goes to standard error.
   const bool data = line.action == driver::Action::kRun && driver::WritesData(line.options);
   // A diff's lines end as the files' lines do, CR LF on every system.
@@ -57,10 +61,9 @@ int main(int argc, char** argv) {
           sequential != nullptr && std::string(sequential) == "1" ? driver::Concurrency::kSequential
                                                                   : driver::Concurrency::kThreads;
       platform::RealFileSystem disk;
+      const driver::RunContext context{line.options, concurrency, disk, console, &out, {}};
       try {
-        status = line.options.watch
-                     ? driver::RunWatch(line.options, concurrency, disk, console, &out)
-                     : driver::Run(line.options, concurrency, disk, console, &out);
+        status = line.options.watch ? driver::RunWatch(context, &out) : driver::Run(context);
       } catch (const std::bad_alloc&) {
         // Each file holds its old bytes or its new ones: a replacement is a rename.
         console.SayError(animparams::kOutOfMemory);

@@ -20,6 +20,7 @@
 #include "driver/shown_path.h"
 #include "platform/code_page.h"
 #include "platform/eight_bytes.h"
+#include "platform/relative_path.h"
 
 namespace driver {
 namespace {
@@ -140,6 +141,35 @@ bool EnterDirectories(const std::vector<std::string>& directories, FileSystem& d
   return true;
 }
 
+// Without --allow-outside, the files a run may write: those that lie in the game directory (the
+// working directory of the run) once links are followed, so that a tree that was checked out can
+// rewrite no file of its user's elsewhere (a link to ../.bashrc, a configured absolute name).
+class GameBoundary {
+ public:
+  // disk: the real disk, which tells final paths (a dry run's tells none).
+  GameBoundary(FileSystem& realDisk, const PathNamer& shownNames)
+      : disk(realDisk), namer(shownNames), game(realDisk.FinalPath(".")) {}
+
+  // True when the file at path may be written; else says so.
+  bool Admits(const std::string& path, Console& console) const {
+    // A disk that tells no final path (one in memory) has no outside.
+    if (game.empty()) return true;
+    const std::string final = disk.FinalPath(path);
+    // A name that leads nowhere is refused by the write itself, with the system's reason.
+    if (final.empty()) return true;
+    bool inside = false;
+    platform::RelativePath(game, final, &inside);
+    if (inside) return true;
+    console.SayError(animparams::kOutsideTheGame, namer.ListName(path));
+    return false;
+  }
+
+ private:
+  FileSystem& disk;
+  const PathNamer& namer;
+  const std::string game;
+};
+
 // Writes a set's file as the run's mode has it: on the disk, or in a dry run's memory for its
 // report; idle tells that it is the idle set. False when the write failed or would fail.
 using SetWriter = std::function<bool(AnimParamsFile& set, bool idle)>;
@@ -157,14 +187,15 @@ struct TypeOrphans {
 // the run, but the run then fails at its end.
 class TypeRun {
  public:
-  TypeRun(const Options& runOptions, Concurrency listing, FileSystem& fileSystem, Console& messages,
-          SetWriter writer)
-      : options(runOptions),
-        concurrency(listing),
-        disk(fileSystem),
-        console(messages),
+  // boundary: null with --allow-outside.
+  TypeRun(const RunContext& context, const GameBoundary* gameBoundary, SetWriter writer)
+      : options(context.options),
+        concurrency(context.concurrency),
+        disk(context.disk),
+        console(context.console),
+        boundary(gameBoundary),
         write(std::move(writer)),
-        keepNameParts(runOptions.orphans || runOptions.prune) {}
+        keepNameParts(context.options.orphans || context.options.prune) {}
 
   // The exit status: 0, or -1 on failure.
   int Run() {
@@ -267,6 +298,11 @@ class TypeRun {
       writeFailed = true;
       return;
     }
+    // Refused as a write that cannot be made, before --prune says what it would take out.
+    if (boundary != nullptr && !boundary->Admits(disk.ResolvePath(set.OwnFileName()), console)) {
+      writeFailed = true;
+      return;
+    }
     if (options.prune) Prune(type, set);
     if (!write(set, type == animparams::Idl)) writeFailed = true;
   }
@@ -275,6 +311,7 @@ class TypeRun {
   const Concurrency concurrency;
   FileSystem& disk;
   Console& console;
+  const GameBoundary* const boundary;
   const SetWriter write;
   const bool keepNameParts;
   std::vector<TypeOrphans> orphans;  // see Found
@@ -309,27 +346,31 @@ bool ReportOrphans(const std::vector<TypeOrphans>& found, DryRun& dryRun) {
 }
 
 // The three modes of a run, each chosen once by the options.
-int RealRun(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console) {
-  return TypeRun(options, concurrency, disk, console, OnDisk(console)).Run();
+int RealRun(const RunContext& context, const GameBoundary* boundary) {
+  return TypeRun(context, boundary, OnDisk(context.console)).Run();
 }
 
-// A real run that tells the files it changed: their names, one a line, to list (--list), their
-// number to changed.
-int ListedRun(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
-              const PathNamer& namer, platform::Output* list, size_t* changed) {
-  ChangeList changes(disk);
-  const int status = TypeRun(options, concurrency, changes, console, OnDisk(console)).Run();
-  if (list != nullptr) {
-    for (const std::string& path : changes.Changed()) list->Write(namer.ListName(path) + "\n");
+// A real run that tells the files it changed: their names, one a line, to the context's data
+// (--list), their number to changed.
+int ListedRun(const RunContext& context, const GameBoundary* boundary, const PathNamer& namer,
+              bool list, size_t* changed) {
+  ChangeList changes(context.disk);
+  const int status = TypeRun(context.On(changes), boundary, OnDisk(context.console)).Run();
+  if (list) {
+    for (const std::string& path : changes.Changed())
+      context.data->Write(namer.ListName(path) + "\n");
   }
   if (changed != nullptr) *changed = changes.Changed().size();
   return status;
 }
 
-int DryRunTypes(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
-                const PathNamer& namer, platform::Output* data, size_t* changed) {
-  DryRun dryRun(disk);
-  TypeRun run(options, concurrency, dryRun.Disk(), console,
+int DryRunTypes(const RunContext& context, const GameBoundary* boundary, const PathNamer& namer,
+                size_t* changed) {
+  const Options& options = context.options;
+  Console& console = context.console;
+  platform::Output* const data = context.data;
+  DryRun dryRun(context.disk);
+  TypeRun run(context.On(dryRun.Disk()), boundary,
               [&dryRun](AnimParamsFile& set, bool idle) { return dryRun.Write(set, idle); });
   const int status = run.Run();
   // Also after a failed run: the report tells the orphans of the types scanned, and lists the
@@ -354,32 +395,33 @@ int DryRunTypes(const Options& options, Concurrency concurrency, FileSystem& dis
 
 }  // namespace
 
-int Run(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
-        platform::Output* data) {
-  const std::optional<std::string> start = EnterOptionDirectories(options, disk, console);
-  if (!start) return kExitUsage;
-  return RunEntered(options, concurrency, disk, console, data, *start);
+int Run(RunContext context) {
+  if (!EnterOptionDirectories(&context)) return kExitUsage;
+  return RunEntered(context);
 }
 
-std::optional<std::string> EnterOptionDirectories(const Options& options, FileSystem& disk,
-                                                  Console& console) {
-  // Where the names of --diff, --list and --files start from: before the first -C.
-  std::string start = disk.FinalPath(".");
-  if (!EnterDirectories(options.directories, disk, console)) return std::nullopt;
-  return start;
+bool EnterOptionDirectories(RunContext* context) {
+  // Before the first -C.
+  context->start = context->disk.FinalPath(".");
+  return EnterDirectories(context->options.directories, context->disk, context->console);
 }
 
-int RunEntered(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
-               platform::Output* data, const std::string& start, size_t* changed) {
-  const PathNamer namer(disk, start, options.directories);
+int RunEntered(const RunContext& context, size_t* changed) {
+  const Options& options = context.options;
+  FileSystem& disk = context.disk;
+  Console& console = context.console;
+  const PathNamer namer(disk, context.start, options.directories);
   if (options.quiet) console.LeaveOutNotices();
-  if (options.files && data != nullptr) return PrintFiles(disk, console, namer, *data);
+  if (options.files && context.data != nullptr)
+    return PrintFiles(disk, console, namer, *context.data);
   if (!IsGameDirectory(disk, console)) return -1;
-  if (options.dryRun) return DryRunTypes(options, concurrency, disk, console, namer, data, changed);
-  platform::Output* list = options.list ? data : nullptr;
-  if (list != nullptr || changed != nullptr)
-    return ListedRun(options, concurrency, disk, console, namer, list, changed);
-  return RealRun(options, concurrency, disk, console);
+  // The game directory is taken once, where the run works, before any file is read.
+  const GameBoundary gameBoundary(disk, namer);
+  const GameBoundary* boundary = options.allowOutside ? nullptr : &gameBoundary;
+  if (options.dryRun) return DryRunTypes(context, boundary, namer, changed);
+  const bool list = options.list && context.data != nullptr;
+  if (list || changed != nullptr) return ListedRun(context, boundary, namer, list, changed);
+  return RealRun(context, boundary);
 }
 
 }  // namespace driver

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "animparams/anim_params_file.h"
+#include "animparams/anim_text.h"
 #include "animparams/anim_types.h"
 #include "driver/run.h"
 #include "platform/paths.h"
@@ -15,11 +16,10 @@ WatchClock::~WatchClock() = default;
 
 namespace {
 
+// As the sets lower ids: in a double-byte code page a trail byte keeps its case.
 std::string Lower(std::string_view name) {
   std::string lower(name);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  animparams::LowerInPlace(lower);
   return lower;
 }
 
@@ -74,16 +74,14 @@ WatchedTree::Counts WatchedTree::Classify(const platform::DirEntry& change) cons
   return Counts::kStructure;
 }
 
-WatchLoop::WatchLoop(std::unique_ptr<platform::DirWatch> notifications, DirWatchMaker polling,
-                     WatchClock& time, Resolver resolver, animparams::Console& messages,
-                     int quietTimeMs, std::function<RunOutcome()> runner)
-    : source(std::move(notifications)),
-      fallback(std::move(polling)),
-      clock(time),
-      resolve(std::move(resolver)),
-      console(messages),
-      quietMs(quietTimeMs),
-      run(std::move(runner)),
+WatchLoop::WatchLoop(Parts parts)
+    : source(std::move(parts.source)),
+      fallback(std::move(parts.fallback)),
+      clock(parts.clock),
+      resolve(std::move(parts.resolve)),
+      console(parts.console),
+      quietMs(parts.quietMs),
+      run(std::move(parts.run)),
       tree(resolve) {}
 
 void WatchLoop::Arm() {

@@ -15,6 +15,7 @@
 #include "animparams/messages.h"
 #include "driver/listings.h"
 #include "driver/options.h"
+#include "driver/run.h"
 #include "platform/dir_watch.h"
 #include "platform/file_system.h"
 #include "platform/output.h"
@@ -86,12 +87,19 @@ class WatchLoop {
   using Resolver = std::function<std::string(const std::string&)>;
   using DirWatchMaker = std::function<std::unique_ptr<platform::DirWatch>()>;
 
-  // Runs through run. A burst of changes gives one run, quietMs after its last change, or
-  // kLongestWaitMs after its first; fallback makes the polling watch for when source cannot watch
-  // the tree.
-  WatchLoop(std::unique_ptr<platform::DirWatch> source, DirWatchMaker fallback, WatchClock& clock,
-            Resolver resolve, animparams::Console& console, int quietMs,
-            std::function<RunOutcome()> run);
+  // What the loop works with. A burst of changes gives one run, quietMs after its last change, or
+  // kLongestWaitMs after its first.
+  struct Parts {
+    std::unique_ptr<platform::DirWatch> source;
+    DirWatchMaker fallback;  // the polling watch, for when source cannot watch the tree
+    WatchClock& clock;
+    Resolver resolve;  // see WatchedTree
+    animparams::Console& console;
+    int quietMs;
+    std::function<RunOutcome()> run;
+  };
+
+  explicit WatchLoop(Parts parts);
 
   // A run at once, then one after each change; returns the exit status when a stop is requested
   // (0), or when a run removed what the watch needs: the game directory, or the reader of
@@ -126,10 +134,9 @@ class WatchLoop {
 };
 
 // --watch on the real disk: enters the options' directories once, then loops as WatchLoop does,
-// each run a normal run of Run, until Ctrl+C or a signal to stop. data is standard output, which
-// carries the diff or the list where the options ask for one: a write to it that fails ends the
-// watch.
-int RunWatch(const Options& options, Concurrency concurrency, platform::FileSystem& disk,
-             animparams::Console& console, platform::BufferedOutput* data);
+// each run a normal run of Run, until Ctrl+C or a signal to stop. out is standard output, the
+// context's data, which carries the diff or the list where the options ask for one: a write to it
+// that fails ends the watch.
+int RunWatch(RunContext context, const platform::BufferedOutput* out);
 
 }  // namespace driver

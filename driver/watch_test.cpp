@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "animparams/messages.h"
+#include "platform/code_page.h"
 #include "platform/output.h"
 
 namespace driver {
@@ -149,29 +150,48 @@ Watched WatchThrough(const LoopCase& c, int quietMs = 500, bool refuseWatch = fa
   platform::StringOutput out, err;
   animparams::Console console(out, err);
   size_t runs = 0;
-  WatchLoop loop(
-      std::move(owned),
-      [&]() -> std::unique_ptr<platform::DirWatch> {
-        result.fellBack = true;
-        auto polling = std::make_unique<FakeSource>(clock, result.log);
-        polling->script = std::move(source->script);
-        polling->stopAt = source->stopAt;
-        current = polling.get();
-        return polling;
-      },
-      clock, Resolve, console, quietMs,
-      [&] {
-        result.log.push_back("run@" + std::to_string(clock.now));
-        const RunScript script = runs < c.runs.size() ? c.runs[runs] : RunScript{};
-        ++runs;
-        for (const DirEntry& entry : script.during) current->script.push_front({clock.now, entry});
-        if (script.stopDuring) current->stopAt = clock.now;
-        return script.outcome;
-      });
+  const auto fallback = [&]() -> std::unique_ptr<platform::DirWatch> {
+    result.fellBack = true;
+    auto polling = std::make_unique<FakeSource>(clock, result.log);
+    polling->script = std::move(source->script);
+    polling->stopAt = source->stopAt;
+    current = polling.get();
+    return polling;
+  };
+  const auto run = [&] {
+    result.log.push_back("run@" + std::to_string(clock.now));
+    const RunScript script = runs < c.runs.size() ? c.runs[runs] : RunScript{};
+    ++runs;
+    for (const DirEntry& entry : script.during) current->script.push_front({clock.now, entry});
+    if (script.stopDuring) current->stopAt = clock.now;
+    return script.outcome;
+  };
+  WatchLoop loop({std::move(owned), fallback, clock, Resolve, console, quietMs, run});
   result.status = loop.Loop();
   result.hung = current->hung;
   result.err = err.Take();
   return result;
+}
+
+// The run's own files are told apart as the sets tell ids apart: in a double-byte code page the
+// second byte of a character keeps its case, so "\x83\x41" (a katakana) is not "\x83\x61".
+TEST(WatchLoopTest, DoubleByteTrailBytesKeepTheirCase) {
+  if (!platform::IsLeadByte('\x83')) GTEST_SKIP() << "needs a double-byte ANSI code page (932)";
+  const RunOutcome wrote{0, false, {"\x83\x41.anm"}};
+  const std::vector<LoopCase> cases = {
+      {"the run's own file gives none",
+       {},
+       {Returns(wrote, {{kA80, "\x83\x41.anm"}})},
+       {"watch@0", "run@0"}},
+      {"an anim whose trail byte differs in case gives a run",
+       {},
+       {Returns(wrote, {{kA80, "\x83\x61.anm"}})},
+       {"watch@0", "run@0", "watch@500", "run@500"}},
+  };
+  for (const LoopCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.expected, WatchThrough(c).log);
+  }
 }
 
 TEST(WatchLoopTest, RunsOnceAfterEachQuietBurst) {

@@ -2,6 +2,7 @@
 // listing every few seconds where it has none or they miss changes (network shares).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,9 @@ std::unique_ptr<DirWatch> NotifyingDirWatch(std::string* whyNot);
 // Lists the directories through disk every intervalMs and compares the names, and the files'
 // stamps.
 std::unique_ptr<DirWatch> PollingDirWatch(FileSystem& disk, int intervalMs);
+
+// Milliseconds on a clock that only goes forward: the watches' waits, and the watch's own clock.
+int64_t NowMs();
 
 // From now on Ctrl+C, SIGINT, SIGTERM and SIGHUP (closing the console on Windows) request a stop
 // instead of ending the process: a run goes on to its end, and every Wait returns kStopped.

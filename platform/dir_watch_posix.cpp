@@ -11,7 +11,6 @@
 #include <sys/inotify.h>
 #endif
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -39,12 +38,6 @@ extern "C" void OnStopSignal(int) {
     [[maybe_unused]] const ssize_t written = write(wakeWrite, &byte, 1);
   }
   errno = saved;
-}
-
-int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
 }
 
 // Waits until watchFd (if not -1) is readable (true), a stop is requested or timeoutMs have

@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -33,20 +32,6 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
   // few seconds).
   Sleep(INFINITE);
   return TRUE;
-}
-
-int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-std::string Narrow(const wchar_t* text, size_t length) {
-  const int size = static_cast<int>(length);
-  const int n = WideCharToMultiByte(CP_ACP, 0, text, size, nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<size_t>(n > 0 ? n : 0), '\0');
-  if (n > 0) WideCharToMultiByte(CP_ACP, 0, text, size, narrow.data(), n, nullptr, nullptr);
-  return narrow;
 }
 
 constexpr DWORD kBufferBytes = 64 * 1024;
@@ -169,7 +154,8 @@ class ChangesWatch final : public DirWatch {
       memcpy(&record, one.buffer + at, sizeof record);
       const wchar_t* name = reinterpret_cast<const wchar_t*>(
           one.buffer + at + offsetof(FILE_NOTIFY_INFORMATION, FileName));
-      const std::string entry = Narrow(name, record.FileNameLength / sizeof(wchar_t));
+      const std::string entry =
+          Narrow(std::wstring_view(name, record.FileNameLength / sizeof(wchar_t)));
       if (record.Action != FILE_ACTION_MODIFIED || files.count({one.path, entry}) != 0) {
         changes->push_back({one.path, entry});
         any = true;
