@@ -109,3 +109,25 @@ foreach(i RANGE 1 ${option_count})
     string(REPLACE "@range@" "${range}" option_${i}_man "${option_${i}_man}")
   endif()
 endforeach()
+
+# What the completions offer, and what their readers should find:
+#   option_<i>_names                  "-n --dry-run" ("--" for the end of the options)
+#   option_names                      every option's names, in order, space-separated
+#   option_directory_names            those of the options that take a directory
+#   option_number_names               those of the options that take a number
+set(option_names "")
+set(option_directory_names "")
+set(option_number_names "")
+foreach(i RANGE 1 ${option_count})
+  set(option_${i}_names "${option_${i}_short} ${option_${i}_name}")
+  string(STRIP "${option_${i}_names}" option_${i}_names)
+  string(APPEND option_names " ${option_${i}_names}")
+  if(option_${i}_complete STREQUAL "directory")
+    string(APPEND option_directory_names " ${option_${i}_names}")
+  elseif(option_${i}_complete STREQUAL "number")
+    string(APPEND option_number_names " ${option_${i}_names}")
+  endif()
+endforeach()
+foreach(list option_names option_directory_names option_number_names)
+  string(STRIP "${${list}}" ${list})
+endforeach()
