@@ -217,6 +217,17 @@ else()
   endif()
 endif()
 
+# The licence's address is --version's, kept whole: roff's \% bars a hyphen breaking it.
+string(REGEX MATCH "License ([^:\r\n]+): <([^>\r\n]+)>" licence_line "${version}")
+if(licence_line STREQUAL "")
+  fault("--version prints no licence line")
+else()
+  string(FIND "${page}" "License ${CMAKE_MATCH_1}: \\%<${CMAKE_MATCH_2}>" at)
+  if(at EQUAL -1)
+    fault("the page lacks \"License ${CMAKE_MATCH_1}: \\%<${CMAKE_MATCH_2}>\" of --version")
+  endif()
+endif()
+
 if(NOT faults STREQUAL "")
   message(FATAL_ERROR "The texts of the options are out of step with ${DEFINITIONS}:\n${faults}")
 endif()
