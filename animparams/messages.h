@@ -55,7 +55,9 @@ inline constexpr char kDiffWithList[] =
 inline constexpr char kUsageHint[] = "Try 'AddAnims --help' for more information.\n";
 inline constexpr char kNoSuchDirectory[] = "AddAnims: no such directory '%s'\n";
 inline constexpr char kNotADirectory[] = "AddAnims: not a directory '%s'\n";
-inline constexpr char kCannotEnterDirectory[] = "AddAnims: cannot enter directory '%s'\n";
+inline constexpr char kCannotEnterDirectory[] = "AddAnims: cannot enter directory '%s': %s\n";
+// On standard error before each run of several folders.
+inline constexpr char kFolderHeading[] = "==> %s <==\n";
 inline constexpr char kNoGameDirectory[] =
     "AddAnims: no anim directory here (looked for actors/...): is this the game's working "
     "directory? Nothing was written.\n";
@@ -68,6 +70,7 @@ inline constexpr char kPressAnyKey[] = "Press any key to close this window.\n";
 inline constexpr char kMissingNumberValue[] = "AddAnims: option '%s' needs a number\n";
 inline constexpr char kNotWithWatch[] = "AddAnims: option '%s' cannot be used with --watch\n";
 inline constexpr char kNeedsWatch[] = "AddAnims: option '%s' needs --watch\n";
+inline constexpr char kWatchOneFolder[] = "AddAnims: --watch watches one folder\n";
 // --watch: its own lines, on standard error.
 inline constexpr char kWatching[] = "Watching 9 directories for new anims; press Ctrl+C to stop.\n";
 inline constexpr char kWatchRun[] = "[%s] Run started\n";
@@ -103,7 +106,8 @@ inline constexpr std::string_view kOptions =
     "Keeps the nine anim parameter files in step with the *.anm files under actors/:\n"
     "adds a block for every new animation, keeps the blocks sorted and free of\n"
     "duplicates, and writes each file back whole. AddAnims.cfg in the working\n"
-    "directory may name other files. Each DIR is taken in turn as with -C.\n"
+    "directory may name other files. Each DIR (a folder dropped on AddAnims.exe\n"
+    "comes so) is a run of its own, in turn, from where the -C options led.\n"
     "\n"
     "Options:\n"
     "  -n, --dry-run          do all but write; list the files that would change\n"
@@ -123,7 +127,8 @@ inline constexpr std::string_view kOptions =
     "                         dry run such as -n or --diff only shows it)\n"
     "      --files            print each type's parameter file and source directory\n"
     "                         as the run would use them, and exit\n"
-    "  -C, --directory DIR    work in DIR as if started there\n"
+    "  -C, --directory DIR    work in DIR as if started there; several add up, each\n"
+    "                         relative to the one before (as git -C, make -C)\n"
     "      --watch            run, then run again after each change of the source\n"
     "                         directories or AddAnims.cfg, until Ctrl+C\n"
     "      --watch-delay MS   with --watch: wait until nothing changed for MS\n"
@@ -146,6 +151,7 @@ inline constexpr std::string_view kOptions =
     "  255  a parameter file could not be prepared or written (-n, --check: would not\n"
     "       be written), actors/sub_anim holds no .anm, no source directory is there,\n"
     "       or standard output failed where it carries a diff, a list or the help\n"
+    "With several DIRs: the worst of their runs' statuses (255, then 2, then 1).\n"
     "\n";
 inline constexpr std::string_view kAfterTypes =
     "In the symmetry directories a name ending in \"s\" is skipped.\n"

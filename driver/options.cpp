@@ -116,7 +116,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     const std::string_view last = optind > 0 && optind <= argc ? args[optind - 1] : "";
     const bool wasLong = last.substr(0, 2) == "--";
     switch (c) {
-      case 1:  // a directory, as with -C: a game folder dropped on the program comes so
+      case 1:  // a game folder dropped on the program comes so
+        options.folders.emplace_back(optarg);
+        break;
       case 'C':
         options.directories.emplace_back(optarg);
         break;
@@ -181,14 +183,15 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       }
     }
   }
-  // After "--" every argument is a directory.
-  for (int i = optind; i < argc; ++i) options.directories.emplace_back(args[i]);
+  // After "--" every argument is a folder.
+  for (int i = optind; i < argc; ++i) options.folders.emplace_back(args[i]);
   if (options.diff && options.list) return UsageError(animparams::kDiffWithList, "");
   if (options.watch) {
     // A check has one answer, and an anim moved away for a moment must not lose its block.
     if (options.check) return UsageError(animparams::kNotWithWatch, "--check");
     if (options.orphans) return UsageError(animparams::kNotWithWatch, "--orphans");
     if (options.prune) return UsageError(animparams::kNotWithWatch, "--prune");
+    if (options.folders.size() > 1) return UsageError(animparams::kWatchOneFolder, "");
   } else {
     if (pollGiven) return UsageError(animparams::kNeedsWatch, "--poll");
     if (delayGiven) return UsageError(animparams::kNeedsWatch, "--watch-delay");

@@ -22,8 +22,11 @@ struct Options {
   bool watch = false;
   int watchDelayMs = 500;  // the quiet time after a change before the run
   int pollSeconds = 0;     // look every this many seconds; 0: the system's notifications
-  // Entered in turn before the run, each relative to the one before.
+  // -C: entered in turn before the run, each relative to the one before, wherever they stand.
   std::vector<std::string> directories;
+  // The other arguments (a folder dropped on the program): each a run of its own, in turn, each
+  // from where the -C directories led.
+  std::vector<std::string> folders;
 };
 
 // True when standard output carries the run's product (a diff, a list), and the messages go to
@@ -47,10 +50,10 @@ struct CommandLine {
 // Reads the arguments after the program name as GNU tools do (getopt_long): options combine in
 // any order, short ones also in one argument ("-nq", "-nC dir", "-nCdir"), a long one may be
 // abbreviated while that names one option ("--dry"), and "--" ends them. Every other argument is
-// a directory, taken in turn with those of -C. An unknown or ambiguous option, a value given to
+// a folder, a run of its own (see Options). An unknown or ambiguous option, a value given to
 // an option that takes none, a -C without its directory, --diff with --list, --watch with
-// --check, --orphans or --prune, and --poll or --watch-delay without --watch are usage errors.
-// An error anywhere wins over help, and help over the version.
+// --check, --orphans or --prune or with more than one folder, and --poll or --watch-delay without
+// --watch are usage errors. An error anywhere wins over help, and help over the version.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 }  // namespace driver

@@ -138,7 +138,7 @@ bool EnterDirectories(const std::vector<std::string>& directories, FileSystem& d
         console.SayError(animparams::kNotADirectory, dir);
         return false;
       case platform::EnterStatus::kCannotEnter:
-        console.SayError(animparams::kCannotEnterDirectory, dir);
+        console.SayError(animparams::kCannotEnterDirectory, dir, disk.LastFailure());
         return false;
     }
   }
@@ -356,26 +356,30 @@ int DryRunTypes(const Options& options, Concurrency concurrency, FileSystem& dis
   return status;
 }
 
-}  // namespace
-
-int Run(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
-        platform::Output* data) {
-  const std::optional<std::string> start = EnterOptionDirectories(options, disk, console);
-  if (!start) return kExitUsage;
-  return RunEntered(options, concurrency, disk, console, data, *start);
+// The directories that lead to one run's game: the -C ones, then its folder, if any.
+std::vector<std::string> PathTo(const Options& options, const std::string* folder) {
+  std::vector<std::string> path = options.directories;
+  if (folder != nullptr) path.push_back(*folder);
+  return path;
 }
 
-std::optional<std::string> EnterOptionDirectories(const Options& options, FileSystem& disk,
-                                                  Console& console) {
-  // Where the names of --diff, --list and --files start from: before the first -C.
-  std::string start = disk.FinalPath(".");
-  if (!EnterDirectories(options.directories, disk, console)) return std::nullopt;
-  return start;
+const std::string* OnlyFolder(const Options& options) {
+  return options.folders.empty() ? nullptr : &options.folders.front();
 }
 
-int RunEntered(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
-               platform::Output* data, const std::string& start) {
-  const PathNamer namer(disk, start, options.directories);
+// Of two runs' exit statuses, the one that tells more is wrong: a failure, then a bad directory,
+// then a file that would change.
+int Worse(int a, int b) {
+  const auto rank = [](int status) {
+    return status == 0 ? 0 : status == kExitWouldChange ? 1 : status == kExitUsage ? 2 : 3;
+  };
+  return rank(a) >= rank(b) ? a : b;
+}
+
+int RunIn(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
+          platform::Output* data, const std::string& start,
+          const std::vector<std::string>& entered) {
+  const PathNamer namer(disk, start, entered);
   if (options.quiet) console.LeaveOutNotices();
   if (options.files && data != nullptr) return PrintFiles(disk, console, namer, *data);
   if (!IsGameDirectory(disk, console)) return -1;
@@ -383,6 +387,50 @@ int RunEntered(const Options& options, Concurrency concurrency, FileSystem& disk
   if (options.list && data != nullptr)
     return ListedRun(options, concurrency, disk, console, namer, *data);
   return RealRun(options, concurrency, disk, console);
+}
+
+}  // namespace
+
+int Run(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
+        platform::Output* data) {
+  if (options.folders.size() < 2) {
+    const std::optional<std::string> start = EnterOptionDirectories(options, disk, console);
+    if (!start) return kExitUsage;
+    return RunEntered(options, concurrency, disk, console, data, *start);
+  }
+  // Several folders, as a drop of several game folders brings them: each a run of its own, from
+  // the starting directory, so that one that fails leaves the others to run.
+  const std::string start = disk.FinalPath(".");
+  int status = 0;
+  for (const std::string& folder : options.folders) {
+    console.SayError(animparams::kFolderHeading, folder);
+    const std::vector<std::string> path = PathTo(options, &folder);
+    const int run = EnterDirectories(path, disk, console)
+                        ? RunIn(options, concurrency, disk, console, data, start, path)
+                        : kExitUsage;
+    status = Worse(status, run);
+    if (&folder == &options.folders.back()) break;
+    console.Flush();
+    if (disk.EnterDirectory(start) != platform::EnterStatus::kOk) {
+      console.SayError(animparams::kCannotEnterDirectory, start, disk.LastFailure());
+      return Worse(status, -1);
+    }
+  }
+  return status;
+}
+
+std::optional<std::string> EnterOptionDirectories(const Options& options, FileSystem& disk,
+                                                  Console& console) {
+  // Where the names of --diff, --list and --files start from: before the first -C.
+  std::string start = disk.FinalPath(".");
+  if (!EnterDirectories(PathTo(options, OnlyFolder(options)), disk, console)) return std::nullopt;
+  return start;
+}
+
+int RunEntered(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
+               platform::Output* data, const std::string& start) {
+  return RunIn(options, concurrency, disk, console, data, start,
+               PathTo(options, OnlyFolder(options)));
 }
 
 }  // namespace driver

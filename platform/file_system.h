@@ -116,7 +116,8 @@ class FileSystem {
   virtual WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                        const FileStamp* expected = nullptr) = 0;
 
-  // Makes path (relative to the current working directory, or absolute) the working directory.
+  // Makes path (relative to the current working directory, or absolute) the working directory;
+  // when it cannot (kCannotEnter), LastFailure tells why.
   virtual EnterStatus EnterDirectory(const std::string& path) = 0;
 
   // The absolute path of the file that path (of this system, relative to the working directory)
@@ -125,10 +126,10 @@ class FileSystem {
   // Empty when the disk cannot tell.
   virtual std::string FinalPath(const std::string& path);
 
-  // Why the last ReadFileBytes, CheckWritable or ReplaceFileBytes of the calling thread did not
-  // give kOk, in the system's words ("Is a directory", "Access is denied."), also for a read
-  // that found no file or a directory. Asked right after such a call; empty where the disk
-  // cannot tell.
+  // Why the last ReadFileBytes, CheckWritable, ReplaceFileBytes or EnterDirectory of the calling
+  // thread did not give kOk, in the system's words ("Is a directory", "Access is denied."), also
+  // for a read that found no file or a directory. Asked right after such a call; empty where the
+  // disk cannot tell.
   virtual std::string LastFailure();
 };
 

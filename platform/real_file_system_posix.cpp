@@ -495,10 +495,12 @@ std::string RealFileSystem::FinalPath(const std::string& path) {
 
 EnterStatus RealFileSystem::EnterDirectory(const std::string& path) {
   struct stat st;
-  if (stat(path.c_str(), &st) != 0)
-    return errno == ENOENT || errno == ENOTDIR ? EnterStatus::kMissing : EnterStatus::kCannotEnter;
+  if (stat(path.c_str(), &st) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? EnterStatus::kMissing
+                                               : Failed(EnterStatus::kCannotEnter, errno);
+  }
   if (!S_ISDIR(st.st_mode)) return EnterStatus::kNotDirectory;
-  return chdir(path.c_str()) == 0 ? EnterStatus::kOk : EnterStatus::kCannotEnter;
+  return chdir(path.c_str()) == 0 ? EnterStatus::kOk : Failed(EnterStatus::kCannotEnter, errno);
 }
 
 }  // namespace platform

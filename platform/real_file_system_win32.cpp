@@ -522,11 +522,15 @@ WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
 EnterStatus RealFileSystem::EnterDirectory(const std::string& path) {
   if (HasNul(path)) return EnterStatus::kMissing;
   const DWORD attributes = GetFileAttributesW(LongPath(path).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES)
-    return IsMissingError(GetLastError()) ? EnterStatus::kMissing : EnterStatus::kCannotEnter;
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    return IsMissingError(error) ? EnterStatus::kMissing : Failed(EnterStatus::kCannotEnter, error);
+  }
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return EnterStatus::kNotDirectory;
   // The current directory is held in the form the other paths are built from, never "\\?\".
-  return SetCurrentDirectoryW(Wide(path).c_str()) ? EnterStatus::kOk : EnterStatus::kCannotEnter;
+  return SetCurrentDirectoryW(Wide(path).c_str())
+             ? EnterStatus::kOk
+             : Failed(EnterStatus::kCannotEnter, GetLastError());
 }
 
 }  // namespace platform
