@@ -25,8 +25,8 @@ bool DryRun::Report(animparams::Console& console, platform::Output* diff, platfo
     const bool there = disk.ReadOnDisk(i, &onDisk) == platform::ReadStatus::kOk;
     if (!there) onDisk.clear();
     const std::string& bytes = disk.BytesOf(i);
-    // A file that cannot be written still counts when it differs: the tree is not up to date.
-    if (there && onDisk == bytes) continue;
+    // A write that would fail has said so as the real one does; it changes nothing.
+    if (!disk.Done(i) || (there && onDisk == bytes)) continue;
     // The idle ordering's own churn is what every real run writes again.
     if (there && write.idle && disk.Done(i) && animparams::OnlyReordersOrLowersIds(onDisk, bytes)) {
       console.Say(animparams::kWouldOnlyReorder, write.heldName);
@@ -34,8 +34,7 @@ bool DryRun::Report(animparams::Console& console, platform::Output* diff, platfo
       console.Say(animparams::kWouldChange, write.heldName, std::to_string(write.added));
       any = true;
     }
-    // The real run writes only what passes the disk's checks.
-    if (!disk.Done(i) || !disk.FirstOfItsFile(i)) continue;
+    if (!disk.FirstOfItsFile(i)) continue;
     if (diff != nullptr) {
       const std::string name = diffName(disk.PathOf(i));
       if (!name.empty()) WriteUnifiedDiff(there ? &onDisk : nullptr, bytes, name, *diff);

@@ -28,10 +28,11 @@ class DryRun {
   // set. False when the real write would fail.
   bool Write(animparams::AnimParamsFile& set, bool idle);
 
-  // Prints one line for each file that would change, in the order of the writes, then the
-  // closing line. True when a file would change; an idle file that would only be reordered or
-  // lower-cased gets a line of its own and does not count. With diff, a unified diff of every
-  // file that the real run would change goes there (each file once); with list, its name.
+  // Prints one line for each file that would change, in the order of the writes (not one whose
+  // write would fail: its message is said), then the closing line. True when a file would change;
+  // an idle file that would only be reordered or lower-cased gets a line of its own and does not
+  // count. With diff, a unified diff of every file that the real run would change goes there (each
+  // file once); with list, its name.
   bool Report(animparams::Console& console, platform::Output* diff = nullptr,
               platform::Output* list = nullptr, const ShownPath& diffName = {},
               const ShownPath& listName = {});

@@ -457,8 +457,8 @@ TEST(CommandLineTest, DryRunAndCheckReportWithoutWriting) {
          WriteFileBytes(game + "/AddAnims.cfg", "[a_Anims.ini file]\r\n");
        },
        "", 255, 255},
-      // The writes that would fail print the real write's message; the files still differ from
-      // what the run would make.
+      // The writes that would fail print the real write's message, and are no change: the real
+      // run leaves those files as they are.
       {"a parameter file that is a directory, an idle file in a missing directory",
        [](const std::string& game) {
          MakeUpToDateGame(game);
@@ -466,9 +466,23 @@ TEST(CommandLineTest, DryRunAndCheckReportWithoutWriting) {
          MakeDirs(game + "/a_Anims.ini");
          WriteFileBytes(game + "/AddAnims.cfg", "[IdlAnims.ini file]\r\n.\\gone\\IdlAnims.ini\r\n");
        },
-       "Would change <.\\a_Anims.ini>, new blocks: 2\n"
-       "Would change <.\\gone\\IdlAnims.ini>, new blocks: 2\n",
+       "", 255, 255},
+#ifndef _WIN32
+      {"a parameter file that is a dangling link into a missing directory",
+       [](const std::string& game) {
+         MakeGame(game);
+         std::filesystem::create_symlink("gone/b.ini", game + "/b_Anims.ini");
+       },
+       "Would change <.\\a_Anims.ini>, new blocks: 1\n"
+       "Would change <.\\c_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\d_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\as_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\bs_Anims.ini>, new blocks: 1\n"
+       "Would change <.\\cs_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\ds_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\anims\\IdlAnims.ini>, new blocks: 2\n",
        255, 255},
+#endif
   };
   struct Mode {
     Args args;
