@@ -237,11 +237,22 @@ class Console {
   // orphans it finds: the run's frame (kAddingStandardAnims ... kEnd, kDryRunDone), the notices
   // of added anims, new files and pruned blocks, and the idle file that would only be reordered.
   void LeaveOutNotices() { quiet = true; }
+  // Tells that the two outputs end up in one place (a terminal, 2>&1): a line on standard error
+  // then starts on a line of its own.
+  void ShareOnePlace() { onePlace = true; }
+  // Ends the last line of a quiet run's output, which may end without one (kCannotOpen).
+  void EndLine();
 
  private:
+  // A line of the tool's own (a dry run's report, every line of a quiet run) starts on a line of
+  // its own; the other messages keep their bytes, run on as they are.
+  void StartLine(platform::Output& to);
+
   platform::Output& out;
   platform::Output& err;
   bool quiet = false;
+  bool onePlace = false;    // see ShareOnePlace
+  bool atLineStart = true;  // the last byte said on out, or in one place, was a line feed
 };
 
 // Says on standard error why the disk's last call on name failed, when the disk can tell.

@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
       line.options.diff ? platform::Translation::kNone : platform::Translation::kText);
   platform::StandardOutput err(platform::StandardStream::kError, &out);
   animparams::Console console(data ? static_cast<platform::Output&>(err) : out, err);
+  if (platform::StandardStreamsShareDestination()) console.ShareOnePlace();
   int status = 0;
   switch (line.action) {
     case driver::Action::kHelp:
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
       break;
     }
   }
+  console.EndLine();
   // Where standard output is what the run is for, output that did not all go out fails the run.
   out.Flush();
   if ((data || line.action != driver::Action::kRun) && out.Failure() != 0) {

@@ -71,6 +71,7 @@ int RunWatch(const Options& options, Concurrency concurrency, platform::FileSyst
         RunWrites runDisk(disk);
         RunOutcome outcome;
         outcome.status = RunEntered(options, concurrency, runDisk, console, data, *start);
+        console.EndLine();
         console.Flush();
         if (data != nullptr) data->Flush();
         outcome.refused = runDisk.outcome.refused;

@@ -29,6 +29,10 @@ enum class Translation { kText, kNone };
 int WriteStandard(StandardStream stream, std::string_view bytes,
                   Translation translation = Translation::kText);
 
+// True when standard output and error end up in one place (one terminal or console, one file as
+// with 2>&1), where a line on one of them must start where the other's last line ended.
+bool StandardStreamsShareDestination();
+
 // bytes with a CR before each LF, as Windows text mode writes them, appended to text.
 void AppendWithCarriageReturns(std::string_view bytes, std::string* text);
 

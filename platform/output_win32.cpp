@@ -14,12 +14,31 @@ namespace {
 
 constexpr size_t kPiece = size_t{1} << 14;
 
+HANDLE Handle(StandardStream stream) {
+  return GetStdHandle(stream == StandardStream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+}
+
 }  // namespace
+
+bool StandardStreamsShareDestination() {
+  const HANDLE out = Handle(StandardStream::kOutput);
+  const HANDLE err = Handle(StandardStream::kError);
+  if (out == nullptr || out == INVALID_HANDLE_VALUE || err == nullptr ||
+      err == INVALID_HANDLE_VALUE)
+    return false;
+  DWORD mode;
+  // A process has one console.
+  if (GetConsoleMode(out, &mode) && GetConsoleMode(err, &mode)) return true;
+  BY_HANDLE_FILE_INFORMATION a, b;
+  // A pipe tells no file index: taken as two places.
+  if (!GetFileInformationByHandle(out, &a) || !GetFileInformationByHandle(err, &b)) return false;
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
 
 int WriteStandard(StandardStream stream, std::string_view bytes, Translation translation) {
   if (bytes.empty()) return 0;
-  const HANDLE handle =
-      GetStdHandle(stream == StandardStream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  const HANDLE handle = Handle(stream);
   // A program started without one (from a window, or with the stream closed) says nothing.
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return 0;
   std::string text;

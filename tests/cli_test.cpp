@@ -731,7 +731,7 @@ TEST(CommandLineTest, QuietSaysOnlyWhatAScriptNeeds) {
          MakeDirs(game + "/c_Anims.ini");
        },
        {"-q"},
-       "Error during opening file <.\\c_Anims.ini>!!!\nCheck out file please.",
+       "Error during opening file <.\\c_Anims.ini>!!!\nCheck out file please.\n",
        255},
   };
   for (const Case& c : cases) {
@@ -741,6 +741,54 @@ TEST(CommandLineTest, QuietSaysOnlyWhatAScriptNeeds) {
     const ToolResult result = RunTool(game.path(), c.args);
     EXPECT_EQ(c.out, result.out);
     EXPECT_EQ(c.status, result.status);
+  }
+}
+
+// The lines the tool adds (a dry run's report, a quiet run's lines, the reasons on standard
+// error) start on a line of their own and end with a line feed, though the opening error ends
+// without one; a plain run's standard output keeps its bytes. Two files that cannot be written,
+// and a new anim for the first.
+TEST(CommandLineTest, OwnLinesStartOnALineOfTheirOwn) {
+  const std::string b = "Error during opening file <.\\b_Anims.ini>!!!\nCheck out file please.";
+  const std::string c = "Error during opening file <.\\c_Anims.ini>!!!\nCheck out file please.";
+  const std::string change = "Would change <.\\a_Anims.ini>, new blocks: 1\n";
+  const std::string whyB = "AddAnims: .\\b_Anims.ini: Is a directory\n";
+  const std::string whyC = "AddAnims: .\\c_Anims.ini: Is a directory\n";
+  struct Case {
+    Args args;
+    bool merged;  // 2>&1
+    bool whole;   // out is all of standard output, else a part of it
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {{"--check", "-q"}, false, true, b + "\n" + c + "\n" + change},
+      {{"-q"}, false, true, b + "\n" + c + "\n"},
+      {{}, false, false, b + c + "\n\nAdding idle anims\n"},
+      {{"-n"}, false, false, b + c + "\n\nAdding idle anims\n"},
+#ifndef _WIN32
+      {{"--check", "-q"}, true, true, b + "\n" + whyB + c + "\n" + whyC + change},
+      {{"-q"}, true, true, b + "\n" + whyB + c + "\n" + whyC},
+      {{}, true, false, b + "\n" + whyB + c + "\n" + whyC + "\n\nAdding idle anims\n"},
+#endif
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(Show(k.args) + (k.merged ? "2>&1" : ""));
+    ScopedTempDir game;
+    MakeUpToDateGame(game.path());
+    for (const char* name : {"/b_Anims.ini", "/c_Anims.ini"}) {
+      std::filesystem::remove(game.path() + name);
+      MakeDirs(game.path() + name);
+    }
+    Touch(game / "actors/no_sym/a_80/a_80_jump.anm");
+    RunOptions options;
+    options.mergedOutput = k.merged;
+    const ToolResult result = RunTool(game.path(), k.args, options);
+    if (k.whole) {
+      EXPECT_EQ(k.out, result.out);
+    } else {
+      EXPECT_NE(std::string::npos, result.out.find(k.out)) << result.out;
+    }
+    EXPECT_EQ(255, result.status);
   }
 }
 
