@@ -34,9 +34,9 @@ bool IsNotice(const char* format) {
 // The lines that are the tool's own: the reports of a dry run and of --prune, and the refusal of
 // a file that changed under the run.
 bool IsOwnLine(const char* format) {
-  for (const char* own :
-       {kWouldChange, kWouldOnlyReorder, kDryRunDone, kOrphanBlock, kCannotLookForOrphans,
-        kKeptOrphan, kKeptEmptyOrphan, kKeptPartOrphan, kPrunedOrphan, kFileChanged}) {
+  for (const char* own : {kWouldChange, kWouldOnlyReorder, kDryRunDone, kOrphanBlock,
+                          kCannotLookForOrphans, kKeptOrphan, kKeptEmptyOrphan, kKeptPartOrphan,
+                          kKeptReorderedOrphan, kPrunedOrphan, kFileChanged}) {
     if (format == own) return true;
   }
   return false;

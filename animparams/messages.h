@@ -95,6 +95,8 @@ inline constexpr char kKeptOrphan[] = "Kept orphan block <%s> in <%s>: it holds 
 inline constexpr char kKeptEmptyOrphan[] = "Kept orphan block <%s> in <%s>: it holds no lines\n";
 inline constexpr char kKeptPartOrphan[] =
     "Kept orphan block <%s> in <%s>: it holds only part of a new anim's lines\n";
+inline constexpr char kKeptReorderedOrphan[] =
+    "Kept orphan block <%s> in <%s>: it holds a new anim's lines in another order\n";
 inline constexpr char kPrunedOrphan[] = "Pruned orphan block <%s> from <%s>\n";
 
 // --help: the options and exit statuses, the table of the anim types, how orphans are found.
@@ -156,10 +158,10 @@ inline constexpr std::string_view kOptions =
 inline constexpr std::string_view kAfterTypes =
     "In the symmetry directories a name ending in \"s\" is skipped.\n"
     "\n"
-    "A block is an orphan when no file of its type's directory has its id as name\n"
-    "(ignoring case and the .anm): after renaming a_80_run.anm to a_80_sprint.anm,\n"
-    "--orphans lists [a_80_run] and --prune removes it, unless someone wrote lines of\n"
-    "their own into it.\n";
+    "A block is an orphan when no .anm file in its type's directory has its id as\n"
+    "name, ignoring case (a_80_run.ANM names [A_80_RUN]; a_80_run.txt names none):\n"
+    "after renaming a_80_run.anm to a_80_sprint.anm, --orphans lists [a_80_run] and\n"
+    "--prune removes it, unless someone wrote lines of their own into it.\n";
 
 // The table's columns: the type, its source directory as "actors/no_sym/a_80", its default file.
 constexpr std::string_view TypeDirectory(const AnimTypeInfo& row) {
