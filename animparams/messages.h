@@ -16,6 +16,8 @@ inline constexpr char kAddingIdleAnims[] = "Adding idle anims\n";
 inline constexpr char kEnd[] = "\nEnd.\n";
 inline constexpr char kInitError[] = "Error during initialization\n";
 inline constexpr char kUnusableName[] = "Skipping file with unusable name in <%s>\n";
+// After it, on standard error: the name, quoted with C escapes.
+inline constexpr char kUnusableNameIs[] = "AddAnims: %s: unusable name %s\n";
 // On standard error: a source directory that is there but cannot be listed to its end, with the
 // system's reason; and a run that ran out of memory.
 inline constexpr char kCannotListDirectory[] = "AddAnims: cannot list directory '%s': %s\n";
@@ -38,6 +40,11 @@ inline constexpr char kFileChanged[] =
 inline constexpr char kSystemReason[] = "AddAnims: %s: %s\n";
 inline constexpr char kConfigUnreadable[] = "Configuration file can not be read!!! <%s>\n";
 inline constexpr char kSharedFile[] = "Two anim types share the file <%s> in <%s>\n";
+// Without a configuration file: two default names that are one file.
+inline constexpr char kSharedByLink[] =
+    "Two anim types share one file: <%s> and <%s> are one file through a link\n";
+// The reason for a parameter or configuration file in UTF-16, which the tool does not read.
+inline constexpr char kWideText[] = "UTF-16 or UTF-32 text is not supported";
 
 // A section header of the configuration file without its value line: the header without its line
 // feed, then the configuration file.

@@ -114,6 +114,7 @@ bool AnimParamsFile::ReadExisting() {
       break;
     case TextMark::kWide:
       console.Say(kFileUnreadable, name);
+      console.SayError(kSystemReason, name, kWideText);
       return false;
   }
   LineReader reader(content);

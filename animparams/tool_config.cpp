@@ -36,8 +36,10 @@ bool NextLine(std::string_view text, size_t* pos, std::string_view* line) {
 
 bool AnimParamsFile::LoadConfig(const std::string& configName) {
   std::string text;
+  bool configured = true;
   switch (platform::ReadTextFile(disk, disk.ResolvePath(configName), &text)) {
     case platform::ReadStatus::kMissing:
+      configured = false;
       for (int slot = 0; slot < kSlotCount; ++slot)
         fileNames[static_cast<size_t>(slot)] =
             kAnimTypes[static_cast<size_t>(slot)].defaultFileName;
@@ -50,6 +52,7 @@ bool AnimParamsFile::LoadConfig(const std::string& configName) {
       const TextMark mark = MarkOf(text);
       if (mark == TextMark::kWide) {
         console.Say(kConfigUnreadable, configName);
+        console.SayError(kSystemReason, configName, kWideText);
         return false;
       }
       // A mark is not part of the first line, which may be a section header.
@@ -77,7 +80,11 @@ bool AnimParamsFile::LoadConfig(const std::string& configName) {
     const std::string& other = fileNames[static_cast<size_t>(slot)];
     if (slot == Slot() || own.empty() || other.empty()) continue;
     if (disk.SameFile(own, other)) {
-      console.Say(kSharedFile, own, configName);
+      if (configured) {
+        console.Say(kSharedFile, own, configName);
+      } else {
+        console.Say(kSharedByLink, own, other);
+      }
       return false;
     }
   }

@@ -113,6 +113,8 @@ Scanned Scan(int type, AnimParamsFile& set, platform::NameList listing, bool kee
       set.AddAnims(ids);
       ids.clear();
       console.Say(animparams::kUnusableName, PatternDirectory(SourcePattern(type)));
+      console.SayError(animparams::kUnusableNameIs, PatternDirectory(SourcePattern(type)),
+                       QuotedName(name, false));
       continue;
     }
     if (LeftOut(type, animId)) continue;

@@ -179,6 +179,17 @@ std::vector<HostileCase> Cases() {
            "AnimParams file does not exist!!! <link.ini>\nCreating a new one.\n" + kInitError,
        255,
        {}},
+      {"two default names that are one file through a link, with no configuration",
+       [](const ScopedTempDir& d) {
+         ASSERT_EQ(unlink((d / "b_Anims.ini").c_str()), 0);
+         ASSERT_EQ(symlink("a_Anims.ini", (d / "b_Anims.ini").c_str()), 0);
+       },
+       kStart +
+           "Two anim types share one file: <.\\a_Anims.ini> and <.\\b_Anims.ini> are one file "
+           "through a link\n" +
+           kInitError,
+       255,
+       {}},
 #endif
       {"a configured name with a NUL byte names no file",
        [](const ScopedTempDir& d) {
