@@ -44,6 +44,8 @@ inline constexpr char kSharedFile[] = "Two anim types share the file <%s> in <%s
 inline constexpr char kSharedByLink[] =
     "Two anim types share one file: <%s> and <%s> are one file through a link\n";
 // The reason for a parameter or configuration file in UTF-16, which the tool does not read.
+// The reason for a configuration file that is a directory, where the disk gives none.
+inline constexpr char kIsADirectory[] = "Is a directory";
 inline constexpr char kWideText[] = "UTF-16 or UTF-32 text is not supported";
 
 // A section header of the configuration file without its value line: the header without its line

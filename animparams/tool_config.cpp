@@ -39,6 +39,13 @@ bool AnimParamsFile::LoadConfig(const std::string& configName) {
   bool configured = true;
   switch (platform::ReadTextFile(disk, disk.ResolvePath(configName), &text)) {
     case platform::ReadStatus::kMissing:
+      // A directory of that name is no configuration a run may go without.
+      if (disk.HasDirectory(configName)) {
+        const std::string why = disk.LastFailure();
+        console.Say(kConfigUnreadable, configName);
+        console.SayError(kSystemReason, configName, why.empty() ? kIsADirectory : why);
+        return false;
+      }
       configured = false;
       for (int slot = 0; slot < kSlotCount; ++slot)
         fileNames[static_cast<size_t>(slot)] =

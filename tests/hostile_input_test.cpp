@@ -191,6 +191,13 @@ std::vector<HostileCase> Cases() {
        255,
        {}},
 #endif
+      {"a directory named AddAnims.cfg is a configuration that cannot be read",
+       [](const ScopedTempDir& d) { testing_support::MakeDirs(d / "AddAnims.cfg"); },
+       kStart + "Configuration file can not be read!!! <AddAnims.cfg>\n" + kInitError,
+       255,
+       {},
+       "AddAnims.cfg",
+       "Is a directory"},
       {"a configured name with a NUL byte names no file",
        [](const ScopedTempDir& d) {
          testing_support::WriteFileBytes(d / "AddAnims.cfg", Config("other.ini\0x"s));
@@ -211,11 +218,6 @@ std::vector<HostileCase> Cases() {
        "AddAnims.cfg",
        "Not a regular file"},
 #endif
-      {"a configuration file that is a directory is not there",
-       [](const ScopedTempDir& d) { testing_support::MakeDirs(d / "AddAnims.cfg"); },
-       full,
-       0,
-       {{"a_Anims.ini", "\r\n" + kRunBlock}, {"IdlAnims.ini", kIdleWritten}}},
   };
 }
 
