@@ -83,8 +83,9 @@ class FileSystem {
   virtual bool HasDirectory(const std::string& heldDirectory);
 
   // Turns a held name into a path of this system. Where the system's names keep case, a
-  // component that does not exist as written resolves to an entry of its directory that is equal
-  // ignoring ASCII case (the first in NTFS order); one that matches nothing stays as written.
+  // component that does not exist as written is read as Windows reads it (trailing dots and
+  // blanks gone), and resolves to an entry of its directory that is equal ignoring ASCII case
+  // (the first in NTFS order); one that matches nothing stays as read.
   virtual std::string ResolvePath(const std::string& heldName) = 0;
 
   // True when two held names lead to the same file: the same file on disk, or, when either does

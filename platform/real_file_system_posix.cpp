@@ -24,7 +24,8 @@ namespace {
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // A component as Windows reads it: the last one of a name without its trailing dots and blanks,
-// any other without one trailing dot; "." and "..", and a component of nothing else, stay.
+// any other without one trailing dot; "." and "..", and a component of dots, stay; one of blanks
+// alone is no name at all.
 std::string Trimmed(std::string part, bool last) {
   if (part == "." || part == "..") return part;
   size_t size = part.size();
@@ -33,7 +34,7 @@ std::string Trimmed(std::string part, bool last) {
   } else if (size > 0 && part[size - 1] == '.') {
     --size;
   }
-  if (size > 0) part.resize(size);
+  if (size > 0 || part.find_first_not_of(' ') == std::string::npos) part.resize(size);
   return part;
 }
 
@@ -281,12 +282,15 @@ std::string RealFileSystem::ResolvePath(const std::string& heldName) {
   while (start < heldName.size()) {
     size_t end = start;
     while (end < heldName.size() && !IsSeparator(heldName[end])) ++end;
-    std::string part = Trimmed(heldName.substr(start, end - start), end == heldName.size());
-    if (!part.empty()) {
-      if (part != "." && part != ".." && !Exists(Join(result, part)))
-        part = FindIgnoringCase(result, part);
-      result = Join(result, part);
+    const std::string written = heldName.substr(start, end - start);
+    std::string part = Trimmed(written, end == heldName.size());
+    // A name that is there as written ("game." on Linux) is that one; Windows's reading after.
+    if (part != written && !part.empty() && Exists(Join(result, written))) {
+      part = written;
+    } else if (!part.empty() && part != "." && part != ".." && !Exists(Join(result, part))) {
+      part = FindIgnoringCase(result, part);
     }
+    if (!part.empty()) result = Join(result, part);
     if (end < heldName.size() && !result.empty() && result.back() != '/') result += '/';
     start = end + 1;
   }

@@ -329,6 +329,10 @@ TEST(CommandLineTest, SeveralFoldersAreARunEach) {
   const std::vector<Case> cases = {
       {{"g1", "g 2"}, {"g1", "g 2"}, {"g1", "g 2"}, "==> g1 <==\n==> g 2 <==\n", 0},
       {{"@/g1", "@/g 2"}, {"g1", "g 2"}, {"g1", "g 2"}, "==> @/g1 <==\n==> @/g 2 <==\n", 0},
+#ifndef _WIN32
+      // A name that is there as written comes before the Windows reading of it.
+      {{"g.", "g"}, {"g.", "g"}, {"g.", "g"}, "==> g. <==\n==> g <==\n", 0},
+#endif
       {{"g1", "g1/actors", "g 2"},
        {"g1", "g 2"},
        {"g1", "g 2"},

@@ -138,6 +138,17 @@ std::vector<HostileCase> Cases() {
        {{"IdlAnims.ini", kIdleWritten}},
        "subdir",
        "Is a directory"},
+      // Blanks at the end of a name go, as on Windows: a name of blanks alone is none.
+      {"a configured name of blanks alone names no file",
+       [](const ScopedTempDir& d) {
+         testing_support::WriteFileBytes(d / "AddAnims.cfg", Config("   "));
+       },
+       kStart + "AnimParams file does not exist!!! <   >\nCreating a new one.\n" + kRunAdded +
+           "Error during opening file <   >!!!\nCheck out file please." + kIdleAndEnd,
+       255,
+       {{"IdlAnims.ini", kIdleWritten}},
+       "   ",
+       "No such file or directory"},
       {"a configured file in a missing directory is missing and cannot be written",
        [](const ScopedTempDir& d) {
          testing_support::WriteFileBytes(d / "AddAnims.cfg", Config("nowhere\\a.ini"));
