@@ -32,8 +32,8 @@ class PathNamer {
 };
 
 // name in double quotes with C escapes ("\t", "\n", "\\", "\"", "\ooo"), as git and patch read
-// names, when it holds a control byte, a '"' or, with backslashes, a "\\" that is no second byte
-// of a two-byte character; else name as it is.
+// names, when it ends in a blank, holds a control byte, a '"' or, with backslashes, a "\\" that is
+// no second byte of a two-byte character; else name as it is.
 std::string QuotedName(std::string_view name, bool backslashes);
 
 }  // namespace driver
