@@ -37,13 +37,15 @@ bool NextLine(std::string_view text, size_t* pos, std::string_view* line) {
 bool AnimParamsFile::LoadConfig(const std::string& configName) {
   std::string text;
   bool configured = true;
-  switch (platform::ReadTextFile(disk, disk.ResolvePath(configName), &text)) {
+  const platform::ReadResult read =
+      platform::ReadTextFile(disk, disk.ResolvePath(configName), &text);
+  switch (read.status) {
     case platform::ReadStatus::kMissing:
       // A directory of that name is no configuration a run may go without.
       if (disk.HasDirectory(configName)) {
-        const std::string why = disk.LastFailure();
         console.Say(kConfigUnreadable, configName);
-        console.SayError(kSystemReason, configName, why.empty() ? kIsADirectory : why);
+        console.SayError(kSystemReason, configName,
+                         read.reason.empty() ? kIsADirectory : read.reason);
         return false;
       }
       configured = false;
@@ -53,7 +55,7 @@ bool AnimParamsFile::LoadConfig(const std::string& configName) {
       break;
     case platform::ReadStatus::kUnreadable:
       console.Say(kConfigUnreadable, configName);
-      SayWhy(disk, console, configName);
+      SayWhy(console, configName, read.reason);
       return false;
     case platform::ReadStatus::kOk: {
       const TextMark mark = MarkOf(text);

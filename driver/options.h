@@ -51,9 +51,10 @@ struct CommandLine {
 // any order, short ones also in one argument ("-nq", "-nC dir", "-nCdir"), a long one may be
 // abbreviated while that names one option ("--dry"), and "--" ends them. Every other argument is
 // a folder, a run of its own (see Options). An unknown or ambiguous option, a value given to
-// an option that takes none, a -C without its directory, --diff with --list, --watch with
-// --check, --orphans or --prune or with more than one folder, and --poll or --watch-delay without
-// --watch are usage errors. An error anywhere wins over help, and help over the version.
+// an option that takes none, a -C without its directory, a number outside its range (the
+// definition's), --diff with --list, --watch with --check, --orphans, --prune or --files or with
+// more than one folder, and --poll or --watch-delay without --watch are usage errors.
+// An error anywhere wins over help, and help over the version.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 }  // namespace driver

@@ -28,7 +28,7 @@ using animparams::AnimParamsFile;
 using animparams::Console;
 using platform::FileSystem;
 
-const char* SourcePattern(int type) { return animparams::TypeInfo(type).sourcePattern; }
+const char* SourceDirectory(int type) { return animparams::TypeInfo(type).sourceDirectory; }
 
 // The part of name before its last ".", or the whole name when it has none.
 std::string_view NamePart(std::string_view name) {
@@ -63,10 +63,6 @@ bool HasControlByte(std::string_view name) {
   return false;
 }
 
-std::string_view PatternDirectory(std::string_view pattern) {
-  return pattern.substr(0, pattern.rfind('\\'));
-}
-
 // What a scan leaves: the listing, which nameParts' views point into, and whether it held names.
 struct Scanned {
   platform::NameList names;  // without nameParts: cut to the ids that the set took
@@ -85,8 +81,7 @@ Scanned Scan(int type, AnimParamsFile& set, platform::NameList listing, bool kee
   platform::NameList& found = scanned.names;
   if (found.Failed()) {
     // Some of the directory's names, or none: a file written from them would lose the others.
-    console.SayError(animparams::kCannotListDirectory, PatternDirectory(SourcePattern(type)),
-                     found.Failure());
+    console.SayError(animparams::kCannotListDirectory, SourceDirectory(type), found.Failure());
     scanned.failed = true;
     return scanned;
   }
@@ -112,9 +107,8 @@ Scanned Scan(int type, AnimParamsFile& set, platform::NameList listing, bool kee
       // Its message stands after the announcements of the names before it.
       set.AddAnims(ids);
       ids.clear();
-      console.Say(animparams::kUnusableName, PatternDirectory(SourcePattern(type)));
-      console.SayError(animparams::kUnusableNameIs, PatternDirectory(SourcePattern(type)),
-                       QuotedName(name, false));
+      console.Say(animparams::kUnusableName, SourceDirectory(type));
+      console.SayError(animparams::kUnusableNameIs, SourceDirectory(type), QuotedName(name, false));
       continue;
     }
     if (LeftOut(type, animId)) continue;
@@ -130,7 +124,8 @@ bool EnterDirectories(const std::vector<std::string>& directories, FileSystem& d
   for (const std::string& dir : directories) {
     // Held names, like the configured ones: "game\\sub" and "GAME/SUB" lead where they do on
     // Windows.
-    switch (disk.EnterDirectory(disk.ResolvePath(dir))) {
+    const platform::EnterResult entered = disk.EnterDirectory(disk.ResolvePath(dir));
+    switch (entered.status) {
       case platform::EnterStatus::kOk:
         continue;
       case platform::EnterStatus::kMissing:
@@ -140,7 +135,7 @@ bool EnterDirectories(const std::vector<std::string>& directories, FileSystem& d
         console.SayError(animparams::kNotADirectory, dir);
         return false;
       case platform::EnterStatus::kCannotEnter:
-        console.SayError(animparams::kCannotEnterDirectory, dir, disk.LastFailure());
+        console.SayError(animparams::kCannotEnterDirectory, dir, entered.reason);
         return false;
     }
   }
@@ -194,25 +189,24 @@ class TypeRun {
   const std::vector<TypeOrphans>& Found() const { return orphans; }
 
  private:
-  static constexpr int kStandardTypes = 8;
-
   bool StandardTypes(Listings& listings) {
     console.Say(animparams::kAddingStandardAnims);
-    AnimParamsFile standard[kStandardTypes] = {
+    AnimParamsFile standard[animparams::kStandardTypeCount] = {
         {disk, console}, {disk, console}, {disk, console}, {disk, console},
         {disk, console}, {disk, console}, {disk, console}, {disk, console},
     };
-    for (int type = 1; type <= kStandardTypes; ++type) {
+    for (int type = 1; type <= animparams::kStandardTypeCount; ++type) {
       if (!Prepare(type, standard[type - 1])) return false;
     }
-    for (int type = 1; type <= kStandardTypes; ++type) {
+    for (int type = 1; type <= animparams::kStandardTypeCount; ++type) {
       // Its names are gone before the next listing is taken.
       const Scanned scanned =
           Scan(type, standard[type - 1], listings.Take(type), keepNameParts, console);
       unlisted[type - 1] = scanned.failed;
       LookForOrphans(type, standard[type - 1], scanned);
     }
-    for (int type = 1; type <= kStandardTypes; ++type) Write(type, standard[type - 1]);
+    for (int type = 1; type <= animparams::kStandardTypeCount; ++type)
+      Write(type, standard[type - 1]);
     return true;
   }
 
@@ -227,8 +221,7 @@ class TypeRun {
       // Also when the run stops here: the report tells what became of the idle file's blocks.
       LookForOrphans(animparams::Idl, idle, scanned);
       if (!scanned.listedAny) {
-        console.SayError(animparams::kNoIdleAnims,
-                         PatternDirectory(SourcePattern(animparams::Idl)));
+        console.SayError(animparams::kNoIdleAnims, SourceDirectory(animparams::Idl));
         return false;
       }
     }
@@ -250,8 +243,7 @@ class TypeRun {
     looked.fileName = set.OwnFileName();
     // A directory that could not be listed to its end has been reported, and hides orphans.
     looked.hadBlocks = set.Size() > 0 && !scanned.failed;
-    if (!scanned.failed && (!scanned.nameParts.empty() ||
-                            disk.CanSearch(std::string(PatternDirectory(SourcePattern(type)))))) {
+    if (!scanned.failed && (!scanned.nameParts.empty() || disk.CanSearch(SourceDirectory(type)))) {
       looked.found = FindOrphans(set, scanned.nameParts, set.NewAnimLines());
     }
     orphans.push_back(std::move(looked));
@@ -263,8 +255,7 @@ class TypeRun {
     assert(looked.type == type);
     const Orphans& of = looked.found;
     if (!of.searched && looked.hadBlocks) {
-      console.Say(animparams::kCannotLookForOrphans, set.OwnFileName(),
-                  PatternDirectory(SourcePattern(type)));
+      console.Say(animparams::kCannotLookForOrphans, set.OwnFileName(), SourceDirectory(type));
     }
     for (size_t i = 0; i < of.ids.size(); ++i) {
       console.Say(of.untouched[i] ? animparams::kPrunedOrphan : KeptMessage(of.keptFor[i]),
@@ -310,7 +301,7 @@ bool ReportOrphans(const std::vector<TypeOrphans>& found, DryRun& dryRun) {
   for (const TypeOrphans& looked : found) {
     if (!looked.found.searched && looked.hadBlocks) {
       dryRun.SayInReport(animparams::kCannotLookForOrphans, looked.fileName,
-                         std::string(PatternDirectory(SourcePattern(looked.type))));
+                         SourceDirectory(looked.type));
     }
     for (const std::string& id : looked.found.ids)
       dryRun.SayInReport(animparams::kOrphanBlock, id, looked.fileName);
@@ -413,8 +404,9 @@ int Run(const Options& options, Concurrency concurrency, FileSystem& disk, Conso
     status = Worse(status, run);
     if (&folder == &options.folders.back()) break;
     console.Flush();
-    if (disk.EnterDirectory(start) != platform::EnterStatus::kOk) {
-      console.SayError(animparams::kCannotEnterDirectory, start, disk.LastFailure());
+    const platform::EnterResult back = disk.EnterDirectory(start);
+    if (back != platform::EnterStatus::kOk) {
+      console.SayError(animparams::kCannotEnterDirectory, start, back.reason);
       return Worse(status, -1);
     }
   }

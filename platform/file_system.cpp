@@ -9,6 +9,4 @@ bool FileSystem::HasDirectory(const std::string& heldDirectory) { return CanSear
 
 std::string FileSystem::FinalPath(const std::string&) { return {}; }
 
-std::string FileSystem::LastFailure() { return {}; }
-
 }  // namespace platform

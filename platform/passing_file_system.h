@@ -29,21 +29,20 @@ class PassingFileSystem : public FileSystem {
   bool FindWriteTarget(const std::string& path, WriteTarget* target) override {
     return disk.FindWriteTarget(path, target);
   }
-  ReadStatus ReadFileBytes(const std::string& path, std::string* bytes,
+  ReadResult ReadFileBytes(const std::string& path, std::string* bytes,
                            FileStamp* stamp = nullptr) override {
     return disk.ReadFileBytes(path, bytes, stamp);
   }
-  WriteStatus CheckWritable(const std::string& path) override { return disk.CheckWritable(path); }
-  WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes,
+  WriteResult CheckWritable(const std::string& path) override { return disk.CheckWritable(path); }
+  WriteResult ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                const FileStamp* expected = nullptr) override {
     return disk.ReplaceFileBytes(path, bytes, expected);
   }
-  EnterStatus EnterDirectory(const std::string& path) override { return disk.EnterDirectory(path); }
+  EnterResult EnterDirectory(const std::string& path) override { return disk.EnterDirectory(path); }
   std::string FinalPath(const std::string& path) override { return disk.FinalPath(path); }
   bool HasDirectory(const std::string& heldDirectory) override {
     return disk.HasDirectory(heldDirectory);
   }
-  std::string LastFailure() override { return disk.LastFailure(); }
 
  protected:
   FileSystem& disk;
