@@ -65,6 +65,9 @@ inline constexpr char kUsageHint[] = "Try 'AddAnims --help' for more information
 inline constexpr char kNoSuchDirectory[] = "AddAnims: no such directory '%s'\n";
 inline constexpr char kNotADirectory[] = "AddAnims: not a directory '%s'\n";
 inline constexpr char kCannotEnterDirectory[] = "AddAnims: cannot enter directory '%s': %s\n";
+// A directory whose name holds a character that the code page lacks (Windows), shown with "?".
+inline constexpr char kNameOutsideCodePage[] =
+    "AddAnims: cannot enter directory '%s': its name holds a character that the code page lacks\n";
 // On standard error before each run of several folders.
 inline constexpr char kFolderHeading[] = "==> %s <==\n";
 inline constexpr char kNoGameDirectory[] =

@@ -1,6 +1,7 @@
 #include <cstdlib>  // defines __GLIBC__ on such systems
 #include <new>
 #include <string>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -12,6 +13,7 @@
 #include "driver/usage.h"
 #include "driver/watch.h"
 #include "platform/broken_pipe.h"
+#include "platform/command_line.h"
 #include "platform/console_window.h"
 #include "platform/error_text.h"
 #include "platform/output.h"
@@ -29,7 +31,11 @@ int main(int argc, char** argv) {
 #endif
   // Destroyed last, after the output below has gone out.
   const platform::KeepWindowOpen window(animparams::kPressAnyKey);
-  const driver::CommandLine line = driver::ParseCommandLine(argc, argv);
+  const std::vector<std::string> arguments = platform::ProgramArguments(argc, argv);
+  std::vector<const char*> pointers;
+  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+  const driver::CommandLine line =
+      driver::ParseCommandLine(static_cast<int>(pointers.size()), pointers.data());
   // When standard output carries a diff or a list, every message goes to standard error.
   const bool data = line.action == driver::Action::kRun && driver::WritesData(line.options);
   // A diff's lines end as the files' lines do, CR LF on every system.

@@ -19,6 +19,7 @@
 #include "driver/orphans.h"
 #include "driver/shown_path.h"
 #include "platform/code_page.h"
+#include "platform/command_line.h"
 #include "platform/eight_bytes.h"
 
 namespace driver {
@@ -118,10 +119,21 @@ Scanned Scan(int type, AnimParamsFile& set, platform::NameList listing, bool kee
   return scanned;
 }
 
+// A directory as given, a character that the code page lacks shown as "?".
+std::string Shown(std::string dir) {
+  if (platform::LostCharacters(dir)) std::replace(dir.begin(), dir.end(), '\x1a', '?');
+  return dir;
+}
+
 // Enters each directory in turn; false (with a message on standard error) at the first that fails.
 bool EnterDirectories(const std::vector<std::string>& directories, FileSystem& disk,
                       Console& console) {
   for (const std::string& dir : directories) {
+    if (platform::LostCharacters(dir)) {
+      // Its nearest name in the code page would be another folder's.
+      console.SayError(animparams::kNameOutsideCodePage, Shown(dir));
+      return false;
+    }
     // Held names, like the configured ones: "game\\sub" and "GAME/SUB" lead where they do on
     // Windows.
     const platform::EnterResult entered = disk.EnterDirectory(disk.ResolvePath(dir));
@@ -396,7 +408,7 @@ int Run(const Options& options, Concurrency concurrency, FileSystem& disk, Conso
   const std::string start = disk.FinalPath(".");
   int status = 0;
   for (const std::string& folder : options.folders) {
-    console.SayError(animparams::kFolderHeading, folder);
+    console.SayError(animparams::kFolderHeading, Shown(folder));
     const std::vector<std::string> path = PathTo(options, &folder);
     const int run = EnterDirectories(path, disk, console)
                         ? RunIn(options, concurrency, disk, console, data, start, path)

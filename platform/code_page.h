@@ -17,6 +17,8 @@ bool IsLeadByte(char c);
 bool HasLeadBytes();
 // A held name in UTF-16, as the "A" functions read it: the ANSI code page.
 std::wstring Wide(const std::string& text);
+// A name of the system in the ANSI code page, a character that the code page lacks as SUB (0x1a).
+std::string Narrow(const wchar_t* text);
 #else
 inline bool IsLeadByte(char) { return false; }
 inline constexpr bool HasLeadBytes() { return false; }

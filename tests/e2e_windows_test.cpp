@@ -273,3 +273,47 @@ TEST(WindowsEndToEndTest, NamesTheCodePageLacksAreSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder whose name the code page cannot hold, as a drop of it on AddAnims.exe hands it on in
+// UTF-16: refused, not entered by its best fit (under 1252 "Ωgame" would be "Ogame", another
+// game); the folders beside it still run.
+TEST(WindowsEndToEndTest, AFolderOutsideTheCodePageIsRefusedNotBestFitted) {
+  if (GetACP() != 1252) GTEST_SKIP() << "needs the ANSI code page 1252";
+  ScopedTempDir dir;
+  const std::wstring root = WidePath(dir.path());
+  for (const std::wstring& game : {root + L"\\\u03a9game", root + L"\\Ogame"}) {
+    std::filesystem::create_directories(std::filesystem::path(game + L"\\actors\\sub_anim"));
+    WriteWide(game + L"\\actors\\sub_anim\\k1_x.anm", "");
+  }
+  const std::string refused =
+      "AddAnims: cannot enter directory '?game': its name holds a character that the code page "
+      "lacks\n";
+  struct Case {
+    Args args;
+    std::vector<std::wstring> wide;
+    std::string err;
+    bool ogameWritten;
+  };
+  const std::vector<Case> cases = {
+      {{}, {L"\u03a9game"}, refused, false},
+      {{"-n"}, {L"\u03a9game"}, refused, false},
+      {{"Ogame"}, {L"\u03a9game"}, "==> Ogame <==\n==> ?game <==\n" + refused, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    std::filesystem::remove_all(std::filesystem::path(root + L"\\Ogame\\IdlAnims.ini"));
+    RunOptions options;
+    options.wideArgs = c.wide;
+    const ToolResult result = RunTool(dir.path(), c.args, options);
+    EXPECT_EQ(c.err, result.err);
+    EXPECT_EQ(2, result.status);
+    EXPECT_EQ(c.ogameWritten,
+              std::filesystem::exists(std::filesystem::path(root + L"\\Ogame\\IdlAnims.ini")));
+    EXPECT_FALSE(
+        std::filesystem::exists(std::filesystem::path(root + L"\\\u03a9game\\IdlAnims.ini")));
+  }
+}
+
+}  // namespace

@@ -134,9 +134,26 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
   // Under wine a start fails now and then, before the child runs a line of its own; such a start
   // is tried again, and the error of the last try is reported.
   DWORD start_error = 0;
+  std::wstring wideLine;
+  if (!options.wideArgs.empty()) {
+    wideLine = std::filesystem::path(line).wstring();
+    for (const std::wstring& arg : options.wideArgs) wideLine += L" \"" + arg + L"\"";
+  }
+  STARTUPINFOW wideStartup{};
+  wideStartup.cb = sizeof wideStartup;
+  wideStartup.dwFlags = startup.dwFlags;
+  wideStartup.hStdInput = startup.hStdInput;
+  wideStartup.hStdOutput = startup.hStdOutput;
+  wideStartup.hStdError = startup.hStdError;
+  const std::wstring wideDir = std::filesystem::path(dir).wstring();
+  const auto start = [&] {
+    return wideLine.empty() ? CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0,
+                                             nullptr, dir.c_str(), &startup, &child)
+                            : CreateProcessW(nullptr, wideLine.data(), nullptr, nullptr, TRUE, 0,
+                                             nullptr, wideDir.c_str(), &wideStartup, &child);
+  };
   for (int attempt = 0; attempt < 5; ++attempt) {
-    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, dir.c_str(),
-                       &startup, &child)) {
+    if (start()) {
       start_error = 0;
       break;
     }

@@ -84,6 +84,8 @@ struct RunOptions {
   long long readBeforeClosing = -1;
   bool fullOutput = false;  // Linux only: standard output is /dev/full, every write fails
   bool sequential = false;  // ADDANIMS_SEQUENTIAL=1: the run lists every directory in turn
+  // Windows only: arguments after the others, in UTF-16, as Explorer hands dropped folders on.
+  std::vector<std::wstring> wideArgs;
 };
 
 // Runs the tool (the binary named by ADDANIMS_EXE) in dir with the arguments, and waits for it.
