@@ -34,6 +34,10 @@ inline constexpr char kCannotOpen[] = "Error during opening file <%s>!!!\nCheck 
 inline constexpr char kCannotWrite[] = "Error during writing file <%s>!!!\nCheck out file please.";
 inline constexpr char kFileChanged[] =
     "AnimParams file changed during the run!!! <%s>\nIt was not written; run the tool again.\n";
+// The same under --watch, which runs again by itself.
+inline constexpr char kFileChangedWatched[] =
+    "AnimParams file changed during the run!!! <%s>\nIt was not written; the watch runs again "
+    "once nothing changes.\n";
 
 // After a message of a file that could not be read, opened or written: the system's reason, on
 // standard error.
@@ -87,9 +91,20 @@ inline constexpr char kWatchOneFolder[] = "AddAnims: --watch watches one folder\
 // kWatching takes the count of source directories, kWatchFallback the reason and the seconds
 // between two looks of the polling watch.
 inline constexpr char kWatching[] =
-    "Watching %s directories for new anims; press Ctrl+C to stop.\n";
+    "Watching the %s source directories for new anims; press Ctrl+C to stop.\n";
 inline constexpr char kWatchRun[] = "[%s] Run started\n";
 inline constexpr char kWatchRunFailed[] = "[%s] The run failed; waiting for the next change\n";
+// The end of a run that did not fail: how many parameter files it changed, or would change.
+inline constexpr char kWatchRunDone[] = "[%s] Run done, files changed: %s\n";
+inline constexpr char kWatchDryRunDone[] = "[%s] Run done, files that would change: %s\n";
+inline constexpr char kWatchStoppedPending[] =
+    "[%s] Stopped with a change not yet run; run the tool again to take it in\n";
+// A directory that cannot be watched, with the system's reason; tried again every kRetryWatchMs.
+inline constexpr char kWatchUnwatchable[] =
+    "AddAnims: cannot watch directory '%s' (%s); trying again every 2 seconds\n";
+inline constexpr char kWatchWatchableAgain[] = "AddAnims: watching directory '%s' again\n";
+inline constexpr char kWatchGameRemoved[] =
+    "AddAnims: the game directory was removed; the watch ends\n";
 inline constexpr char kWatchFallback[] =
     "AddAnims: cannot watch for changes (%s); looking every %s seconds instead\n";
 // The name and version, then the copyright and the licence, as GNU tools print them.
@@ -143,6 +158,7 @@ inline constexpr std::string_view kAfterOptions =
     "  255  a parameter file could not be prepared or written (-n, --check: would not\n"
     "       be written), actors/sub_anim holds no .anm, no source directory is there,\n"
     "       or standard output failed where it carries a diff, a list or the help\n"
+    "       (under --watch it ends the watch, as does removing the game directory)\n"
     "With several DIRs: the worst of their runs' statuses (255, then 2, then 1).\n"
     "\n";
 inline constexpr std::string_view kAfterTypes =
@@ -216,6 +232,9 @@ class Console {
   void ShareOnePlace() { onePlace = true; }
   // Ends the last line of a quiet run's output, which may end without one (kCannotOpen).
   void EndLine();
+  // From now on a file refused as changed during the run is said to get the watch's next run.
+  void RunsAgainByItself() { again = true; }
+  bool RunsAgain() const { return again; }
 
  private:
   // A line of the tool's own (a dry run's report, every line of a quiet run) starts on a line of
@@ -227,6 +246,7 @@ class Console {
   bool quiet = false;
   bool onePlace = false;    // see ShareOnePlace
   bool atLineStart = true;  // the last byte said on out, or in one place, was a line feed
+  bool again = false;       // see RunsAgainByItself
 };
 
 // Says on standard error why the disk's call on name failed, when the disk could tell.

@@ -17,31 +17,6 @@
 namespace animparams {
 namespace {
 
-// Hands out the lines of a text one by one, each with its line feed (the last may lack it); never
-// an empty one.
-class LineReader {
- public:
-  explicit LineReader(std::string_view text) : rest(text) {}
-  bool Next(std::string_view* line) {
-    if (rest.empty()) return false;
-    const size_t end = rest.find('\n');
-    const size_t size = end == std::string_view::npos ? rest.size() : end + 1;
-    // Only the text's last line may lack its line feed: the block and comment tests read a line's
-    // first byte and its last.
-    assert(size > 0 && (size == rest.size() || rest[size - 1] == '\n'));
-    *line = rest.substr(0, size);
-    rest.remove_prefix(size);
-    return true;
-  }
-
- private:
-  std::string_view rest;  // the lines not handed out yet
-};
-
-bool IsScanSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // The id of a header line. "[id]" gives everything between the first "[" and the final "]", blanks
 // included; any other header is scanned as "[%s" reads it, and the last character of the run goes.
 std::string_view HeaderId(std::string_view line) {
@@ -49,9 +24,9 @@ std::string_view HeaderId(std::string_view line) {
   if (!content.empty() && content.back() == '\n') content.remove_suffix(1);
   if (content.size() >= 2 && content.back() == ']') return content.substr(1, content.size() - 2);
   size_t begin = 1;
-  while (begin < line.size() && IsScanSpace(line[begin])) ++begin;
+  while (begin < line.size() && IsSpace(line[begin])) ++begin;
   size_t end = begin;
-  while (end < line.size() && !IsScanSpace(line[end])) ++end;
+  while (end < line.size() && !IsSpace(line[end])) ++end;
   if (end > begin) --end;
   return line.substr(begin, end - begin);
 }
@@ -119,7 +94,7 @@ bool AnimParamsFile::ReadExisting() {
       console.SayError(kSystemReason, name, kWideText);
       return false;
   }
-  LineReader reader(content);
+  platform::LineReader reader(content);
   std::string_view line;
   AnimEntry block;  // reused from block to block, so its buffers are allocated once
   bool more = reader.Next(&line);
@@ -209,7 +184,7 @@ bool AnimParamsFile::Write() {
     case platform::WriteStatus::kChanged:
       // An artist saved the file since it was read: that save is kept, and the run's additions
       // wait for the next run.
-      console.Say(kFileChanged, name);
+      console.Say(console.RunsAgain() ? kFileChangedWatched : kFileChanged, name);
       return false;
   }
   initialized = false;

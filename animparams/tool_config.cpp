@@ -22,16 +22,6 @@ int HeaderSlot(std::string_view line) {
   return -1;
 }
 
-// The next line of text from *pos, with its line feed; false at the end of the text.
-bool NextLine(std::string_view text, size_t* pos, std::string_view* line) {
-  if (*pos >= text.size()) return false;
-  const size_t end = text.find('\n', *pos);
-  const size_t size = end == std::string_view::npos ? text.size() - *pos : end + 1 - *pos;
-  *line = text.substr(*pos, size);
-  *pos += size;
-  return true;
-}
-
 }  // namespace
 
 bool AnimParamsFile::LoadConfig(const std::string& configName) {
@@ -65,13 +55,14 @@ bool AnimParamsFile::LoadConfig(const std::string& configName) {
         return false;
       }
       // A mark is not part of the first line, which may be a section header.
-      size_t pos = mark == TextMark::kUtf8 ? kUtf8Mark.size() : 0;
+      platform::LineReader lines(
+          std::string_view(text).substr(mark == TextMark::kUtf8 ? kUtf8Mark.size() : 0));
       std::string_view line;
-      while (NextLine(text, &pos, &line)) {
+      while (lines.Next(&line)) {
         const int slot = HeaderSlot(line);
         if (slot < 0) continue;
         std::string_view value;
-        if (!NextLine(text, &pos, &value)) {
+        if (!lines.Next(&value)) {
           // The message names the header as it stands in the table, without its line feed.
           const std::string_view header = kAnimTypes[static_cast<size_t>(slot)].configHeader;
           console.Say(kMissingValue, header.substr(0, header.size() - 1), configName);

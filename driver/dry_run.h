@@ -2,6 +2,7 @@
 // the report tells which files the real run would change.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,13 +30,13 @@ class DryRun {
   bool Write(animparams::AnimParamsFile& set, bool idle);
 
   // Prints one line for each file that would change, in the order of the writes (not one whose
-  // write would fail: its message is said), then the closing line. True when a file would change;
-  // an idle file that would only be reordered or lower-cased gets a line of its own and does not
-  // count. With diff, a unified diff of every file that the real run would change goes there (each
-  // file once); with list, its name.
-  bool Report(animparams::Console& console, platform::Output* diff = nullptr,
-              platform::Output* list = nullptr, const ShownPath& diffName = {},
-              const ShownPath& listName = {});
+  // write would fail: its message is said), then the closing line. Returns the number of files that
+  // would change; an idle file that would only be reordered or lower-cased gets a line of its own
+  // and does not count. With diff, a unified diff of every file that the real run would change goes
+  // there (each file once); with list, its name.
+  size_t Report(animparams::Console& console, platform::Output* diff = nullptr,
+                platform::Output* list = nullptr, const ShownPath& diffName = {},
+                const ShownPath& listName = {});
 
   // Keeps a message for the report, which says it after the files' lines and before its closing
   // line; format is one of messages.h, and lives as long.

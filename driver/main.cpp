@@ -64,10 +64,9 @@ int main(int argc, char** argv) {
           sequential != nullptr && std::string(sequential) == "1" ? driver::Concurrency::kSequential
                                                                   : driver::Concurrency::kThreads;
       platform::RealFileSystem disk;
+      const driver::RunContext context{line.options, concurrency, disk, console, &out, {}};
       try {
-        status = line.options.watch
-                     ? driver::RunWatch(line.options, concurrency, disk, console, &out)
-                     : driver::Run(line.options, concurrency, disk, console, &out);
+        status = line.options.watch ? driver::RunWatch(context, &out) : driver::Run(context);
       } catch (const std::bad_alloc&) {
         // Each file holds its old bytes or its new ones: a replacement is a rename.
         console.SayError(animparams::kOutOfMemory);

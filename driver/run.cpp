@@ -171,14 +171,13 @@ struct TypeOrphans {
 // the run, but the run then fails at its end.
 class TypeRun {
  public:
-  TypeRun(const Options& runOptions, Concurrency listing, FileSystem& fileSystem, Console& messages,
-          SetWriter writer)
-      : options(runOptions),
-        concurrency(listing),
-        disk(fileSystem),
-        console(messages),
+  TypeRun(const RunContext& context, SetWriter writer)
+      : options(context.options),
+        concurrency(context.concurrency),
+        disk(context.disk),
+        console(context.console),
         write(std::move(writer)),
-        keepNameParts(runOptions.orphans || runOptions.prune) {}
+        keepNameParts(context.options.orphans || context.options.prune) {}
 
   // The exit status: 0, or -1 on failure.
   int Run() {
@@ -323,23 +322,27 @@ bool ReportOrphans(const std::vector<TypeOrphans>& found, DryRun& dryRun) {
 }
 
 // The three modes of a run, each chosen once by the options.
-int RealRun(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console) {
-  return TypeRun(options, concurrency, disk, console, OnDisk(console)).Run();
-}
+int RealRun(const RunContext& context) { return TypeRun(context, OnDisk(context.console)).Run(); }
 
-// --list in a real run: the files that the run changed, one a line.
-int ListedRun(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
-              const PathNamer& namer, platform::Output& list) {
-  ChangeList changes(disk);
-  const int status = TypeRun(options, concurrency, changes, console, OnDisk(console)).Run();
-  for (const std::string& path : changes.Changed()) list.Write(namer.ListName(path) + "\n");
+// A real run that tells the files it changed: their names, one a line, to the context's data
+// (--list), their number to changed.
+int ListedRun(const RunContext& context, const PathNamer& namer, bool list, size_t* changed) {
+  ChangeList changes(context.disk);
+  const int status = TypeRun(context.On(changes), OnDisk(context.console)).Run();
+  if (list) {
+    for (const std::string& path : changes.Changed())
+      context.data->Write(namer.ListName(path) + "\n");
+  }
+  if (changed != nullptr) *changed = changes.Changed().size();
   return status;
 }
 
-int DryRunTypes(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
-                const PathNamer& namer, platform::Output* data) {
-  DryRun dryRun(disk);
-  TypeRun run(options, concurrency, dryRun.Disk(), console,
+int DryRunTypes(const RunContext& context, const PathNamer& namer, size_t* changed) {
+  const Options& options = context.options;
+  Console& console = context.console;
+  platform::Output* const data = context.data;
+  DryRun dryRun(context.disk);
+  TypeRun run(context.On(dryRun.Disk()),
               [&dryRun](AnimParamsFile& set, bool idle) { return dryRun.Write(set, idle); });
   const int status = run.Run();
   // Also after a failed run: the report tells the orphans of the types scanned, and lists the
@@ -354,10 +357,11 @@ int DryRunTypes(const Options& options, Concurrency concurrency, FileSystem& dis
     console.SayError(animparams::kOutsideTheDiff, namer.ListName(path));
     return std::string();
   };
-  const bool changes =
+  const size_t changes =
       dryRun.Report(console, options.diff ? data : nullptr, options.list ? data : nullptr, diffName,
                     [&](const std::string& path) { return namer.ListName(path); });
-  if (status == 0 && options.check && (changes || orphaned)) return kExitWouldChange;
+  if (changed != nullptr) *changed = changes;
+  if (status == 0 && options.check && (changes > 0 || orphaned)) return kExitWouldChange;
   return status;
 }
 
@@ -381,62 +385,62 @@ int Worse(int a, int b) {
   return rank(a) >= rank(b) ? a : b;
 }
 
-int RunIn(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
-          platform::Output* data, const std::string& start,
-          const std::vector<std::string>& entered) {
-  const PathNamer namer(disk, start, entered);
+// One run where entered (the directories entered, in turn) led.
+int RunIn(const RunContext& context, const std::vector<std::string>& entered, size_t* changed) {
+  const Options& options = context.options;
+  FileSystem& disk = context.disk;
+  Console& console = context.console;
+  const PathNamer namer(disk, context.start, entered);
   if (options.quiet) console.LeaveOutNotices();
-  if (options.files && data != nullptr) return PrintFiles(disk, console, namer, *data);
+  if (options.files && context.data != nullptr)
+    return PrintFiles(disk, console, namer, *context.data);
   if (!IsGameDirectory(disk, console)) return -1;
-  if (options.dryRun) return DryRunTypes(options, concurrency, disk, console, namer, data);
-  if (options.list && data != nullptr)
-    return ListedRun(options, concurrency, disk, console, namer, *data);
-  return RealRun(options, concurrency, disk, console);
+  if (options.dryRun) return DryRunTypes(context, namer, changed);
+  const bool list = options.list && context.data != nullptr;
+  if (list || changed != nullptr) return ListedRun(context, namer, list, changed);
+  return RealRun(context);
 }
 
 }  // namespace
 
-int Run(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
-        platform::Output* data) {
+int Run(RunContext context) {
+  const Options& options = context.options;
   if (options.folders.size() < 2) {
-    const std::optional<std::string> start = EnterOptionDirectories(options, disk, console);
-    if (!start) return kExitUsage;
-    return RunEntered(options, concurrency, disk, console, data, *start);
+    if (!EnterOptionDirectories(&context)) return kExitUsage;
+    return RunEntered(context);
   }
   // Several folders, as a drop of several game folders brings them: each a run of its own, from
   // the starting directory, so that one that fails leaves the others to run.
-  const std::string start = disk.FinalPath(".");
+  FileSystem& disk = context.disk;
+  Console& console = context.console;
+  context.start = disk.FinalPath(".");
   int status = 0;
   for (const std::string& folder : options.folders) {
     console.SayError(animparams::kFolderHeading, Shown(folder));
     const std::vector<std::string> path = PathTo(options, &folder);
-    const int run = EnterDirectories(path, disk, console)
-                        ? RunIn(options, concurrency, disk, console, data, start, path)
-                        : kExitUsage;
+    const int run =
+        EnterDirectories(path, disk, console) ? RunIn(context, path, nullptr) : kExitUsage;
     status = Worse(status, run);
     if (&folder == &options.folders.back()) break;
     console.Flush();
-    const platform::EnterResult back = disk.EnterDirectory(start);
+    const platform::EnterResult back = disk.EnterDirectory(context.start);
     if (back != platform::EnterStatus::kOk) {
-      console.SayError(animparams::kCannotEnterDirectory, start, back.reason);
+      console.SayError(animparams::kCannotEnterDirectory, context.start, back.reason);
       return Worse(status, -1);
     }
   }
   return status;
 }
 
-std::optional<std::string> EnterOptionDirectories(const Options& options, FileSystem& disk,
-                                                  Console& console) {
-  // Where the names of --diff, --list and --files start from: before the first -C.
-  std::string start = disk.FinalPath(".");
-  if (!EnterDirectories(PathTo(options, OnlyFolder(options)), disk, console)) return std::nullopt;
-  return start;
+bool EnterOptionDirectories(RunContext* context) {
+  // Before the first -C.
+  context->start = context->disk.FinalPath(".");
+  return EnterDirectories(PathTo(context->options, OnlyFolder(context->options)), context->disk,
+                          context->console);
 }
 
-int RunEntered(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
-               platform::Output* data, const std::string& start) {
-  return RunIn(options, concurrency, disk, console, data, start,
-               PathTo(options, OnlyFolder(options)));
+int RunEntered(const RunContext& context, size_t* changed) {
+  return RunIn(context, PathTo(context.options, OnlyFolder(context.options)), changed);
 }
 
 }  // namespace driver

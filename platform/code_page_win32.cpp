@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <array>
-#include <string>
 
 #include "platform/code_page.h"
 
@@ -44,22 +43,20 @@ std::wstring Wide(const std::string& text) {
   return wide;
 }
 
-// A name of the system in the ANSI code page. A character that the code page lacks becomes the
-// control byte SUB (0x1a), not the "?" or the best fit ("a" for "ā") of the "A" functions: such a
-// name leads to no file, and two of them would fold into one id. A name with a control byte is
-// skipped as unusable.
-std::string Narrow(const wchar_t* text) {
+std::string Narrow(std::wstring_view text) {
+  if (text.empty()) return {};
   // UTF-8 holds every character, and takes neither the flag nor a default character.
   const bool utf8 = GetACP() == CP_UTF8;
   const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
   const char* substitute = utf8 ? nullptr : "\x1a";
-  const int n = WideCharToMultiByte(CP_ACP, flags, text, -1, nullptr, 0, substitute, nullptr);
-  if (n <= 1) return {};
+  const int size = static_cast<int>(text.size());
+  const int n =
+      WideCharToMultiByte(CP_ACP, flags, text.data(), size, nullptr, 0, substitute, nullptr);
+  if (n <= 0) return {};
   std::string narrow(static_cast<size_t>(n), '\0');
   BOOL usedSubstitute = FALSE;
-  WideCharToMultiByte(CP_ACP, flags, text, -1, narrow.data(), n, substitute,
+  WideCharToMultiByte(CP_ACP, flags, text.data(), size, narrow.data(), n, substitute,
                       utf8 ? nullptr : &usedSubstitute);
-  narrow.resize(static_cast<size_t>(n - 1));
   // Should the system put another byte in a missing character's place, the flag still tells.
   if (usedSubstitute && narrow.find('\x1a') == std::string::npos) narrow += '\x1a';
   return narrow;

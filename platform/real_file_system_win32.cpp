@@ -67,20 +67,6 @@ bool IsMissingError(DWORD error) {
 // The system cuts a name at its first NUL byte, which would lead to a file that nobody named.
 bool HasNul(const std::string& path) { return path.find('\0') != std::string::npos; }
 
-// The system's words for an error, without the line end and the full stop it puts after them.
-std::string ErrorText(DWORD error) {
-  char* text = nullptr;
-  const DWORD n = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string words = n > 0 && text != nullptr ? std::string(text, n) : std::string();
-  if (text != nullptr) LocalFree(text);
-  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == ' ' ||
-                            words.back() == '.'))
-    words.pop_back();
-  return words.empty() ? "error " + std::to_string(error) : words;
-}
-
 bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
   return text.compare(0, std::wcslen(prefix), prefix) == 0;
 }
@@ -304,7 +290,7 @@ std::string RealFileSystem::FinalPath(const std::string& path) {
   std::wstring final;
   if (!platform::FinalPath(LongPath(path.empty() ? "." : path), &final))
     final = FinalPathOfName(path.empty() ? "." : path);
-  return Narrow(PlainPath(final).c_str());
+  return Narrow(PlainPath(final));
 }
 
 std::string RealFileSystem::ResolvePath(const std::string& heldName) { return heldName; }
@@ -358,7 +344,7 @@ NameList RealFileSystem::FindEntries(const std::string& heldPattern) {
   if (search == INVALID_HANDLE_VALUE) {
     // No match, or no directory; anything else is a directory that cannot be listed.
     const DWORD error = GetLastError();
-    if (!IsMissingError(error)) names.Fail(ErrorText(error));
+    if (!IsMissingError(error)) names.Fail(ErrorText(static_cast<int>(error)));
     return names;
   }
   do {
@@ -368,7 +354,7 @@ NameList RealFileSystem::FindEntries(const std::string& heldPattern) {
     if (MatchesWildcard(name, mask)) names.Add(name);
   } while (FindNextFileW(search, &record));
   const DWORD error = GetLastError();
-  if (error != ERROR_NO_MORE_FILES) names.Fail(ErrorText(error));
+  if (error != ERROR_NO_MORE_FILES) names.Fail(ErrorText(static_cast<int>(error)));
   FindClose(search);
   // The system's own order depends on the file system; this is the one of every platform.
   SortNtfs(names);
