@@ -42,6 +42,13 @@ inline constexpr char kFileChangedWatched[] =
 // After a message of a file that could not be read, opened or written: the system's reason, on
 // standard error.
 inline constexpr char kSystemReason[] = "AddAnims: %s: %s\n";
+// On standard error: a temporary file that a replacement left beside its parameter file (the
+// temporary file, then the reason, or the parameter file).
+inline constexpr char kTemporaryFileLeft[] =
+    "AddAnims: could not remove %s (%s): a copy the run no longer needs; you may delete it\n";
+inline constexpr char kNewerSaveLeft[] =
+    "AddAnims: %s holds a save of <%s> made during its replacement, newer than the file: do not "
+    "delete it\n";
 inline constexpr char kConfigUnreadable[] = "Configuration file can not be read!!! <%s>\n";
 inline constexpr char kSharedFile[] = "Two anim types share the file <%s> in <%s>\n";
 // Without a configuration file: two default names that are one file.
@@ -55,6 +62,10 @@ inline constexpr char kWideText[] = "UTF-16 or UTF-32 text is not supported";
 // A section header of the configuration file without its value line: the header without its line
 // feed, then the configuration file.
 inline constexpr char kMissingValue[] = "Set a valid filename for %s in <%s>\n";
+// A configured name longer than the system's limit for a path, named by its header as above.
+inline constexpr char kNameTooLong[] =
+    "Set a shorter filename for %s in <%s>: the name is longer than this system allows for a "
+    "path\n";
 
 // The command line. Usage errors go to standard error, everything else to standard output.
 inline constexpr char kUnknownOption[] = "AddAnims: unknown option '%s'\n";
@@ -80,6 +91,9 @@ inline constexpr char kNoGameDirectory[] =
 inline constexpr char kNoIdleAnims[] = "AddAnims: no .anm file in <%s>\n";
 inline constexpr char kOutsideTheDiff[] =
     "AddAnims: %s lies outside the starting directory: left out of the diff\n";
+// A parameter file that lies outside the directory the run works in (links followed).
+inline constexpr char kOutsideTheGame[] =
+    "AddAnims: %s lies outside the game directory: not written (--allow-outside writes it)\n";
 inline constexpr char kOutputWriteError[] = "AddAnims: write error on standard output: %s\n";
 // The last line of a run whose console window closes with it (started from Explorer).
 inline constexpr char kPressAnyKey[] = "Press any key to close this window.\n";
@@ -252,6 +266,16 @@ class Console {
 // Says on standard error why the disk's call on name failed, when the disk could tell.
 inline void SayWhy(Console& console, std::string_view name, std::string_view reason) {
   if (!reason.empty()) console.SayError(kSystemReason, name, reason);
+}
+
+// Says on standard error which temporary file a replacement of name left, if any.
+inline void SayLeftBehind(Console& console, const platform::LeftFile& left, std::string_view name) {
+  if (left.path.empty()) return;
+  if (left.newerSave) {
+    console.SayError(kNewerSaveLeft, left.path, name);
+  } else {
+    console.SayError(kTemporaryFileLeft, left.path, left.reason);
+  }
 }
 
 }  // namespace animparams

@@ -7,6 +7,7 @@
 // written back first; a UTF-16 or UTF-32 one makes the file unreadable.
 #include <cassert>
 #include <string_view>
+#include <vector>
 
 #include "animparams/anim_params_file.h"
 #include "animparams/anim_text.h"
@@ -94,19 +95,25 @@ bool AnimParamsFile::ReadExisting() {
       console.SayError(kSystemReason, name, kWideText);
       return false;
   }
+  // The blocks go in all at once, sorted and merged in one pass as the scan's ids do, which lays
+  // their records out in the set's order for the walks after. Their lines are lowered in the text
+  // itself, and ids and lines are views of it until the merge copies them.
+  std::vector<std::string_view> ids, lines;
+  const auto ownText = [&](std::string_view piece) {
+    return text.data() + (piece.data() - text.data());
+  };
   platform::LineReader reader(content);
   std::string_view line;
-  AnimEntry block;  // reused from block to block, so its buffers are allocated once
   bool more = reader.Next(&line);
   while (more) {
     // last: the line that ended the block, lower-cased when the block ran to the end of the file.
     std::string_view last = line;
-    // The reader never hands out an empty line, so its first byte is there to look at; last is
-    // such a line too, or a lowered copy of one.
+    // The reader never hands out an empty line, so its first byte is there to look at.
     assert(!line.empty());
     if (line[0] == '[') {
-      block.animId.assign(HeaderId(line));
-      block.lines.clear();
+      const std::string_view id = HeaderId(line);
+      const char* linesBegin = nullptr;
+      size_t linesSize = 0;
       std::string_view piece;
       while (reader.Next(&piece)) {
         assert(!piece.empty());
@@ -114,18 +121,31 @@ bool AnimParamsFile::ReadExisting() {
           last = piece;
           break;
         }
-        const size_t at = block.lines.size();
-        block.lines += piece;
-        LowerInPlace(block.lines.data() + at, piece.size());
-        last = std::string_view(block.lines).substr(at);
+        LowerInPlace(ownText(piece), piece.size());
+        if (linesBegin == nullptr) linesBegin = piece.data();
+        linesSize += piece.size();
+        last = piece;
       }
-      AddAnim(block.animId, &block);
+      // A block's lines follow each other in the text.
+      assert(linesBegin == nullptr || linesBegin + linesSize == last.data() + last.size() ||
+             last[0] == '\n');
+      // The idle ordering lowers each id it places in a set that holds one already: every id but
+      // the first, which the merge lowers where a later one passes or stops at it.
+      if (IsIdle(animType) && !ids.empty()) LowerInPlace(ownText(id), id.size());
+      ids.push_back(id);
+      lines.push_back(linesBegin == nullptr ? std::string_view()
+                                            : std::string_view(linesBegin, linesSize));
     }
     if (last[0] == '/') comments.emplace_back(last);
     more = reader.Next(&line);
   }
-  // Each block went to its place one by one: the writer walks them in that order.
-  assert(entries.InOrder());
+  if (!initialized) {
+    // Every block is refused, as AddAnim refuses it.
+    for (size_t i = 0; i < ids.size(); ++i) console.Say(kNotInitialized);
+    return true;
+  }
+  std::vector<bool> stored;
+  entries.StoreAll(ids, lines, &stored);
   return true;
 }
 
@@ -172,6 +192,7 @@ bool AnimParamsFile::Write() {
       disk.ReplaceFileBytes(disk.ResolvePath(name), RenderBytes(), &readStamp);
   switch (written.status) {
     case platform::WriteStatus::kOk:
+      SayLeftBehind(console, written.left, name);
       break;
     case platform::WriteStatus::kCannotOpen:
       console.Say(kCannotOpen, name);
@@ -180,11 +201,13 @@ bool AnimParamsFile::Write() {
     case platform::WriteStatus::kCannotWrite:
       console.Say(kCannotWrite, name);
       SayWhy(console, name, written.reason);
+      SayLeftBehind(console, written.left, name);
       return false;
     case platform::WriteStatus::kChanged:
       // An artist saved the file since it was read: that save is kept, and the run's additions
       // wait for the next run.
       console.Say(console.RunsAgain() ? kFileChangedWatched : kFileChanged, name);
+      SayLeftBehind(console, written.left, name);
       return false;
   }
   initialized = false;

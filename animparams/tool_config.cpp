@@ -9,6 +9,7 @@
 #include "animparams/anim_text.h"
 #include "animparams/byte_order_mark.h"
 #include "animparams/messages.h"
+#include "platform/paths.h"
 #include "platform/text_file.h"
 
 namespace animparams {
@@ -70,6 +71,12 @@ bool AnimParamsFile::LoadConfig(const std::string& configName) {
         }
         if (value.back() == '\n') value.remove_suffix(1);
         fileNames[static_cast<size_t>(slot)].assign(value);
+        // Refused at once: no file has such a name, and each look at it would cost its length.
+        if (platform::PastPathLimit(fileNames[static_cast<size_t>(slot)])) {
+          const std::string_view header = kAnimTypes[static_cast<size_t>(slot)].configHeader;
+          console.Say(kNameTooLong, header.substr(0, header.size() - 1), configName);
+          return false;
+        }
       }
       break;
     }

@@ -34,8 +34,12 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments = platform::ProgramArguments(argc, argv);
   std::vector<const char*> pointers;
   for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
-  const driver::CommandLine line =
+  driver::CommandLine line =
       driver::ParseCommandLine(static_cast<int>(pointers.size()), pointers.data());
+  // A studio whose games share a parameter file above them sets it once; "0" leaves it off.
+  const char* allowOutside = std::getenv("ADDANIMS_ALLOW_OUTSIDE");
+  if (allowOutside != nullptr && *allowOutside != '\0' && std::string(allowOutside) != "0")
+    line.options.allowOutside = true;
   // When standard output carries a diff or a list, every message goes to standard error.
   const bool data = line.action == driver::Action::kRun && driver::WritesData(line.options);
   // A diff's lines end as the files' lines do, CR LF on every system.

@@ -135,6 +135,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       case kWatch:
         options.watch = true;
         break;
+      case kAllowOutside:
+        options.allowOutside = true;
+        break;
       case kWatchDelay:
       case kPoll: {
         const bool poll = c == kPoll;

@@ -21,6 +21,7 @@
 #include "platform/code_page.h"
 #include "platform/command_line.h"
 #include "platform/eight_bytes.h"
+#include "platform/relative_path.h"
 
 namespace driver {
 namespace {
@@ -154,6 +155,35 @@ bool EnterDirectories(const std::vector<std::string>& directories, FileSystem& d
   return true;
 }
 
+// Without --allow-outside, the files a run may write: those that lie in the game directory (the
+// working directory of the run) once links are followed, so that a tree that was checked out can
+// rewrite no file of its user's elsewhere (a link to ../.bashrc, a configured absolute name).
+class GameBoundary {
+ public:
+  // disk: the real disk, which tells final paths (a dry run's tells none).
+  GameBoundary(FileSystem& realDisk, const PathNamer& shownNames)
+      : disk(realDisk), namer(shownNames), game(realDisk.FinalPath(".")) {}
+
+  // True when the file at path may be written; else says so.
+  bool Admits(const std::string& path, Console& console) const {
+    // A disk that tells no final path (one in memory) has no outside.
+    if (game.empty()) return true;
+    const std::string final = disk.FinalPath(path);
+    // A name that leads nowhere is refused by the write itself, with the system's reason.
+    if (final.empty()) return true;
+    bool inside = false;
+    platform::RelativePath(game, final, &inside);
+    if (inside) return true;
+    console.SayError(animparams::kOutsideTheGame, namer.ListName(path));
+    return false;
+  }
+
+ private:
+  FileSystem& disk;
+  const PathNamer& namer;
+  const std::string game;
+};
+
 // Writes a set's file as the run's mode has it: on the disk, or in a dry run's memory for its
 // report; idle tells that it is the idle set. False when the write failed or would fail.
 using SetWriter = std::function<bool(AnimParamsFile& set, bool idle)>;
@@ -171,11 +201,13 @@ struct TypeOrphans {
 // the run, but the run then fails at its end.
 class TypeRun {
  public:
-  TypeRun(const RunContext& context, SetWriter writer)
+  // boundary: null with --allow-outside.
+  TypeRun(const RunContext& context, const GameBoundary* gameBoundary, SetWriter writer)
       : options(context.options),
         concurrency(context.concurrency),
         disk(context.disk),
         console(context.console),
+        boundary(gameBoundary),
         write(std::move(writer)),
         keepNameParts(context.options.orphans || context.options.prune) {}
 
@@ -280,6 +312,11 @@ class TypeRun {
       writeFailed = true;
       return;
     }
+    // Refused as a write that cannot be made, before --prune says what it would take out.
+    if (boundary != nullptr && !boundary->Admits(disk.ResolvePath(set.OwnFileName()), console)) {
+      writeFailed = true;
+      return;
+    }
     if (options.prune) Prune(type, set);
     if (!write(set, type == animparams::Idl)) writeFailed = true;
   }
@@ -288,6 +325,7 @@ class TypeRun {
   const Concurrency concurrency;
   FileSystem& disk;
   Console& console;
+  const GameBoundary* const boundary;
   const SetWriter write;
   const bool keepNameParts;
   std::vector<TypeOrphans> orphans;  // see Found
@@ -322,13 +360,16 @@ bool ReportOrphans(const std::vector<TypeOrphans>& found, DryRun& dryRun) {
 }
 
 // The three modes of a run, each chosen once by the options.
-int RealRun(const RunContext& context) { return TypeRun(context, OnDisk(context.console)).Run(); }
+int RealRun(const RunContext& context, const GameBoundary* boundary) {
+  return TypeRun(context, boundary, OnDisk(context.console)).Run();
+}
 
 // A real run that tells the files it changed: their names, one a line, to the context's data
 // (--list), their number to changed.
-int ListedRun(const RunContext& context, const PathNamer& namer, bool list, size_t* changed) {
+int ListedRun(const RunContext& context, const GameBoundary* boundary, const PathNamer& namer,
+              bool list, size_t* changed) {
   ChangeList changes(context.disk);
-  const int status = TypeRun(context.On(changes), OnDisk(context.console)).Run();
+  const int status = TypeRun(context.On(changes), boundary, OnDisk(context.console)).Run();
   if (list) {
     for (const std::string& path : changes.Changed())
       context.data->Write(namer.ListName(path) + "\n");
@@ -337,12 +378,13 @@ int ListedRun(const RunContext& context, const PathNamer& namer, bool list, size
   return status;
 }
 
-int DryRunTypes(const RunContext& context, const PathNamer& namer, size_t* changed) {
+int DryRunTypes(const RunContext& context, const GameBoundary* boundary, const PathNamer& namer,
+                size_t* changed) {
   const Options& options = context.options;
   Console& console = context.console;
   platform::Output* const data = context.data;
   DryRun dryRun(context.disk);
-  TypeRun run(context.On(dryRun.Disk()),
+  TypeRun run(context.On(dryRun.Disk()), boundary,
               [&dryRun](AnimParamsFile& set, bool idle) { return dryRun.Write(set, idle); });
   const int status = run.Run();
   // Also after a failed run: the report tells the orphans of the types scanned, and lists the
@@ -395,10 +437,13 @@ int RunIn(const RunContext& context, const std::vector<std::string>& entered, si
   if (options.files && context.data != nullptr)
     return PrintFiles(disk, console, namer, *context.data);
   if (!IsGameDirectory(disk, console)) return -1;
-  if (options.dryRun) return DryRunTypes(context, namer, changed);
+  // The game directory is taken once, where the run works, before any file is read.
+  const GameBoundary gameBoundary(disk, namer);
+  const GameBoundary* boundary = options.allowOutside ? nullptr : &gameBoundary;
+  if (options.dryRun) return DryRunTypes(context, boundary, namer, changed);
   const bool list = options.list && context.data != nullptr;
-  if (list || changed != nullptr) return ListedRun(context, namer, list, changed);
-  return RealRun(context);
+  if (list || changed != nullptr) return ListedRun(context, boundary, namer, list, changed);
+  return RealRun(context, boundary);
 }
 
 }  // namespace

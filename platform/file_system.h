@@ -50,7 +50,24 @@ struct Result {
 };
 
 using ReadResult = Result<ReadStatus>;
-using WriteResult = Result<WriteStatus>;
+
+// A temporary file that a replacement left beside its target.
+struct LeftFile {
+  std::string path;        // the temporary file; empty when none was left
+  bool newerSave = false;  // it holds a save of the target made during the replacement, which
+                           // must not be lost; else a copy that the run no longer needs
+  std::string reason;      // why it could not be removed, in the system's words (not a save)
+};
+
+// What a replacement gave, and the temporary file it left, whatever its status: one whose
+// removal failed, or one that holds another program's save.
+struct WriteResult : Result<WriteStatus> {
+  using Result<WriteStatus>::Result;
+  // Not explicit: a status and its reason are a result that left no file.
+  WriteResult(Result<WriteStatus> result) : Result<WriteStatus>(std::move(result)) {}
+
+  LeftFile left;
+};
 
 // What tells a file from another one and one of its versions from the next: a file that is edited,
 // replaced by another, deleted or created gets another stamp.

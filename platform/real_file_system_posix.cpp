@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "platform/code_page.h"
 #include "platform/error_text.h"
@@ -56,12 +57,6 @@ int ForEachName(const std::string& dir, F f) {
   const int error = errno;
   closedir(stream);
   return error;
-}
-
-std::string Join(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  if (dir.back() == '/') return dir + name;
-  return dir + "/" + name;
 }
 
 // The name of an entry of dir that equals name ignoring ASCII case, the first in NTFS order.
@@ -152,25 +147,112 @@ bool StillTheFile(const std::string& target, const FileStamp& expected) {
   return expected.exists && StampOf(st) == expected;
 }
 
+// The components of a name, "/" separated; empty ones (a leading, doubled or trailing "/") left
+// out.
+std::vector<std::string> Components(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    if (end > start) parts.push_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+// A walk down real directories, symlinks resolved: below the working directory (up levels above
+// it, then parts) or, after an absolute name, below the root. Each step looks at its component
+// through a name relative to where the walk started, so that the system calls of a resolution
+// grow with the components written and never with the working directory's depth.
+struct Walk {
+  bool absolute = false;
+  size_t up = 0;
+  std::vector<std::string> parts;
+  int links = 0;  // symlinks followed, across the whole resolution
+
+  std::string Spelled(const std::string& part) const {
+    std::string path = absolute ? "/" : "";
+    for (size_t i = 0; i < up; ++i) path += "../";
+    for (const std::string& p : parts) path += p + "/";
+    return path + part;
+  }
+
+  // Steps into one component; false where it cannot be resolved (missing, not searchable, a
+  // symlink chain too long), as realpath fails there.
+  bool Step(const std::string& part) {
+    if (part == ".") return true;
+    if (part == "..") {
+      if (!parts.empty()) {
+        parts.pop_back();
+      } else if (!absolute) {
+        ++up;
+      }
+      return true;
+    }
+    const std::string path = Spelled(part);
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return false;
+    if (!S_ISLNK(st.st_mode)) {
+      parts.push_back(part);
+      return true;
+    }
+    if (++links > 40) return false;  // a longer chain fails as a loop does
+    std::string target(static_cast<size_t>(st.st_size) + 1, '\0');
+    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<size_t>(n) >= target.size()) return false;
+    target.resize(static_cast<size_t>(n));
+    if (target[0] == '/') {
+      absolute = true;
+      up = 0;
+      parts.clear();
+    }
+    for (const std::string& next : Components(target)) {
+      if (!Step(next)) return false;
+    }
+    return true;
+  }
+};
+
 // The path at which a file that is not there yet would be made: the symlinks of its deepest
 // existing directory resolved, the rest as written. Two names of one new file meet here even when
-// one of them leads through a symlinked directory.
-std::string PathToCreate(const std::string& path) {
-  std::error_code ec;
-  const std::filesystem::path whole = std::filesystem::absolute(FollowLinks(path), ec);
-  if (ec) return {};
-  std::filesystem::path dir = whole, rest;
-  for (;;) {
-    if (char* real = realpath(dir.c_str(), nullptr)) {
-      std::filesystem::path resolved(real);
-      free(real);
-      if (!rest.empty()) resolved /= rest;
-      return resolved.lexically_normal().native();
-    }
-    if (!dir.has_relative_path()) return whole.lexically_normal().native();
-    rest = rest.empty() ? dir.filename() : dir.filename() / rest;
-    dir = dir.parent_path();
+// one of them leads through a symlinked directory. *workingDirectory is the working directory's
+// path without symlinks, asked for here where it is empty; only the components written are walked.
+std::string PathToCreate(const std::string& path, std::string* workingDirectory) {
+  const std::string followed = FollowLinks(path);
+  Walk walk;
+  walk.absolute = !followed.empty() && followed[0] == '/';
+  if (!walk.absolute && workingDirectory->empty()) {
+    std::error_code ec;
+    *workingDirectory = std::filesystem::current_path(ec).native();
+    if (ec) workingDirectory->clear();
   }
+  if (!walk.absolute && workingDirectory->empty()) return {};
+  const std::vector<std::string> written = Components(followed);
+  size_t done = 0;
+  for (; done < written.size(); ++done) {
+    Walk next = walk;
+    if (!next.Step(written[done])) break;
+    walk = std::move(next);
+  }
+  // Strings, not path objects, which split the whole path again at every step: the working
+  // directory's part of it is long in a deep one.
+  std::string resolved = walk.absolute || *workingDirectory == "/" ? "" : *workingDirectory;
+  const auto up = [&] {
+    const size_t slash = resolved.rfind('/');
+    resolved.resize(slash == std::string::npos ? 0 : slash);
+  };
+  for (size_t i = 0; i < walk.up; ++i) up();
+  for (const std::string& part : walk.parts) resolved += "/" + part;
+  // The rest as written, its "." and ".." taken as the names read.
+  for (size_t i = done; i < written.size(); ++i) {
+    if (written[i] == "..") {
+      up();
+    } else if (written[i] != ".") {
+      resolved += "/" + written[i];
+    }
+  }
+  return resolved.empty() ? "/" : resolved;
 }
 
 // The checks made before a temporary file exists. On success *target is the file to replace
@@ -184,10 +266,11 @@ WriteResult PrepareReplace(const std::string& path, std::string* target, bool* e
   if (stat(path.c_str(), old) == 0) {
     if (S_ISDIR(old->st_mode)) return Failed(WriteStatus::kCannotOpen, EISDIR);
     if (!S_ISREG(old->st_mode)) return Failed(WriteStatus::kCannotOpen, kNotRegular);
-    // Open without truncating: a read-only file must be refused before anything is written.
-    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return Failed(WriteStatus::kCannotOpen, errno);
-    close(fd);
+    // A read-only file must be refused before anything is written. Asked of the system, never
+    // by opening the file for writing: a watcher of the file (an editor, another watch) would
+    // see it closed after writing, also in a dry run. AT_EACCESS: the rights the write will have.
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+      return Failed(WriteStatus::kCannotOpen, errno);
     // Relative as written, not realpath's absolute path: under a working directory longer than
     // PATH_MAX that one cannot be used.
     *target = FollowLinks(path);
@@ -207,11 +290,42 @@ WriteResult PrepareReplace(const std::string& path, std::string* target, bool* e
   return WriteStatus::kOk;
 }
 
-// Removes the run's own temporary file, and never a file that has taken its name.
-void RemoveOwn(const std::string& temp, const struct stat& own) {
+// Removes a temporary file that holds nothing the user needs (the old bytes after the swap, or the
+// run's own copy); one that cannot be removed is noted.
+void RemoveCopy(const std::string& temp, LeftFile* left) {
+  if (unlink(temp.c_str()) == 0 || errno == ENOENT) return;
+  left->path = temp;
+  left->reason = ErrorText(errno);
+}
+
+// Removes the run's own temporary file, and never a file that has taken its name: that one holds
+// a save of the target made during the replacement (see PutInPlace), and is noted.
+void RemoveOwn(const std::string& temp, const struct stat& own, LeftFile* left) {
   struct stat st;
-  if (lstat(temp.c_str(), &st) == 0 && st.st_dev == own.st_dev && st.st_ino == own.st_ino)
-    unlink(temp.c_str());
+  if (lstat(temp.c_str(), &st) != 0) return;
+  if (st.st_dev == own.st_dev && st.st_ino == own.st_ino) {
+    RemoveCopy(temp, left);
+    return;
+  }
+  left->path = temp;
+  left->newerSave = true;
+}
+
+// Gives the temporary file the owner and group of the file it replaces (old), so that a
+// teammate's run leaves the file to the team: only root may give a file away, but anyone may give
+// it a group they are in, and then the group stays where the owner cannot. A new file that root
+// makes in a directory of another user's takes the directory's owner and group, so that its user
+// can rewrite it. Never a reason to fail the write: the file keeps its writer as owner.
+void TakeOwner(int fd, const struct stat* old, const std::string& dir) {
+  struct stat from;
+  if (old != nullptr) {
+    from = *old;
+  } else if (geteuid() != 0 || stat(dir.c_str(), &from) != 0 || from.st_uid == 0) {
+    return;
+  }
+  if (fchown(fd, from.st_uid, from.st_gid) == 0) return;
+  const int groupKept = fchown(fd, static_cast<uid_t>(-1), from.st_gid);
+  static_cast<void>(groupKept);
 }
 
 enum class Placed {
@@ -228,7 +342,8 @@ bool IsUnsupported(int e) { return e == EINVAL || e == ENOSYS || e == EOPNOTSUPP
 // between the look and the rename: a new file goes where no file is (or fails), an existing
 // one is swapped with the target, and the file that came out is looked at, then swapped back
 // where it is not the one that was read.
-Placed PutInPlace(const std::string& temp, const std::string& target, const FileStamp& expected) {
+Placed PutInPlace(const std::string& temp, const std::string& target, const FileStamp& expected,
+                  LeftFile* left) {
 #ifdef RENAME_EXCHANGE
   if (!expected.exists) {
     if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
@@ -237,7 +352,7 @@ Placed PutInPlace(const std::string& temp, const std::string& target, const File
     if (!IsUnsupported(errno)) return Placed::kFailed;
     // A link fails as well where a file is.
     if (link(temp.c_str(), target.c_str()) == 0) {
-      unlink(temp.c_str());  // the file stays under the target's name
+      RemoveCopy(temp, left);  // the file stays under the target's name
       return Placed::kOk;
     }
     return errno == EEXIST ? Placed::kChanged : Placed::kUnsupported;
@@ -250,7 +365,7 @@ Placed PutInPlace(const std::string& temp, const std::string& target, const File
   // The old file now bears the temporary name: dropped when it is the one read, as a rename
   // would have dropped it.
   if (StillTheFile(temp, expected)) {
-    unlink(temp.c_str());
+    RemoveCopy(temp, left);
     return Placed::kOk;
   }
   // Were the swap back refused, both would stay: the new bytes in place and the other file
@@ -274,18 +389,30 @@ std::string RealFileSystem::ResolvePath(const std::string& heldName) {
     result = "/";
     start = 1;
   }
+  // Once a component matches nothing, nothing below it is there to be found: the rest is taken
+  // as written, and a deep name costs its length, not its depth times its length.
+  bool missing = false;
   while (start < heldName.size()) {
     size_t end = start;
     while (end < heldName.size() && !IsSeparator(heldName[end])) ++end;
     const std::string written = heldName.substr(start, end - start);
     std::string part = Trimmed(written, end == heldName.size());
-    // A name that is there as written ("game." on Linux) is that one; Windows's reading after.
-    if (part != written && !part.empty() && Exists(Join(result, written))) {
-      part = written;
-    } else if (!part.empty() && part != "." && part != ".." && !Exists(Join(result, part))) {
-      part = FindIgnoringCase(result, part);
+    if (!part.empty()) {
+      if (!result.empty() && result.back() != '/') result += '/';
+      const size_t dirSize = result.size();
+      // A name that is there as written ("game." on Linux) is that one; Windows's reading after.
+      if (!missing && part != written && Exists(result + written)) {
+        result += written;
+      } else {
+        result += part;
+        if (!missing && part != "." && part != ".." && !Exists(result)) {
+          const std::string dir = result.substr(0, dirSize);
+          const std::string found = FindIgnoringCase(dir, part);
+          result.replace(dirSize, std::string::npos, found);
+          missing = !Exists(result);
+        }
+      }
     }
-    if (!part.empty()) result = Join(result, part);
     if (end < heldName.size() && !result.empty() && result.back() != '/') result += '/';
     start = end + 1;
   }
@@ -300,13 +427,14 @@ bool RealFileSystem::SameFile(const std::string& heldA, const std::string& heldB
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
   // A file that is not there yet would be created under either name (or where a dangling link
   // points), and names that differ only in case must not end up as two files.
-  const std::string pa = PathToCreate(a), pb = PathToCreate(b);
+  const std::string pa = PathToCreate(a, &workingDirectory);
+  const std::string pb = PathToCreate(b, &workingDirectory);
   return !pa.empty() && !pb.empty() && EqualIgnoringAsciiCase(pa, pb);
 }
 
 bool RealFileSystem::FindWriteTarget(const std::string& path, WriteTarget* target) {
   if (path.empty() || HasNul(path)) return false;
-  target->key = PathToCreate(path);
+  target->key = PathToCreate(path, &workingDirectory);
   if (target->key.empty()) return false;
   target->path = FollowLinks(path);
   target->nameExists = Exists(path);
@@ -362,6 +490,9 @@ ReadResult RealFileSystem::ReadFileBytes(const std::string& path, std::string* b
     result = Failed(ReadStatus::kMissing, EISDIR);
   } else if (!S_ISREG(st.st_mode)) {
     result = Failed(ReadStatus::kUnreadable, kNotRegular);
+  } else if (static_cast<uint64_t>(st.st_size) > bytes->max_size()) {
+    // Larger than a string can hold (a sparse file): no file the tool can read.
+    result = Failed(ReadStatus::kUnreadable, EFBIG);
   } else {
     // Taken before the bytes: an edit made while they are read changes the time after this.
     *stamp = StampOf(st);
@@ -433,25 +564,24 @@ WriteResult RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
     if (!done && failure == 0) failure = errno != 0 ? errno : EIO;
     return done;
   };
+  TakeOwner(fd, existing ? &old : nullptr, DirectoryOf(target));
+  // After the owner: a change of owner clears the set-user and set-group bits.
   bool ok = step(fchmod(fd, mode) == 0);
-  // Keep the owner of a file that root rewrites. Anyone else may not give a file away, and then
-  // the new file keeps its writer as owner: no reason to fail the write.
-  if (ok && existing) {
-    const int ownerKept = fchown(fd, old.st_uid, old.st_gid);
-    static_cast<void>(ownerKept);
-  }
   ok = ok && step(WriteAll(fd, bytes)) && step(fsync(fd) == 0);
   ok = step(close(fd) == 0) && ok;
+  LeftFile left;
   if (!ok) {
-    RemoveOwn(temp, own);
-    return Failed(WriteStatus::kCannotWrite, failure);
+    RemoveOwn(temp, own, &left);
+    WriteResult failed = Failed(WriteStatus::kCannotWrite, failure);
+    failed.left = left;
+    return failed;
   }
   errno = 0;  // what the swap or the rename below sets is the reason of a failure
   Placed placed = Placed::kUnsupported;
   if (expected != nullptr) {
     // A file that has changed by now is left alone without a swap.
-    placed =
-        StillTheFile(target, *expected) ? PutInPlace(temp, target, *expected) : Placed::kChanged;
+    placed = StillTheFile(target, *expected) ? PutInPlace(temp, target, *expected, &left)
+                                             : Placed::kChanged;
   }
   if (placed == Placed::kUnsupported) {
     // Here an edit saved between the last look and the rename is lost.
@@ -463,9 +593,11 @@ WriteResult RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
   }
   if (placed != Placed::kOk) {
     const int error = errno != 0 ? errno : EIO;
-    RemoveOwn(temp, own);
-    if (placed == Placed::kChanged) return WriteStatus::kChanged;
-    return Failed(WriteStatus::kCannotWrite, error);
+    RemoveOwn(temp, own, &left);
+    WriteResult failed = placed == Placed::kChanged ? WriteResult(WriteStatus::kChanged)
+                                                    : Failed(WriteStatus::kCannotWrite, error);
+    failed.left = left;
+    return failed;
   }
   // Make the rename itself durable; a failure here no longer endangers the old bytes.
   const int dirFd = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -473,7 +605,9 @@ WriteResult RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
     fsync(dirFd);
     close(dirFd);
   }
-  return WriteStatus::kOk;
+  WriteResult written;
+  written.left = left;
+  return written;
 }
 
 bool RealFileSystem::HasDirectory(const std::string& heldDirectory) {
@@ -484,7 +618,7 @@ bool RealFileSystem::HasDirectory(const std::string& heldDirectory) {
 
 std::string RealFileSystem::FinalPath(const std::string& path) {
   if (HasNul(path)) return {};
-  return PathToCreate(path.empty() ? "." : path);
+  return PathToCreate(path.empty() ? "." : path, &workingDirectory);
 }
 
 EnterResult RealFileSystem::EnterDirectory(const std::string& path) {
@@ -494,6 +628,7 @@ EnterResult RealFileSystem::EnterDirectory(const std::string& path) {
                                                : Failed(EnterStatus::kCannotEnter, errno);
   }
   if (!S_ISDIR(st.st_mode)) return EnterStatus::kNotDirectory;
+  workingDirectory.clear();
   return chdir(path.c_str()) == 0 ? EnterStatus::kOk : Failed(EnterStatus::kCannotEnter, errno);
 }
 

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cwchar>
 #include <string>
 
@@ -402,8 +403,12 @@ ReadResult RealFileSystem::ReadFileBytes(const std::string& path, std::string* b
     return Failed(ReadStatus::kUnreadable, GetLastError());
   const FileStamp read = StampOf(info);
   LARGE_INTEGER size;
-  if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0)
+  if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) {
+    // Larger than a string can hold (a sparse file): no file the tool can read.
+    if (static_cast<uint64_t>(size.QuadPart) > bytes->max_size())
+      return Failed(ReadStatus::kUnreadable, ERROR_FILE_TOO_LARGE);
     bytes->reserve(static_cast<size_t>(size.QuadPart));
+  }
   char buffer[1 << 16];
   for (;;) {
     DWORD n = 0;
