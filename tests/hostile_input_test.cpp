@@ -139,7 +139,9 @@ std::vector<HostileCase> Cases() {
        {{"IdlAnims.ini", kIdleWritten}},
        "subdir",
        "Is a directory"},
-      // Blanks at the end of a name go, as on Windows: a name of blanks alone is none.
+#ifndef _WIN32
+      // Blanks at the end of a name go, as on Windows (where the system strips them itself, and
+      // what is left leads out of the game): a name of blanks alone is none.
       {"a configured name of blanks alone names no file",
        [](const ScopedTempDir& d) {
          testing_support::WriteFileBytes(d / "AddAnims.cfg", Config("   "));
@@ -150,6 +152,7 @@ std::vector<HostileCase> Cases() {
        {{"IdlAnims.ini", kIdleWritten}},
        "   ",
        "No such file or directory"},
+#endif
       {"a configured file in a missing directory is missing and cannot be written",
        [](const ScopedTempDir& d) {
          testing_support::WriteFileBytes(d / "AddAnims.cfg", Config("nowhere\\a.ini"));
