@@ -37,6 +37,10 @@ inline constexpr char kFileChanged[] =
 // standard error.
 inline constexpr char kSystemReason[] = "AddAnims: %s: %s\n";
 inline constexpr char kConfigUnreadable[] = "Configuration file can not be read!!! <%s>\n";
+// On standard error, after the message of a parameter file or configuration file that holds git's
+// conflict markers: the file's name, then the marker's line number.
+inline constexpr char kUnresolvedConflict[] =
+    "AddAnims: %s: unresolved merge conflict (line %s): resolve it, then run again\n";
 inline constexpr char kSharedFile[] = "Two anim types share the file <%s> in <%s>\n";
 
 // A section header of the configuration file without its value line: the header without its line

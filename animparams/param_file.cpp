@@ -3,14 +3,17 @@
 // The reader takes whole lines (any length, NUL bytes included): a header line "[" opens a block,
 // the lines after it up to the first empty line are its parameter lines (lower-cased), and a line
 // beginning with "/" outside a block is a comment line, gathered in file order. Everything else
-// outside a block is dropped. A UTF-8 byte-order mark is set aside before the first line and
-// written back first; a UTF-16 or UTF-32 one makes the file unreadable.
+// outside a block is dropped. A file that holds git's conflict markers is not read. A UTF-8
+// byte-order mark is set aside before the first line and written back first; a UTF-16 or UTF-32 one
+// makes the file unreadable.
 #include <cassert>
+#include <string>
 #include <string_view>
 
 #include "animparams/anim_params_file.h"
 #include "animparams/anim_text.h"
 #include "animparams/byte_order_mark.h"
+#include "animparams/conflict_markers.h"
 #include "animparams/messages.h"
 #include "platform/text_file.h"
 
@@ -115,6 +118,11 @@ bool AnimParamsFile::ReadExisting() {
     case TextMark::kWide:
       console.Say(kFileUnreadable, name);
       return false;
+  }
+  if (const size_t marker = ConflictMarkerLine(content); marker != 0) {
+    console.Say(kFileUnreadable, name);
+    console.SayError(kUnresolvedConflict, name, std::to_string(marker));
+    return false;
   }
   LineReader reader(content);
   std::string_view line;

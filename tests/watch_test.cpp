@@ -248,6 +248,30 @@ TEST_P(WatchTest, AFailedRunDoesNotEndTheWatch) {
   EXPECT_EQ(0, watcher.Stop(SIGINT));
 }
 
+TEST_P(WatchTest, AConflictedFileIsNeverWrittenUntilResolved) {
+  ScopedTempDir scratch;
+  const std::string game = scratch / "game";
+  MakeGame(game);
+  const std::string marked =
+      "\r\n[a_80_walk]\r\n<<<<<<< HEAD\r\nspeed=1\r\n=======\r\n"
+      "speed=2\r\n>>>>>>> feature\r\n\r\n";
+  WriteFileBytes(game + "/a_Anims.ini", marked);
+  const Files before = SnapshotFiles(game);
+  Watcher watcher(game, GetParam(), scratch.path());
+  ASSERT_TRUE(WaitUntil([&] { return watcher.Watching(); })) << watcher.Err();
+  EXPECT_NE(std::string::npos,
+            watcher.Err().find("AddAnims: .\\a_Anims.ini: unresolved merge conflict (line 3): "
+                               "resolve it, then run again\n"))
+      << watcher.Err();
+  EXPECT_NE(std::string::npos, watcher.Err().find("] The run failed; waiting for the next change"));
+  EXPECT_EQ(before, SnapshotFiles(game));
+  WriteFileBytes(game + "/a_Anims.ini", "\r\n[a_80_walk]\r\nspeed=2\r\n\r\n");
+  Export(game);
+  ASSERT_TRUE(WaitUntil([&] { return Holds(game + "/a_Anims.ini", "[a_80_jump]"); }))
+      << watcher.Err();
+  EXPECT_EQ(0, watcher.Stop(SIGINT));
+}
+
 // Where the system's notifications cannot be set up, the watch says so and lists the directories
 // every two seconds: strace makes inotify fail as a system out of instances or of watches does.
 TEST(WatchFallbackTest, NoNotificationsGiveAPollingWatch) {
