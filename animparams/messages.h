@@ -41,6 +41,9 @@ inline constexpr char kConfigUnreadable[] = "Configuration file can not be read!
 // conflict markers: the file's name, then the marker's line number.
 inline constexpr char kUnresolvedConflict[] =
     "AddAnims: %s: unresolved merge conflict (line %s): resolve it, then run again\n";
+// --merge: a block that both sides changed differently, or one changed and the other deleted;
+// the block's id, then the file.
+inline constexpr char kMergeConflict[] = "Merge conflict in block [%s] of <%s>\n";
 inline constexpr char kSharedFile[] = "Two anim types share the file <%s> in <%s>\n";
 
 // A section header of the configuration file without its value line: the header without its line
@@ -72,6 +75,9 @@ inline constexpr char kPressAnyKey[] = "Press any key to close this window.\n";
 inline constexpr char kMissingNumberValue[] = "AddAnims: option '%s' needs a number\n";
 inline constexpr char kNotWithWatch[] = "AddAnims: option '%s' cannot be used with --watch\n";
 inline constexpr char kNeedsWatch[] = "AddAnims: option '%s' needs --watch\n";
+inline constexpr char kNotWithMerge[] = "AddAnims: option '%s' cannot be used with --merge\n";
+inline constexpr char kMergeFiles[] =
+    "AddAnims: option '--merge' needs the files BASE OURS THEIRS [PATH]\n";
 // --watch: its own lines, on standard error.
 inline constexpr char kWatching[] = "Watching 9 directories for new anims; press Ctrl+C to stop.\n";
 inline constexpr char kWatchRun[] = "[%s] Run started\n";
@@ -134,6 +140,10 @@ inline constexpr std::string_view kOptions =
     "                         milliseconds before a run (default 500)\n"
     "      --poll SECONDS     with --watch: list the directories every SECONDS\n"
     "                         instead of asking the system (for network shares)\n"
+    "      --merge BASE OURS THEIRS [PATH]\n"
+    "                         merge three versions of one parameter file block by\n"
+    "                         block into OURS, as a git merge driver (PATH: the\n"
+    "                         file in the work tree, which picks the ordering)\n"
     "  -h, --help             print this help and exit\n"
     "      --version          print the name and version and exit\n"
     "      --                 end of options\n"
@@ -145,11 +155,12 @@ inline constexpr std::string_view kOptions =
     "Exit status:\n"
     "  0    the run went through (--check: every file is up to date)\n"
     "  1    --check: a parameter file would change (with --orphans: or a block is an\n"
-    "       orphan)\n"
+    "       orphan); --merge: a conflict is left, between markers in its block\n"
     "  2    a bad option or directory; nothing was read or written\n"
     "  255  a parameter file could not be prepared or written (-n, --check: would not\n"
     "       be written), actors/sub_anim holds no .anm, no source directory is there,\n"
-    "       or standard output failed where it carries a diff, a list or the help\n"
+    "       or standard output failed where it carries a diff, a list or the help;\n"
+    "       a file holding git's conflict markers is never read\n"
     "\n";
 inline constexpr std::string_view kAfterTypes =
     "In the symmetry directories a name ending in \"s\" is skipped.\n"

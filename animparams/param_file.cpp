@@ -63,10 +63,9 @@ std::string_view HeaderId(std::string_view line) {
 // then each block with an empty line after it, but those that leftOut flags (see LeaveOut). Render
 // and Write both walk the file through it, so that the text and the bytes on disk never differ but
 // for the line ends.
-template <class Text, class LineFeed>
-void WalkFile(bool utf8Mark, const std::vector<CommentLine>& comments,
-              const OrderedEntries& entries, const std::vector<bool>& leftOut, Text text,
-              LineFeed lineFeed) {
+template <class Entries, class Text, class LineFeed>
+void WalkFile(bool utf8Mark, const std::vector<CommentLine>& comments, const Entries& entries,
+              const std::vector<bool>& leftOut, Text text, LineFeed lineFeed) {
   // The flags go by position: an AddAnim after LeaveOut would shift every one behind it.
   assert(leftOut.empty() || leftOut.size() == entries.Size());
   if (utf8Mark) text(kUtf8Mark);
@@ -89,14 +88,42 @@ void WalkFile(bool utf8Mark, const std::vector<CommentLine>& comments,
   });
 }
 
+// Blocks in a given order, walked as the set's entries are.
+struct BlockList {
+  const std::vector<AnimEntry>& blocks;
+  size_t Size() const { return blocks.size(); }
+  template <class F>
+  void ForEach(F f) const {
+    for (const AnimEntry& block : blocks)
+      f(std::string_view(block.animId), std::string_view(block.lines));
+  }
+};
+
 }  // namespace
 
-bool AnimParamsFile::ReadExisting() {
-  const std::string& name = OwnFileName();
+bool AnimParamsFile::ReadExisting() { return ReadNamed(OwnFileName(), true); }
+
+bool AnimParamsFile::ReadVersion(int32_t type, const std::string& name) {
+  animType = type;
+  initialized = true;
+  entries.Clear(TypeInfo(type).ordering);
+  comments.clear();
+  leftOut.clear();
+  addedCount = 0;
+  initialized = ReadNamed(name, false);
+  return initialized;
+}
+
+bool AnimParamsFile::ReadNamed(const std::string& name, bool missingAllowed) {
   std::string text;
   utf8Mark = false;
   switch (platform::ReadTextFile(disk, disk.ResolvePath(name), &text, &readStamp)) {
     case platform::ReadStatus::kMissing:
+      if (!missingAllowed) {
+        console.Say(kFileUnreadable, name);
+        SayWhy(disk, console, name);
+        return false;
+      }
       console.Say(kFileMissing, name);
       return true;
     case platform::ReadStatus::kUnreadable:
@@ -189,6 +216,23 @@ std::string AnimParamsFile::RenderBytes() const {
       });
   // The sizing pass and the filling pass walk the same pieces.
   assert(out == bytes.data() + bytes.size());
+  return bytes;
+}
+
+std::string RenderFileBytes(bool utf8Mark, const std::vector<CommentLine>& comments,
+                            const std::vector<AnimEntry>& blocks) {
+  const BlockList list{blocks};
+  const std::vector<bool> none;
+  size_t size = 0;
+  WalkFile(
+      utf8Mark, comments, list, none,
+      [&](std::string_view piece) { size += platform::TextModeSize(piece); }, [&] { size += 2; });
+  std::string bytes;
+  bytes.reserve(size);
+  WalkFile(
+      utf8Mark, comments, list, none,
+      [&](std::string_view piece) { platform::AppendTextMode(bytes, piece); },
+      [&] { bytes += "\r\n"; });
   return bytes;
 }
 

@@ -7,6 +7,7 @@
 #endif
 
 #include "animparams/messages.h"
+#include "driver/merge.h"
 #include "driver/options.h"
 #include "driver/run.h"
 #include "driver/watch.h"
@@ -57,9 +58,13 @@ int main(int argc, char** argv) {
                                                                   : driver::Concurrency::kThreads;
       platform::RealFileSystem disk;
       try {
-        status = line.options.watch
-                     ? driver::RunWatch(line.options, concurrency, disk, console, &out)
-                     : driver::Run(line.options, concurrency, disk, console, &out);
+        if (line.options.merge) {
+          status = driver::RunMerge(line.options, disk, console);
+        } else {
+          status = line.options.watch
+                       ? driver::RunWatch(line.options, concurrency, disk, console, &out)
+                       : driver::Run(line.options, concurrency, disk, console, &out);
+        }
       } catch (const std::bad_alloc&) {
         // Each file holds its old bytes or its new ones: a replacement is a rename.
         console.SayError(animparams::kOutOfMemory);

@@ -21,7 +21,8 @@ enum LongOnly : int {
   kVersion,
   kWatch,
   kWatchDelay,
-  kPoll
+  kPoll,
+  kMerge
 };
 
 constexpr option kLongOptions[] = {
@@ -39,6 +40,7 @@ constexpr option kLongOptions[] = {
     {"watch", no_argument, nullptr, kWatch},
     {"watch-delay", required_argument, nullptr, kWatchDelay},
     {"poll", required_argument, nullptr, kPoll},
+    {"merge", no_argument, nullptr, kMerge},
     {nullptr, 0, nullptr, 0},
 };
 // "-": every other argument comes in its place among the options, as option 1; ":": a missing
@@ -107,6 +109,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   bool version = false;
   bool pollGiven = false;
   bool delayGiven = false;
+  bool directoryGiven = false;
   opterr = 0;  // the messages are ours, the same on every system
   optind = 0;  // a parse of its own, from the first argument
   for (;;) {
@@ -118,6 +121,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     switch (c) {
       case 1:  // a directory, as with -C: a game folder dropped on the program comes so
       case 'C':
+        directoryGiven = directoryGiven || c == 'C';
         options.directories.emplace_back(optarg);
         break;
       case 'n':
@@ -149,6 +153,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         break;
       case kWatch:
         options.watch = true;
+        break;
+      case kMerge:
+        options.merge = true;
         break;
       case kWatchDelay:
       case kPoll: {
@@ -183,6 +190,22 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
   // After "--" every argument is a directory.
   for (int i = optind; i < argc; ++i) options.directories.emplace_back(args[i]);
+  if (options.merge) {
+    // A merge's files are its arguments; what a run would do with them has no meaning here.
+    const std::pair<bool, const char*> runOptions[] = {
+        {directoryGiven, "--directory"}, {options.check, "--check"},
+        {options.diff, "--diff"},        {options.orphans, "--orphans"},
+        {options.dryRun, "--dry-run"},   {options.prune, "--prune"},
+        {options.list, "--list"},        {options.files, "--files"},
+        {options.watch, "--watch"},      {pollGiven || delayGiven, "--poll"},
+    };
+    for (const auto& [given, name] : runOptions) {
+      if (given) return UsageError(animparams::kNotWithMerge, name);
+    }
+    if (options.directories.size() < 3 || options.directories.size() > 4)
+      return UsageError(animparams::kMergeFiles, "");
+    options.mergeFiles.swap(options.directories);
+  }
   if (options.diff && options.list) return UsageError(animparams::kDiffWithList, "");
   if (options.watch) {
     // A check has one answer, and an anim moved away for a moment must not lose its block.

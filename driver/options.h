@@ -22,6 +22,9 @@ struct Options {
   bool watch = false;
   int watchDelayMs = 500;  // the quiet time after a change before the run
   int pollSeconds = 0;     // look every this many seconds; 0: the system's notifications
+  // --merge BASE OURS THEIRS [PATH]: a three-way merge of one parameter file instead of a run.
+  bool merge = false;
+  std::vector<std::string> mergeFiles;
   // Entered in turn before the run, each relative to the one before.
   std::vector<std::string> directories;
 };
@@ -49,7 +52,8 @@ struct CommandLine {
 // abbreviated while that names one option ("--dry"), and "--" ends them. Every other argument is
 // a directory, taken in turn with those of -C. An unknown or ambiguous option, a value given to
 // an option that takes none, a -C without its directory, --diff with --list, --watch with
-// --check, --orphans or --prune, and --poll or --watch-delay without --watch are usage errors.
+// --check, --orphans or --prune, --poll or --watch-delay without --watch, and --merge without
+// three or four files or with an option of a run are usage errors.
 // An error anywhere wins over help, and help over the version.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
