@@ -72,9 +72,18 @@ inline constexpr char kOutsideTheDiff[] =
 inline constexpr char kOutputWriteError[] = "AddAnims: write error on standard output: %s\n";
 // The last line of a run whose console window closes with it (started from Explorer).
 inline constexpr char kPressAnyKey[] = "Press any key to close this window.\n";
+inline constexpr char kMissingCommandValue[] = "AddAnims: option '%s' needs a command\n";
 inline constexpr char kMissingNumberValue[] = "AddAnims: option '%s' needs a number\n";
 inline constexpr char kNotWithWatch[] = "AddAnims: option '%s' cannot be used with --watch\n";
 inline constexpr char kNeedsWatch[] = "AddAnims: option '%s' needs --watch\n";
+// --checkout, on standard error: why the command failed (its exit status, the signal that ended
+// it, the system's reason it could not start, or an unclosed quote), then the command. A dry run
+// names each file it would check out.
+inline constexpr char kCheckoutFailed[] = "AddAnims: checkout command failed (%s): %s\n";
+inline constexpr char kExitStatusWord[] = "exit status ";
+inline constexpr char kSignalWord[] = "signal ";
+inline constexpr char kUnclosedQuote[] = "unclosed quote";
+inline constexpr char kWouldCheckOut[] = "Would check out <%s>\n";
 inline constexpr char kNotWithMerge[] = "AddAnims: option '%s' cannot be used with --merge\n";
 inline constexpr char kMergeFiles[] =
     "AddAnims: option '--merge' needs the files BASE OURS THEIRS [PATH]\n";
@@ -140,6 +149,9 @@ inline constexpr std::string_view kOptions =
     "                         milliseconds before a run (default 500)\n"
     "      --poll SECONDS     with --watch: list the directories every SECONDS\n"
     "                         instead of asking the system (for network shares)\n"
+    "      --checkout CMD     before read-only files that would change are written,\n"
+    "                         run CMD once with their names (\"p4 edit\"; default:\n"
+    "                         $ADDANIMS_CHECKOUT); a dry run only names them\n"
     "      --merge BASE OURS THEIRS [PATH]\n"
     "                         merge three versions of one parameter file block by\n"
     "                         block into OURS, as a git merge driver (PATH: the\n"

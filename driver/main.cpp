@@ -56,14 +56,17 @@ int main(int argc, char** argv) {
       const driver::Concurrency concurrency =
           sequential != nullptr && std::string(sequential) == "1" ? driver::Concurrency::kSequential
                                                                   : driver::Concurrency::kThreads;
+      // A studio sets its checkout command once, in the environment; the option wins.
+      driver::Options options = line.options;
+      const char* checkout = std::getenv("ADDANIMS_CHECKOUT");
+      if (!options.checkoutGiven && checkout != nullptr) options.checkout = checkout;
       platform::RealFileSystem disk;
       try {
         if (line.options.merge) {
-          status = driver::RunMerge(line.options, disk, console);
+          status = driver::RunMerge(options, disk, console);
         } else {
-          status = line.options.watch
-                       ? driver::RunWatch(line.options, concurrency, disk, console, &out)
-                       : driver::Run(line.options, concurrency, disk, console, &out);
+          status = options.watch ? driver::RunWatch(options, concurrency, disk, console, &out)
+                                 : driver::Run(options, concurrency, disk, console, &out);
         }
       } catch (const std::bad_alloc&) {
         // Each file holds its old bytes or its new ones: a replacement is a rename.

@@ -22,7 +22,8 @@ enum LongOnly : int {
   kWatch,
   kWatchDelay,
   kPoll,
-  kMerge
+  kMerge,
+  kCheckout
 };
 
 constexpr option kLongOptions[] = {
@@ -41,6 +42,7 @@ constexpr option kLongOptions[] = {
     {"watch-delay", required_argument, nullptr, kWatchDelay},
     {"poll", required_argument, nullptr, kPoll},
     {"merge", no_argument, nullptr, kMerge},
+    {"checkout", required_argument, nullptr, kCheckout},
     {nullptr, 0, nullptr, 0},
 };
 // "-": every other argument comes in its place among the options, as option 1; ":": a missing
@@ -157,6 +159,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       case kMerge:
         options.merge = true;
         break;
+      case kCheckout:
+        options.checkout = optarg;
+        options.checkoutGiven = true;
+        break;
       case kWatchDelay:
       case kPoll: {
         const bool poll = c == kPoll;
@@ -179,6 +185,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
           return UsageError(animparams::kNoArgumentAllowed, std::string("--") + refused->name);
         if (refused != nullptr && refused->val == 'C')
           return UsageError(animparams::kMissingDirectoryValue, wasLong ? "--directory" : "-C");
+        if (refused != nullptr && refused->val == kCheckout)
+          return UsageError(animparams::kMissingCommandValue, "--checkout");
         if (refused != nullptr && (refused->val == kWatchDelay || refused->val == kPoll))
           return UsageError(animparams::kMissingNumberValue, std::string("--") + refused->name);
         if (optopt != 0)

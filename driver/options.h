@@ -22,6 +22,10 @@ struct Options {
   bool watch = false;
   int watchDelayMs = 500;  // the quiet time after a change before the run
   int pollSeconds = 0;     // look every this many seconds; 0: the system's notifications
+  // --checkout CMD (or ADDANIMS_CHECKOUT): run before read-only files that would change are
+  // replaced, with their names appended; empty for none.
+  std::string checkout;
+  bool checkoutGiven = false;  // on the command line, which wins over the environment
   // --merge BASE OURS THEIRS [PATH]: a three-way merge of one parameter file instead of a run.
   bool merge = false;
   std::vector<std::string> mergeFiles;

@@ -13,6 +13,7 @@
 #include "animparams/anim_types.h"
 #include "animparams/messages.h"
 #include "driver/change_list.h"
+#include "driver/checkout.h"
 #include "driver/dry_run.h"
 #include "driver/game_directory.h"
 #include "driver/listings.h"
@@ -293,12 +294,49 @@ class TypeRun {
 };
 
 // A real run writes each set's file on the disk; the messages so far reach the terminal before
-// the file changes, as they did unbuffered.
-SetWriter OnDisk(Console& console) {
-  return [&console](AnimParamsFile& set, bool) {
+// the file changes, as they did unbuffered. With sameLeft (the disk, under --checkout) a file
+// whose bytes would not change is left as it is: a checked-in file needs no checkout to stay.
+SetWriter OnDisk(Console& console, FileSystem* sameLeft = nullptr) {
+  return [&console, sameLeft](AnimParamsFile& set, bool) {
+    if (sameLeft != nullptr) {
+      std::string old;
+      if (sameLeft->ReadFileBytes(sameLeft->ResolvePath(set.OwnFileName()), &old) ==
+              platform::ReadStatus::kOk &&
+          old == set.RenderBytes())
+        return true;
+    }
     console.Flush();
     return set.Write();
   };
+}
+
+// --checkout: the names, from the starting directory, of the files that the dry run would change
+// and that passed its checks only by being read-only.
+std::vector<std::string> NamesToCheckOut(DryRun& dryRun, const CheckedOutDisk& checkedOut,
+                                         const PathNamer& namer) {
+  std::vector<std::string> names;
+  const std::vector<std::string>& readOnly = checkedOut.ReadOnly();
+  for (const std::string& path : dryRun.ChangedPaths()) {
+    if (std::find(readOnly.begin(), readOnly.end(), path) != readOnly.end())
+      names.push_back(namer.ArgumentName(path));
+  }
+  return names;
+}
+
+// --checkout before a real run: a run that writes and says nothing finds the read-only files that
+// would change, and the command gets them all at once. False when it failed: nothing is written.
+bool CheckOut(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
+              const PathNamer& namer, const std::string& start) {
+  platform::StringOutput silent;
+  Console unheard(silent, silent);
+  CheckedOutDisk checkedOut(disk);
+  DryRun dryRun(checkedOut);
+  TypeRun(options, concurrency, dryRun.Disk(), unheard, [&dryRun](AnimParamsFile& set, bool idle) {
+    return dryRun.Write(set, idle);
+  }).Run();
+  const std::vector<std::string> names = NamesToCheckOut(dryRun, checkedOut, namer);
+  return names.empty() ||
+         RunCheckout(options.checkout, names, start.empty() ? "." : start, console);
 }
 
 // --orphans: the dry run's report tells every orphan block found, and each set whose directory
@@ -319,24 +357,33 @@ bool ReportOrphans(const std::vector<TypeOrphans>& found, DryRun& dryRun) {
 
 // The three modes of a run, each chosen once by the options.
 int RealRun(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console) {
-  return TypeRun(options, concurrency, disk, console, OnDisk(console)).Run();
+  FileSystem* sameLeft = options.checkout.empty() ? nullptr : &disk;
+  return TypeRun(options, concurrency, disk, console, OnDisk(console, sameLeft)).Run();
 }
 
 // --list in a real run: the files that the run changed, one a line.
 int ListedRun(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
               const PathNamer& namer, platform::Output& list) {
   ChangeList changes(disk);
-  const int status = TypeRun(options, concurrency, changes, console, OnDisk(console)).Run();
+  FileSystem* sameLeft = options.checkout.empty() ? nullptr : &changes;
+  const int status =
+      TypeRun(options, concurrency, changes, console, OnDisk(console, sameLeft)).Run();
   for (const std::string& path : changes.Changed()) list.Write(namer.ListName(path) + "\n");
   return status;
 }
 
 int DryRunTypes(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
                 const PathNamer& namer, platform::Output* data) {
-  DryRun dryRun(disk);
+  // With --checkout the read-only files pass as the command would leave them, and are named.
+  CheckedOutDisk checkedOut(disk);
+  DryRun dryRun(options.checkout.empty() ? disk : checkedOut);
   TypeRun run(options, concurrency, dryRun.Disk(), console,
               [&dryRun](AnimParamsFile& set, bool idle) { return dryRun.Write(set, idle); });
   const int status = run.Run();
+  if (!options.checkout.empty()) {
+    for (const std::string& name : NamesToCheckOut(dryRun, checkedOut, namer))
+      dryRun.SayInReport(animparams::kWouldCheckOut, name);
+  }
   // Also after a failed run: the report tells the orphans of the types scanned, and lists the
   // files written before the failure.
   const bool orphaned = options.orphans && ReportOrphans(run.Found(), dryRun);
@@ -380,6 +427,8 @@ int RunEntered(const Options& options, Concurrency concurrency, FileSystem& disk
   if (options.files && data != nullptr) return PrintFiles(disk, console, namer, *data);
   if (!IsGameDirectory(disk, console)) return -1;
   if (options.dryRun) return DryRunTypes(options, concurrency, disk, console, namer, data);
+  if (!options.checkout.empty() && !CheckOut(options, concurrency, disk, console, namer, start))
+    return -1;
   if (options.list && data != nullptr)
     return ListedRun(options, concurrency, disk, console, namer, *data);
   return RealRun(options, concurrency, disk, console);

@@ -39,6 +39,7 @@ class DryRunFileSystem final : public FileSystem {
   bool HasDirectory(const std::string& heldDirectory) override {
     return disk.HasDirectory(heldDirectory);
   }
+  bool IsReadOnly(const std::string& path) override { return disk.IsReadOnly(path); }
   // Its replacements fail only where the disk's checks do.
   std::string LastFailure() override { return disk.LastFailure(); }
 

@@ -11,4 +11,6 @@ std::string FileSystem::FinalPath(const std::string&) { return {}; }
 
 std::string FileSystem::LastFailure() { return {}; }
 
+bool FileSystem::IsReadOnly(const std::string&) { return false; }
+
 }  // namespace platform

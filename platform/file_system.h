@@ -125,6 +125,11 @@ class FileSystem {
   // Empty when the disk cannot tell.
   virtual std::string FinalPath(const std::string& path);
 
+  // True when path is a file that the system marks read-only for this user (no write permission,
+  // the read-only attribute): one that a version control system keeps until it is checked out.
+  // False where the disk cannot tell.
+  virtual bool IsReadOnly(const std::string& path);
+
   // Why the last ReadFileBytes, CheckWritable or ReplaceFileBytes of the calling thread did not
   // give kOk, in the system's words ("Is a directory", "Access is denied."), also for a read
   // that found no file or a directory. Asked right after such a call; empty where the disk

@@ -44,6 +44,7 @@ class PassingFileSystem : public FileSystem {
     return disk.HasDirectory(heldDirectory);
   }
   std::string LastFailure() override { return disk.LastFailure(); }
+  bool IsReadOnly(const std::string& path) override { return disk.IsReadOnly(path); }
 
  protected:
   FileSystem& disk;

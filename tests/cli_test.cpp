@@ -391,7 +391,7 @@ TEST(CommandLineTest, DryRunAndCheckReportWithoutWriting) {
       {{"--directory", "outer", "--check", "-Cgame"}, true, true},
       // GNU long options: an abbreviation that names one option, directories as arguments.
       {{"--dry", "outer/game"}, true, false},
-      {{"outer", "--ch", "game"}, true, true},
+      {{"outer", "--check", "game"}, true, true},
   };
   for (const DryCase& c : cases) {
     SCOPED_TRACE(c.name);

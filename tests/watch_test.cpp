@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -270,6 +271,36 @@ TEST_P(WatchTest, AConflictedFileIsNeverWrittenUntilResolved) {
   ASSERT_TRUE(WaitUntil([&] { return Holds(game + "/a_Anims.ini", "[a_80_jump]"); }))
       << watcher.Err();
   EXPECT_EQ(0, watcher.Stop(SIGINT));
+}
+
+// Each run of a watch checks out the read-only files it would change, once, before it writes.
+TEST_P(WatchTest, EveryRunChecksOutWhatItWouldChange) {
+  // Root writes a read-only file without a checkout: the watch runs as nobody then.
+  std::vector<std::string> prefix;
+  if (geteuid() == 0) {
+    if (std::system("setpriv --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no setpriv";
+    prefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  }
+  ScopedTempDir scratch;
+  const std::string game = scratch / "game", log = scratch / "checkout.log",
+                    script = scratch / "checkout.sh";
+  MakeGame(game);
+  WriteFileBytes(script, "#!/bin/sh\necho \"$@\" >> '" + log + "'\nchmod u+w \"$@\"\n");
+  chmod(script.c_str(), 0755);
+  GiveToUnprivileged(scratch.path());
+  chmod((game + "/a_Anims.ini").c_str(), 0444);
+  std::vector<std::string> args = GetParam();
+  args.insert(args.end(), {"--checkout", script});
+  Watcher watcher(game, args, scratch.path(), prefix);
+  ASSERT_TRUE(WaitUntil([&] { return watcher.Watching(); })) << watcher.Err();
+  EXPECT_TRUE(Holds(game + "/a_Anims.ini", "[a_80_run]")) << watcher.Err();
+  EXPECT_EQ("a_Anims.ini\n", ReadFileBytes(log));
+  chmod((game + "/a_Anims.ini").c_str(), 0444);
+  Export(game);
+  ASSERT_TRUE(WaitUntil([&] { return Holds(game + "/a_Anims.ini", "[a_80_jump]"); }))
+      << watcher.Err();
+  EXPECT_EQ("a_Anims.ini\na_Anims.ini\n", ReadFileBytes(log));
+  EXPECT_EQ(0, watcher.Stop(SIGINT)) << watcher.Err();
 }
 
 // Where the system's notifications cannot be set up, the watch says so and lists the directories
