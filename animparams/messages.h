@@ -73,7 +73,7 @@ inline constexpr char kOutputWriteError[] = "AddAnims: write error on standard o
 // The last line of a run whose console window closes with it (started from Explorer).
 inline constexpr char kPressAnyKey[] = "Press any key to close this window.\n";
 inline constexpr char kMissingCommandValue[] = "AddAnims: option '%s' needs a command\n";
-inline constexpr char kMissingNumberValue[] = "AddAnims: option '%s' needs a number\n";
+inline constexpr char kMissingNumberValue[] = "AddAnims: option '%s' needs a number from %s\n";
 inline constexpr char kNotWithWatch[] = "AddAnims: option '%s' cannot be used with --watch\n";
 inline constexpr char kNeedsWatch[] = "AddAnims: option '%s' needs --watch\n";
 // --checkout, on standard error: why the command failed (its exit status, the signal that ended
@@ -88,11 +88,14 @@ inline constexpr char kNotWithMerge[] = "AddAnims: option '%s' cannot be used wi
 inline constexpr char kMergeFiles[] =
     "AddAnims: option '--merge' needs the files BASE OURS THEIRS [PATH]\n";
 // --watch: its own lines, on standard error.
-inline constexpr char kWatching[] = "Watching 9 directories for new anims; press Ctrl+C to stop.\n";
+// kWatching takes the count of source directories, kWatchFallback the reason and the seconds
+// between two looks of the polling watch.
+inline constexpr char kWatching[] =
+    "Watching %s directories for new anims; press Ctrl+C to stop.\n";
 inline constexpr char kWatchRun[] = "[%s] Run started\n";
 inline constexpr char kWatchRunFailed[] = "[%s] The run failed; waiting for the next change\n";
 inline constexpr char kWatchFallback[] =
-    "AddAnims: cannot watch for changes (%s); looking every 2 seconds instead\n";
+    "AddAnims: cannot watch for changes (%s); looking every %s seconds instead\n";
 // The name and version, then the copyright and the licence, as GNU tools print them.
 inline constexpr char kVersion[] =
     "%s %s\n"
@@ -113,10 +116,11 @@ inline constexpr char kKeptPartOrphan[] =
     "Kept orphan block <%s> in <%s>: it holds only part of a new anim's lines\n";
 inline constexpr char kPrunedOrphan[] = "Pruned orphan block <%s> from <%s>\n";
 
-// --help: the options and exit statuses, the table of the anim types, how orphans are found.
+// --help: the options and exit statuses, the table of the anim types, how orphans are found. The
+// options' own lines come from the driver (driver/usage.h puts them in).
 namespace usage_text {
 
-inline constexpr std::string_view kOptions =
+inline constexpr std::string_view kBeforeOptions =
     "Usage: AddAnims [options] [DIR...]\n"
     "\n"
     "Keeps the nine anim parameter files in step with the *.anm files under actors/:\n"
@@ -124,41 +128,9 @@ inline constexpr std::string_view kOptions =
     "duplicates, and writes each file back whole. AddAnims.cfg in the working\n"
     "directory may name other files. Each DIR is taken in turn as with -C.\n"
     "\n"
-    "Options:\n"
-    "  -n, --dry-run          do all but write; list the files that would change\n"
-    "      --check            like --dry-run; exit 1 when a file would change (not\n"
-    "                         for an idle file that would only be reordered)\n"
-    "      --diff             like --dry-run; print only a unified diff of every file\n"
-    "                         that would change, for patch or git apply where the\n"
-    "                         tool was started; messages to stderr\n"
-    "  -l, --list             print only the names of the files changed (with -n or\n"
-    "                         --check: that would change); messages to stderr\n"
-    "  -q, --quiet            print only errors and, in a dry run, the files that\n"
-    "                         would change and the orphans\n"
-    "      --orphans          like --dry-run; also list the blocks whose .anm is gone\n"
-    "                         (with --check: exit 1 when there is one)\n"
-    "      --prune            also remove the blocks whose .anm is gone and that hold\n"
-    "                         only the lines of a new anim, and list the others (a\n"
-    "                         dry run such as -n or --diff only shows it)\n"
-    "      --files            print each type's parameter file and source directory\n"
-    "                         as the run would use them, and exit\n"
-    "  -C, --directory DIR    work in DIR as if started there\n"
-    "      --watch            run, then run again after each change of the source\n"
-    "                         directories or AddAnims.cfg, until Ctrl+C\n"
-    "      --watch-delay MS   with --watch: wait until nothing changed for MS\n"
-    "                         milliseconds before a run (default 500)\n"
-    "      --poll SECONDS     with --watch: list the directories every SECONDS\n"
-    "                         instead of asking the system (for network shares)\n"
-    "      --checkout CMD     before read-only files that would change are written,\n"
-    "                         run CMD once with their names (\"p4 edit\"; default:\n"
-    "                         $ADDANIMS_CHECKOUT); a dry run only names them\n"
-    "      --merge BASE OURS THEIRS [PATH]\n"
-    "                         merge three versions of one parameter file block by\n"
-    "                         block into OURS, as a git merge driver (PATH: the\n"
-    "                         file in the work tree, which picks the ordering)\n"
-    "  -h, --help             print this help and exit\n"
-    "      --version          print the name and version and exit\n"
-    "      --                 end of options\n"
+    "Options:\n";
+// After the options' lines, which the driver's definition of the options gives.
+inline constexpr std::string_view kAfterOptions =
     "\n"
     "Names in --diff, --list and --files are relative to where the tool was started,\n"
     "as the disk holds them (links followed); a file outside it is left out of the\n"
@@ -183,14 +155,9 @@ inline constexpr std::string_view kAfterTypes =
     "their own into it.\n";
 
 // The table's columns: the type, its source directory as "actors/no_sym/a_80", its default file.
-constexpr std::string_view TypeDirectory(const AnimTypeInfo& row) {
-  std::string_view pattern = row.sourcePattern;
-  pattern.remove_prefix(2);  // ".\\"
-  return pattern.substr(0, pattern.rfind('\\'));
-}
-
-// Writes the usage text to out when there is one; returns its size either way.
-constexpr size_t Compose(char* out) {
+// Writes the usage text, with the lines of the options, to out when there is one; returns its size
+// either way.
+constexpr size_t Compose(std::string_view optionLines, char* out) {
   size_t size = 0;
   const auto put = [&](char c) {
     if (out != nullptr) out[size] = c;
@@ -205,10 +172,12 @@ constexpr size_t Compose(char* out) {
   constexpr size_t kTypeWidth = 6;
   size_t directoryWidth = 0;
   for (const AnimTypeInfo& row : kAnimTypes) {
-    const size_t width = TypeDirectory(row).size() + 2;
+    const size_t width = SourceBelowWork(row).size() + 2;
     if (width > directoryWidth) directoryWidth = width;
   }
-  putText(kOptions);
+  putText(kBeforeOptions);
+  putText(optionLines);
+  putText(kAfterOptions);
   putText("Type");
   padFrom(4, kTypeWidth);
   putText("Source directory");
@@ -217,7 +186,7 @@ constexpr size_t Compose(char* out) {
   for (const AnimTypeInfo& row : kAnimTypes) {
     put(static_cast<char>('0' + row.type));
     padFrom(1, kTypeWidth);
-    const std::string_view directory = TypeDirectory(row);
+    const std::string_view directory = SourceBelowWork(row);
     for (char c : directory) put(c == '\\' ? '/' : c);
     padFrom(directory.size(), directoryWidth);
     putText(std::string_view(row.defaultFileName).substr(2));
@@ -227,22 +196,7 @@ constexpr size_t Compose(char* out) {
   return size;
 }
 
-// Composed while compiling, so that kUsage is a constant text like every other message.
-struct Text {
-  char bytes[Compose(nullptr) + 1];
-};
-
-constexpr Text Composed() {
-  Text text{};
-  Compose(text.bytes);
-  return text;
-}
-
-inline constexpr Text kText = Composed();
-
 }  // namespace usage_text
-
-inline constexpr const char* kUsage = usage_text::kText.bytes;
 
 // Says the tool's messages: Say on the run's standard output, SayError on its standard error (the
 // command line's usage errors), after what Say holds back. Each "%s" of format is replaced, in
@@ -265,9 +219,8 @@ class Console {
   bool quiet = false;
 };
 
-// Says on standard error why the disk's last call on name failed, when the disk can tell.
-inline void SayWhy(platform::FileSystem& disk, Console& console, std::string_view name) {
-  const std::string reason = disk.LastFailure();
+// Says on standard error why the disk's call on name failed, when the disk could tell.
+inline void SayWhy(Console& console, std::string_view name, std::string_view reason) {
   if (!reason.empty()) console.SayError(kSystemReason, name, reason);
 }
 

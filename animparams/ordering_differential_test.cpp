@@ -31,7 +31,7 @@ using animparams::AnimParamsFile;
 class KeepingDisk final : public platform::PassingFileSystem {
  public:
   KeepingDisk() : PassingFileSystem(emptyDisk) {}
-  platform::WriteStatus ReplaceFileBytes(const std::string&, std::string_view bytes,
+  platform::WriteResult ReplaceFileBytes(const std::string&, std::string_view bytes,
                                          const platform::FileStamp* = nullptr) override {
     kept.assign(bytes);
     return platform::WriteStatus::kOk;

@@ -117,18 +117,20 @@ bool AnimParamsFile::ReadVersion(int32_t type, const std::string& name) {
 bool AnimParamsFile::ReadNamed(const std::string& name, bool missingAllowed) {
   std::string text;
   utf8Mark = false;
-  switch (platform::ReadTextFile(disk, disk.ResolvePath(name), &text, &readStamp)) {
+  const platform::ReadResult read =
+      platform::ReadTextFile(disk, disk.ResolvePath(name), &text, &readStamp);
+  switch (read.status) {
     case platform::ReadStatus::kMissing:
       if (!missingAllowed) {
         console.Say(kFileUnreadable, name);
-        SayWhy(disk, console, name);
+        SayWhy(console, name, read.reason);
         return false;
       }
       console.Say(kFileMissing, name);
       return true;
     case platform::ReadStatus::kUnreadable:
       console.Say(kFileUnreadable, name);
-      SayWhy(disk, console, name);
+      SayWhy(console, name, read.reason);
       return false;
     case platform::ReadStatus::kOk:
       break;
@@ -242,16 +244,18 @@ bool AnimParamsFile::Write() {
     console.Say(kNotInitialized);
     return false;
   }
-  switch (disk.ReplaceFileBytes(disk.ResolvePath(name), RenderBytes(), &readStamp)) {
+  const platform::WriteResult written =
+      disk.ReplaceFileBytes(disk.ResolvePath(name), RenderBytes(), &readStamp);
+  switch (written.status) {
     case platform::WriteStatus::kOk:
       break;
     case platform::WriteStatus::kCannotOpen:
       console.Say(kCannotOpen, name);
-      SayWhy(disk, console, name);
+      SayWhy(console, name, written.reason);
       return false;
     case platform::WriteStatus::kCannotWrite:
       console.Say(kCannotWrite, name);
-      SayWhy(disk, console, name);
+      SayWhy(console, name, written.reason);
       return false;
     case platform::WriteStatus::kChanged:
       // An artist saved the file since it was read: that save is kept, and the run's additions

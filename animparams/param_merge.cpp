@@ -188,16 +188,18 @@ MergeStatus MergeParamFiles(platform::FileSystem& disk, Console& console, int32_
                                                                    : oursSet.HasUtf8Mark();
   const std::string bytes = RenderFileBytes(
       mark, MergeComments(baseSet.Comments(), oursSet.Comments(), theirsSet.Comments()), merged);
-  switch (disk.ReplaceFileBytes(disk.ResolvePath(ours), bytes, &oursSet.ReadStamp())) {
+  const platform::WriteResult written =
+      disk.ReplaceFileBytes(disk.ResolvePath(ours), bytes, &oursSet.ReadStamp());
+  switch (written.status) {
     case platform::WriteStatus::kOk:
       break;
     case platform::WriteStatus::kCannotOpen:
       console.Say(kCannotOpen, ours);
-      SayWhy(disk, console, ours);
+      SayWhy(console, ours, written.reason);
       return MergeStatus::kFailed;
     case platform::WriteStatus::kCannotWrite:
       console.Say(kCannotWrite, ours);
-      SayWhy(disk, console, ours);
+      SayWhy(console, ours, written.reason);
       return MergeStatus::kFailed;
     case platform::WriteStatus::kChanged:
       console.Say(kFileChanged, ours);

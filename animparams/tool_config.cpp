@@ -39,7 +39,9 @@ bool NextLine(std::string_view text, size_t* pos, std::string_view* line) {
 
 bool AnimParamsFile::LoadConfig(const std::string& configName) {
   std::string text;
-  switch (platform::ReadTextFile(disk, disk.ResolvePath(configName), &text)) {
+  const platform::ReadResult read =
+      platform::ReadTextFile(disk, disk.ResolvePath(configName), &text);
+  switch (read.status) {
     case platform::ReadStatus::kMissing:
       for (int slot = 0; slot < kSlotCount; ++slot)
         fileNames[static_cast<size_t>(slot)] =
@@ -47,7 +49,7 @@ bool AnimParamsFile::LoadConfig(const std::string& configName) {
       break;
     case platform::ReadStatus::kUnreadable:
       console.Say(kConfigUnreadable, configName);
-      SayWhy(disk, console, configName);
+      SayWhy(console, configName, read.reason);
       return false;
     case platform::ReadStatus::kOk: {
       const TextMark mark = MarkOf(text);

@@ -39,10 +39,18 @@ else()
       COMMAND_ERROR_IS_FATAL ANY)
   endif()")
   # Completion where bash-completion and zsh look for it, under /usr as under ~/.local.
-  install(FILES ${PROJECT_SOURCE_DIR}/completion/AddAnims.bash
+  install(FILES ${PROJECT_BINARY_DIR}/completion/AddAnims.bash
           DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME AddAnims)
-  install(FILES ${PROJECT_SOURCE_DIR}/completion/_AddAnims
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+  # zsh's place depends on the prefix installed to (cmake/install_places.cmake).
+  install(CODE "
+    include(\"${PROJECT_SOURCE_DIR}/cmake/install_places.cmake\")
+    if(IS_ABSOLUTE \"${CMAKE_INSTALL_DATADIR}\")
+      set(datadir \"${CMAKE_INSTALL_DATADIR}\")
+    else()
+      set(datadir \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}\")
+    endif()
+    addanims_zsh_directory(\"\${CMAKE_INSTALL_PREFIX}\" \"\${datadir}\" zsh_dir)
+    file(INSTALL \"${PROJECT_BINARY_DIR}/completion/_AddAnims\" DESTINATION \"\${zsh_dir}\")")
 
   # The package's maintainer, in the control file and the Debian changelog. The project has no
   # address to give, so the default is one that cannot be mistaken for a real one, and the

@@ -12,13 +12,15 @@ if(CMAKE_CROSSCOMPILING OR WIN32)
 endif()
 add_test(NAME completion
   COMMAND ${PROJECT_SOURCE_DIR}/tests/completion_test.sh $<TARGET_FILE:AddAnims>
-          ${PROJECT_SOURCE_DIR}/completion)
+          ${PROJECT_BINARY_DIR}/completion)
 add_test(NAME uninstall
   COMMAND ${PROJECT_SOURCE_DIR}/tests/uninstall_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
 add_test(NAME git_hook
   COMMAND ${PROJECT_SOURCE_DIR}/tests/git_hook_test.sh $<TARGET_FILE:AddAnims>
           ${PROJECT_SOURCE_DIR})
 set_tests_properties(completion git_hook PROPERTIES SKIP_RETURN_CODE 77)
+# Both write the build's install_manifest_Unspecified.txt.
+set_tests_properties(uninstall PROPERTIES RESOURCE_LOCK install)
 # The demo says where it runs, shows the diff of the first file, then the run, in that order.
 add_test(NAME demo
   COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:AddAnims> -DEXAMPLE=${PROJECT_SOURCE_DIR}/examples/game

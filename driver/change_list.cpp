@@ -4,15 +4,15 @@
 
 namespace driver {
 
-platform::WriteStatus ChangeList::ReplaceFileBytes(const std::string& path, std::string_view bytes,
+platform::WriteResult ChangeList::ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                                    const platform::FileStamp* expected) {
   std::string old;
   const bool there = disk.ReadFileBytes(path, &old) == platform::ReadStatus::kOk;
-  const platform::WriteStatus status = disk.ReplaceFileBytes(path, bytes, expected);
-  if (status == platform::WriteStatus::kOk && (!there || old != bytes) &&
+  platform::WriteResult result = disk.ReplaceFileBytes(path, bytes, expected);
+  if (result == platform::WriteStatus::kOk && (!there || old != bytes) &&
       std::find(changed.begin(), changed.end(), path) == changed.end())
     changed.push_back(path);
-  return status;
+  return result;
 }
 
 }  // namespace driver

@@ -13,7 +13,7 @@ class ChangeList final : public platform::PassingFileSystem {
  public:
   explicit ChangeList(platform::FileSystem& realDisk) : PassingFileSystem(realDisk) {}
 
-  platform::WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes,
+  platform::WriteResult ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                          const platform::FileStamp* expected = nullptr) override;
 
   // The paths of the files changed, in the order of their first change, each once.

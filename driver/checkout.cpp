@@ -50,7 +50,7 @@ bool SplitCommand(std::string_view command, std::vector<std::string>* words) {
   return true;
 }
 
-platform::WriteStatus CheckedOutDisk::CheckWritable(const std::string& path) {
+platform::WriteResult CheckedOutDisk::CheckWritable(const std::string& path) {
   if (!disk.IsReadOnly(path)) return disk.CheckWritable(path);
   if (std::find(readOnly.begin(), readOnly.end(), path) == readOnly.end()) readOnly.push_back(path);
   return platform::WriteStatus::kOk;

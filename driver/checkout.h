@@ -22,7 +22,7 @@ bool SplitCommand(std::string_view command, std::vector<std::string>* words);
 class CheckedOutDisk final : public platform::PassingFileSystem {
  public:
   explicit CheckedOutDisk(platform::FileSystem& inner) : PassingFileSystem(inner) {}
-  platform::WriteStatus CheckWritable(const std::string& path) override;
+  platform::WriteResult CheckWritable(const std::string& path) override;
   // The paths that passed only by being read-only, in the order of their checks.
   const std::vector<std::string>& ReadOnly() const { return readOnly; }
 

@@ -1,24 +1,14 @@
 #include "driver/game_directory.h"
 
 #include <string>
-#include <string_view>
 
 #include "animparams/anim_params_file.h"
 #include "animparams/anim_types.h"
 
 namespace driver {
-namespace {
-
-std::string SourceDirectory(const animparams::AnimTypeInfo& type) {
-  const std::string_view pattern = type.sourcePattern;
-  return std::string(pattern.substr(0, pattern.rfind('\\')));
-}
-
-}  // namespace
-
 bool IsGameDirectory(platform::FileSystem& disk, animparams::Console& console) {
   for (const animparams::AnimTypeInfo& type : animparams::kAnimTypes) {
-    if (disk.HasDirectory(SourceDirectory(type))) return true;
+    if (disk.HasDirectory(type.sourceDirectory)) return true;
   }
   console.SayError(animparams::kNoGameDirectory);
   return false;
@@ -33,7 +23,7 @@ int PrintFiles(platform::FileSystem& disk, animparams::Console& console, const P
     const int slot = animparams::SlotOf(type.type);
     lines += std::to_string(type.type) + "\t" +
              namer.ListName(disk.ResolvePath(set.FileName(slot))) + "\t" +
-             namer.ListName(disk.ResolvePath(SourceDirectory(type))) + "\n";
+             namer.ListName(disk.ResolvePath(type.sourceDirectory)) + "\n";
   }
   out.Write(lines);
   return 0;

@@ -10,28 +10,29 @@ namespace driver {
 Listings::Listings(platform::FileSystem& fileSystem, Concurrency concurrency)
     : disk(fileSystem), ahead(concurrency == Concurrency::kThreads) {
   if (!ahead) return;
-  for (int type = 1; type <= kHeld && type <= kStandardTypes; ++type) Start(type);
+  for (int type = 1; type <= kHeld && type <= animparams::kStandardTypeCount; ++type) Start(type);
 }
 
 void Listings::BeginIdle() {
-  assert(taken == kStandardTypes);
+  assert(taken == animparams::kStandardTypeCount);
   if (ahead) Start(animparams::Idl);
 }
 
 void Listings::Start(int type) {
   platform::FileSystem& on = disk;
-  const char* pattern = animparams::TypeInfo(type).sourcePattern;
-  listings[type - 1] =
-      std::make_unique<Listing>([&on, pattern] { return on.FindEntries(pattern); });
+  listings[type - 1] = std::make_unique<Listing>(
+      [&on, pattern = animparams::SourcePattern(animparams::TypeInfo(type))] {
+        return on.FindEntries(pattern);
+      });
 }
 
 platform::NameList Listings::Take(int type) {
   // In type order, each once: the next listings begin as the earlier ones are done with.
-  assert(type == taken + 1 && type <= kTypes);
+  assert(type == taken + 1 && type <= animparams::kSlotCount);
   taken = type;
-  if (!ahead) return disk.FindEntries(animparams::TypeInfo(type).sourcePattern);
+  if (!ahead) return disk.FindEntries(animparams::SourcePattern(animparams::TypeInfo(type)));
   // The scan of the type before is done and its names are gone: one more listing may begin.
-  if (type > 1 && type - 1 + kHeld <= kStandardTypes) Start(type - 1 + kHeld);
+  if (type > 1 && type - 1 + kHeld <= animparams::kStandardTypeCount) Start(type - 1 + kHeld);
   assert(listings[type - 1] != nullptr);  // the idle type's begins with BeginIdle
   const std::unique_ptr<Listing> listing = std::move(listings[type - 1]);
   return listing->Take();

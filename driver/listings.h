@@ -11,9 +11,9 @@
 // SameFile, ReadFileBytes, CheckWritable, CanSearch, FindEntries) but must not enter a directory
 // nor replace a file. Every disk the run is given
 // allows those reads beside a FindEntries on another thread: the real disk keeps no state of its
-// own (each listing has its own directory stream or search handle, errno and the last error
-// belong to the thread, the code page's lead bytes are built once), and the dry run's disk and the
-// change list only read their members until a replacement.
+// own (each listing has its own directory stream or search handle, the code page's lead bytes are
+// built once), and the dry run's disk and the change list only read their members until a
+// replacement.
 //
 // Why the result cannot depend on the threads: a listing is a function of its directory alone,
 // and nothing changes any directory until every listing that runs ahead has been taken; the
@@ -26,6 +26,7 @@
 
 #include <memory>
 
+#include "animparams/anim_types.h"
 #include "platform/background.h"
 #include "platform/file_system.h"
 #include "platform/name_list.h"
@@ -50,8 +51,6 @@ class Listings {
 
  private:
   using Listing = platform::Background<platform::NameList>;
-  static constexpr int kStandardTypes = 8;
-  static constexpr int kTypes = 9;
   // How many listings exist at once: the one being scanned and those ahead of it. Each holds its
   // directory's names until its scan is done; four keep the scans from waiting on the disk (a
   // spread tree of a million anims: 0.65 s with four or eight, 0.8 s with two, 1.35 s with one at
@@ -62,7 +61,7 @@ class Listings {
 
   platform::FileSystem& disk;
   bool ahead;
-  std::unique_ptr<Listing> listings[kTypes];
+  std::unique_ptr<Listing> listings[animparams::kSlotCount];
   int taken = 0;  // the standard types taken so far
 };
 

@@ -10,6 +10,7 @@
 #include "driver/merge.h"
 #include "driver/options.h"
 #include "driver/run.h"
+#include "driver/usage.h"
 #include "driver/watch.h"
 #include "platform/broken_pipe.h"
 #include "platform/console_window.h"
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
   int status = 0;
   switch (line.action) {
     case driver::Action::kHelp:
-      console.Say(animparams::kUsage);
+      console.Say(driver::kUsage);
       break;
     case driver::Action::kVersion:
       console.Say(animparams::kVersion, ADDANIMS_NAME, ADDANIMS_VERSION);

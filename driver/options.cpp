@@ -7,47 +7,13 @@
 #include <vector>
 
 #include "animparams/messages.h"
+#include "driver/option_table.h"
 
 namespace driver {
 namespace {
 
-// The values of the options that have no short form.
-enum LongOnly : int {
-  kCheck = 256,
-  kDiff,
-  kOrphans,
-  kPrune,
-  kFiles,
-  kVersion,
-  kWatch,
-  kWatchDelay,
-  kPoll,
-  kMerge,
-  kCheckout
-};
-
-constexpr option kLongOptions[] = {
-    {"dry-run", no_argument, nullptr, 'n'},
-    {"check", no_argument, nullptr, kCheck},
-    {"diff", no_argument, nullptr, kDiff},
-    {"list", no_argument, nullptr, 'l'},
-    {"quiet", no_argument, nullptr, 'q'},
-    {"orphans", no_argument, nullptr, kOrphans},
-    {"prune", no_argument, nullptr, kPrune},
-    {"files", no_argument, nullptr, kFiles},
-    {"directory", required_argument, nullptr, 'C'},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, kVersion},
-    {"watch", no_argument, nullptr, kWatch},
-    {"watch-delay", required_argument, nullptr, kWatchDelay},
-    {"poll", required_argument, nullptr, kPoll},
-    {"merge", no_argument, nullptr, kMerge},
-    {"checkout", required_argument, nullptr, kCheckout},
-    {nullptr, 0, nullptr, 0},
-};
-// "-": every other argument comes in its place among the options, as option 1; ":": a missing
-// value is told apart from an unknown option.
-constexpr char kShortOptions[] = "-:nlqhC:";
+// The table, the values and the ranges of driver/option_definitions.txt.
+using namespace option_table;
 
 CommandLine UsageError(const char* message, std::string_view argument) {
   CommandLine line;
@@ -57,17 +23,30 @@ CommandLine UsageError(const char* message, std::string_view argument) {
   return line;
 }
 
-// The value of a numeric option: a whole number of at most nine digits, from minimum on.
-bool TakeNumber(std::string_view value, int minimum, int* number) {
+const Range& RangeOf(int id) {
+  for (const Range& range : kRanges) {
+    if (range.id == id) return range;
+  }
+  return kRanges[0];
+}
+
+// The value of a numeric option: a whole number in its range.
+bool TakeNumber(std::string_view value, const Range& range, int* number) {
   if (value.empty() || value.size() > 9) return false;
   int taken = 0;
   for (char c : value) {
     if (c < '0' || c > '9') return false;
     taken = taken * 10 + (c - '0');
   }
-  if (taken < minimum) return false;
+  if (taken < range.minimum || taken > range.maximum) return false;
   *number = taken;
   return true;
+}
+
+CommandLine NumberError(int id, std::string_view name) {
+  CommandLine line = UsageError(animparams::kMissingNumberValue, name);
+  line.errorSecond = RangeOf(id).text;
+  return line;
 }
 
 const option* OptionOf(int value) {
@@ -122,11 +101,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     const bool wasLong = last.substr(0, 2) == "--";
     switch (c) {
       case 1:  // a directory, as with -C: a game folder dropped on the program comes so
-      case 'C':
-        directoryGiven = directoryGiven || c == 'C';
+      case kDirectory:
+        directoryGiven = directoryGiven || c == kDirectory;
         options.directories.emplace_back(optarg);
         break;
-      case 'n':
+      case kDryRun:
         options.dryRun = true;
         break;
       case kCheck:
@@ -144,10 +123,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       case kPrune:
         options.prune = true;
         break;
-      case 'l':
+      case kList:
         options.list = true;
         break;
-      case 'q':
+      case kQuiet:
         options.quiet = true;
         break;
       case kFiles:
@@ -166,12 +145,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       case kWatchDelay:
       case kPoll: {
         const bool poll = c == kPoll;
-        if (!TakeNumber(optarg, poll ? 1 : 0, poll ? &options.pollSeconds : &options.watchDelayMs))
-          return UsageError(animparams::kMissingNumberValue, poll ? "--poll" : "--watch-delay");
+        if (!TakeNumber(optarg, RangeOf(c), poll ? &options.pollSeconds : &options.watchDelayMs))
+          return NumberError(c, poll ? "--poll" : "--watch-delay");
         (poll ? pollGiven : delayGiven) = true;
         break;
       }
-      case 'h':
+      case kHelp:
         help = true;
         break;
       case kVersion:
@@ -183,12 +162,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         const option* refused = OptionOf(optopt);
         if (refused != nullptr && refused->has_arg == no_argument && wasLong)
           return UsageError(animparams::kNoArgumentAllowed, std::string("--") + refused->name);
-        if (refused != nullptr && refused->val == 'C')
+        if (refused != nullptr && refused->val == kDirectory)
           return UsageError(animparams::kMissingDirectoryValue, wasLong ? "--directory" : "-C");
         if (refused != nullptr && refused->val == kCheckout)
           return UsageError(animparams::kMissingCommandValue, "--checkout");
         if (refused != nullptr && (refused->val == kWatchDelay || refused->val == kPoll))
-          return UsageError(animparams::kMissingNumberValue, std::string("--") + refused->name);
+          return NumberError(refused->val, std::string("--") + refused->name);
         if (optopt != 0)
           return UsageError(animparams::kInvalidShortOption,
                             std::string(1, static_cast<char>(optopt)));
@@ -220,6 +199,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (options.check) return UsageError(animparams::kNotWithWatch, "--check");
     if (options.orphans) return UsageError(animparams::kNotWithWatch, "--orphans");
     if (options.prune) return UsageError(animparams::kNotWithWatch, "--prune");
+    // --files prints and exits: a table after every change says nothing new.
+    if (options.files) return UsageError(animparams::kNotWithWatch, "--files");
   } else {
     if (pollGiven) return UsageError(animparams::kNeedsWatch, "--poll");
     if (delayGiven) return UsageError(animparams::kNeedsWatch, "--watch-delay");

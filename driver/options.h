@@ -55,9 +55,10 @@ struct CommandLine {
 // any order, short ones also in one argument ("-nq", "-nC dir", "-nCdir"), a long one may be
 // abbreviated while that names one option ("--dry"), and "--" ends them. Every other argument is
 // a directory, taken in turn with those of -C. An unknown or ambiguous option, a value given to
-// an option that takes none, a -C without its directory, --diff with --list, --watch with
-// --check, --orphans or --prune, --poll or --watch-delay without --watch, and --merge without
-// three or four files or with an option of a run are usage errors.
+// an option that takes none, a -C without its directory, a number outside its range (the
+// definition's), --diff with --list, --watch with --check, --orphans, --prune or --files, and
+// --poll or --watch-delay without --watch, and --merge without three or four files or with an
+// option of a run, are usage errors.
 // An error anywhere wins over help, and help over the version.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 

@@ -29,7 +29,7 @@ using animparams::AnimParamsFile;
 using animparams::Console;
 using platform::FileSystem;
 
-const char* SourcePattern(int type) { return animparams::TypeInfo(type).sourcePattern; }
+const char* SourceDirectory(int type) { return animparams::TypeInfo(type).sourceDirectory; }
 
 // The part of name before its last ".", or the whole name when it has none.
 std::string_view NamePart(std::string_view name) {
@@ -64,10 +64,6 @@ bool HasControlByte(std::string_view name) {
   return false;
 }
 
-std::string_view PatternDirectory(std::string_view pattern) {
-  return pattern.substr(0, pattern.rfind('\\'));
-}
-
 // What a scan leaves: the listing, which nameParts' views point into, and whether it held names.
 struct Scanned {
   platform::NameList names;  // without nameParts: cut to the ids that the set took
@@ -86,8 +82,7 @@ Scanned Scan(int type, AnimParamsFile& set, platform::NameList listing, bool kee
   platform::NameList& found = scanned.names;
   if (found.Failed()) {
     // Some of the directory's names, or none: a file written from them would lose the others.
-    console.SayError(animparams::kCannotListDirectory, PatternDirectory(SourcePattern(type)),
-                     found.Failure());
+    console.SayError(animparams::kCannotListDirectory, SourceDirectory(type), found.Failure());
     scanned.failed = true;
     return scanned;
   }
@@ -113,7 +108,7 @@ Scanned Scan(int type, AnimParamsFile& set, platform::NameList listing, bool kee
       // Its message stands after the announcements of the names before it.
       set.AddAnims(ids);
       ids.clear();
-      console.Say(animparams::kUnusableName, PatternDirectory(SourcePattern(type)));
+      console.Say(animparams::kUnusableName, SourceDirectory(type));
       continue;
     }
     if (LeftOut(type, animId)) continue;
@@ -193,25 +188,24 @@ class TypeRun {
   const std::vector<TypeOrphans>& Found() const { return orphans; }
 
  private:
-  static constexpr int kStandardTypes = 8;
-
   bool StandardTypes(Listings& listings) {
     console.Say(animparams::kAddingStandardAnims);
-    AnimParamsFile standard[kStandardTypes] = {
+    AnimParamsFile standard[animparams::kStandardTypeCount] = {
         {disk, console}, {disk, console}, {disk, console}, {disk, console},
         {disk, console}, {disk, console}, {disk, console}, {disk, console},
     };
-    for (int type = 1; type <= kStandardTypes; ++type) {
+    for (int type = 1; type <= animparams::kStandardTypeCount; ++type) {
       if (!Prepare(type, standard[type - 1])) return false;
     }
-    for (int type = 1; type <= kStandardTypes; ++type) {
+    for (int type = 1; type <= animparams::kStandardTypeCount; ++type) {
       // Its names are gone before the next listing is taken.
       const Scanned scanned =
           Scan(type, standard[type - 1], listings.Take(type), keepNameParts, console);
       unlisted[type - 1] = scanned.failed;
       LookForOrphans(type, standard[type - 1], scanned);
     }
-    for (int type = 1; type <= kStandardTypes; ++type) Write(type, standard[type - 1]);
+    for (int type = 1; type <= animparams::kStandardTypeCount; ++type)
+      Write(type, standard[type - 1]);
     return true;
   }
 
@@ -226,8 +220,7 @@ class TypeRun {
       // Also when the run stops here: the report tells what became of the idle file's blocks.
       LookForOrphans(animparams::Idl, idle, scanned);
       if (!scanned.listedAny) {
-        console.SayError(animparams::kNoIdleAnims,
-                         PatternDirectory(SourcePattern(animparams::Idl)));
+        console.SayError(animparams::kNoIdleAnims, SourceDirectory(animparams::Idl));
         return false;
       }
     }
@@ -249,8 +242,7 @@ class TypeRun {
     looked.fileName = set.OwnFileName();
     // A directory that could not be listed to its end has been reported, and hides orphans.
     looked.hadBlocks = set.Size() > 0 && !scanned.failed;
-    if (!scanned.failed && (!scanned.nameParts.empty() ||
-                            disk.CanSearch(std::string(PatternDirectory(SourcePattern(type)))))) {
+    if (!scanned.failed && (!scanned.nameParts.empty() || disk.CanSearch(SourceDirectory(type)))) {
       looked.found = FindOrphans(set, scanned.nameParts, set.NewAnimLines());
     }
     orphans.push_back(std::move(looked));
@@ -262,8 +254,7 @@ class TypeRun {
     assert(looked.type == type);
     const Orphans& of = looked.found;
     if (!of.searched && looked.hadBlocks) {
-      console.Say(animparams::kCannotLookForOrphans, set.OwnFileName(),
-                  PatternDirectory(SourcePattern(type)));
+      console.Say(animparams::kCannotLookForOrphans, set.OwnFileName(), SourceDirectory(type));
     }
     for (size_t i = 0; i < of.ids.size(); ++i) {
       console.Say(of.untouched[i] ? animparams::kPrunedOrphan : KeptMessage(of.keptFor[i]),
@@ -346,7 +337,7 @@ bool ReportOrphans(const std::vector<TypeOrphans>& found, DryRun& dryRun) {
   for (const TypeOrphans& looked : found) {
     if (!looked.found.searched && looked.hadBlocks) {
       dryRun.SayInReport(animparams::kCannotLookForOrphans, looked.fileName,
-                         std::string(PatternDirectory(SourcePattern(looked.type))));
+                         SourceDirectory(looked.type));
     }
     for (const std::string& id : looked.found.ids)
       dryRun.SayInReport(animparams::kOrphanBlock, id, looked.fileName);

@@ -23,32 +23,31 @@ std::string Lower(std::string_view name) {
 }
 
 // The temporary files of a replacement, beside the file it replaces.
-constexpr char kTemporaryMask[] = ".AddAnims-*.tmp";
+const std::string kTemporaryMask =
+    std::string(platform::kTemporaryPrefix) + "*" + platform::kTemporarySuffix;
 
 constexpr char kWorkingDirectory[] = ".";
 
 }  // namespace
 
+void SayWatchFallback(animparams::Console& console, const std::string& whyNot) {
+  static_assert(kFallbackPollMs % 1000 == 0, "the message counts whole seconds");
+  console.SayError(animparams::kWatchFallback, whyNot, std::to_string(kFallbackPollMs / 1000));
+}
+
 WatchedTree::WatchedTree(const std::function<std::string(const std::string&)>& resolve) {
   nodes[kWorkingDirectory].children.insert(Lower(animparams::kConfigFileName));
   for (const animparams::AnimTypeInfo& row : animparams::kAnimTypes) {
-    // ".\\actors\\no_sym\\a_80\\*.anm": each directory on the way names the next one.
-    std::string_view pattern = row.sourcePattern;
-    pattern.remove_prefix(2);
+    // "actors\\no_sym\\a_80": each directory on the way names the next one.
+    const std::string_view below = animparams::SourceBelowWork(row);
     std::string path = kWorkingDirectory;
-    std::string held;
-    for (size_t at = 0;;) {
-      const size_t separator = pattern.find('\\', at);
-      if (separator == std::string_view::npos) {
-        nodes[path].mask = std::string(pattern.substr(at));
-        break;
-      }
-      const std::string_view component = pattern.substr(at, separator - at);
-      nodes[path].children.insert(Lower(component));
-      held += (held.empty() ? "" : "\\") + std::string(component);
-      path = resolve(held);
+    for (size_t at = 0; at <= below.size();) {
+      const size_t separator = std::min(below.find('\\', at), below.size());
+      nodes[path].children.insert(Lower(below.substr(at, separator - at)));
+      path = resolve(std::string(below.substr(0, separator)));
       at = separator + 1;
     }
+    nodes[path].mask = animparams::kSourceMask;
   }
   files.push_back({kWorkingDirectory, resolve(animparams::kConfigFileName)});
 }
@@ -90,7 +89,7 @@ void WatchLoop::Arm() {
   tree = WatchedTree(resolve);
   std::string whyNot;
   if (source->Watch(tree.Directories(), tree.Files(), &whyNot)) return;
-  console.SayError(animparams::kWatchFallback, whyNot);
+  SayWatchFallback(console, whyNot);
   source = fallback();
   source->Watch(tree.Directories(), tree.Files(), &whyNot);
 }
@@ -129,7 +128,7 @@ int WatchLoop::Loop() {
   std::vector<platform::DirEntry> during;
   if (source->Wait(0, &during) == platform::WaitResult::kStopped) return 0;
   Take(during);
-  console.SayError(animparams::kWatching);
+  console.SayError(animparams::kWatching, std::to_string(animparams::kSlotCount));
   for (;;) {
     int timeoutMs = -1;
     if (pending) {

@@ -27,6 +27,13 @@ class WatchClock {
   virtual std::string Timestamp() = 0;  // the local time, for the line before each run
 };
 
+// How often the watch lists the directories when the system cannot tell it of their changes.
+inline constexpr int kFallbackPollMs = 2000;
+
+// Says that the system cannot watch (whyNot) and the watch lists the directories every
+// kFallbackPollMs instead.
+void SayWatchFallback(animparams::Console& console, const std::string& whyNot);
+
 // What one run did, as far as the watch cares.
 struct RunOutcome {
   int status = 0;

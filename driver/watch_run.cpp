@@ -14,13 +14,13 @@ class RunWrites final : public platform::PassingFileSystem {
  public:
   explicit RunWrites(platform::FileSystem& realDisk) : PassingFileSystem(realDisk) {}
 
-  platform::WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes,
+  platform::WriteResult ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                          const platform::FileStamp* expected) override {
-    const platform::WriteStatus status = disk.ReplaceFileBytes(path, bytes, expected);
+    platform::WriteResult result = disk.ReplaceFileBytes(path, bytes, expected);
     const size_t slash = path.find_last_of("/\\");
     outcome.written.push_back(slash == std::string::npos ? path : path.substr(slash + 1));
-    if (status == platform::WriteStatus::kChanged) outcome.refused = true;
-    return status;
+    if (result == platform::WriteStatus::kChanged) outcome.refused = true;
+    return result;
   }
 
   RunOutcome outcome;
@@ -42,8 +42,6 @@ class SystemClock final : public WatchClock {
   }
 };
 
-constexpr int kFallbackPollMs = 2000;
-
 }  // namespace
 
 int RunWatch(const Options& options, Concurrency concurrency, platform::FileSystem& disk,
@@ -58,7 +56,7 @@ int RunWatch(const Options& options, Concurrency concurrency, platform::FileSyst
     std::string whyNot;
     source = platform::NotifyingDirWatch(&whyNot);
     if (source == nullptr) {
-      console.SayError(animparams::kWatchFallback, whyNot);
+      SayWatchFallback(console, whyNot);
       source = platform::PollingDirWatch(disk, kFallbackPollMs);
     }
   }

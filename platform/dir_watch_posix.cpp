@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/dir_watch.h"
+#include "platform/error_text.h"
 
 namespace platform {
 namespace {
@@ -93,7 +94,7 @@ class InotifyWatch final : public DirWatch {
         now.emplace(wd, dir);
       } else if (errno == ENOSPC || errno == ENOMEM) {
         // The user's limit of watches (fs.inotify.max_user_watches), or the kernel's memory.
-        *whyNot = "inotify: " + dir + ": " + strerror(errno);
+        *whyNot = "inotify: " + dir + ": " + ErrorText(errno);
         return false;
       }
     }
@@ -199,7 +200,7 @@ std::unique_ptr<DirWatch> NotifyingDirWatch(std::string* whyNot) {
 #if defined(__linux__)
   const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (fd < 0) {
-    *whyNot = std::string("inotify: ") + strerror(errno);
+    *whyNot = "inotify: " + ErrorText(errno);
     return nullptr;
   }
   return std::make_unique<InotifyWatch>(fd);

@@ -96,7 +96,7 @@ bool DryRunFileSystem::FindWriteTarget(const std::string& path, WriteTarget* tar
   return true;
 }
 
-ReadStatus DryRunFileSystem::ReadFileBytes(const std::string& path, std::string* bytes,
+ReadResult DryRunFileSystem::ReadFileBytes(const std::string& path, std::string* bytes,
                                            FileStamp* stamp) {
   if (const File* file = Find(path)) {
     *bytes = file->bytes;
@@ -110,21 +110,21 @@ ReadStatus DryRunFileSystem::ReadFileBytes(const std::string& path, std::string*
   return disk.ReadFileBytes(path, bytes, stamp);
 }
 
-WriteStatus DryRunFileSystem::CheckWritable(const std::string& path) {
+WriteResult DryRunFileSystem::CheckWritable(const std::string& path) {
   return disk.CheckWritable(path);
 }
 
-WriteStatus DryRunFileSystem::ReplaceFileBytes(const std::string& path, std::string_view bytes,
+WriteResult DryRunFileSystem::ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                                const FileStamp*) {
   // A file that only the run made is checked as its directory would take it, as the real
   // replacement of a file just written would be. The expected stamp is not looked at: an edit
   // made while the real run would run cannot be foreseen, and none is made by the run itself.
-  WriteStatus status = disk.CheckWritable(path);
+  WriteResult result = disk.CheckWritable(path);
   WriteTarget target;
   // A file whose place the disk cannot tell is one that the real replacement cannot make either.
-  if (status == WriteStatus::kOk && !disk.FindWriteTarget(path, &target))
-    status = WriteStatus::kCannotOpen;
-  const bool done = status == WriteStatus::kOk;
+  if (result == WriteStatus::kOk && !disk.FindWriteTarget(path, &target))
+    result = WriteStatus::kCannotOpen;
+  const bool done = result == WriteStatus::kOk;
   replacements.push_back({target.key, path, done ? std::string() : std::string(bytes), done});
   if (done) {
     File& file = files[target.key];
@@ -138,7 +138,7 @@ WriteStatus DryRunFileSystem::ReplaceFileBytes(const std::string& path, std::str
     }
     file.bytes.assign(bytes);
   }
-  return status;
+  return result;
 }
 
 EnterStatus DryRunFileSystem::EnterDirectory(const std::string& path) {
@@ -157,7 +157,7 @@ bool DryRunFileSystem::FirstOfItsFile(size_t i) const {
   return true;
 }
 
-ReadStatus DryRunFileSystem::ReadOnDisk(size_t i, std::string* bytes) {
+ReadResult DryRunFileSystem::ReadOnDisk(size_t i, std::string* bytes) {
   return disk.ReadFileBytes(replacements[i].path, bytes);
 }
 

@@ -27,11 +27,11 @@ class DryRunFileSystem final : public FileSystem {
   bool SameFile(const std::string& heldA, const std::string& heldB) override;
   // The disk's answer, where the files that the run made are there too.
   bool FindWriteTarget(const std::string& path, WriteTarget* target) override;
-  ReadStatus ReadFileBytes(const std::string& path, std::string* bytes,
+  ReadResult ReadFileBytes(const std::string& path, std::string* bytes,
                            FileStamp* stamp = nullptr) override;
-  WriteStatus CheckWritable(const std::string& path) override;
+  WriteResult CheckWritable(const std::string& path) override;
   // Makes the real replacement's checks; when they pass, the bytes are kept in memory.
-  WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes,
+  WriteResult ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                const FileStamp* expected = nullptr) override;
   EnterStatus EnterDirectory(const std::string& path) override;
   // The run makes no directory, and a file it made in memory is where the disk would make it.
@@ -40,8 +40,6 @@ class DryRunFileSystem final : public FileSystem {
     return disk.HasDirectory(heldDirectory);
   }
   bool IsReadOnly(const std::string& path) override { return disk.IsReadOnly(path); }
-  // Its replacements fail only where the disk's checks do.
-  std::string LastFailure() override { return disk.LastFailure(); }
 
   // How many replacements were asked for so far, refused ones included.
   size_t ReplacementCount() const { return replacements.size(); }
@@ -54,7 +52,7 @@ class DryRunFileSystem final : public FileSystem {
   // True when replacement i is the first of its file, so that each file is shown once.
   bool FirstOfItsFile(size_t i) const;
   // Reads the bytes that replacement i's file holds on the disk.
-  ReadStatus ReadOnDisk(size_t i, std::string* bytes);
+  ReadResult ReadOnDisk(size_t i, std::string* bytes);
 
  private:
   struct Replacement {

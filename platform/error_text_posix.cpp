@@ -1,9 +1,11 @@
-#include <cstring>
+#include <system_error>
 
 #include "platform/error_text.h"
 
 namespace platform {
 
-std::string ErrorText(int code) { return std::strerror(code); }
+// The generic category's words are strerror's, without its shared buffer: reasons are made on
+// the listing threads too.
+std::string ErrorText(int code) { return std::generic_category().message(code); }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/name_list.h"
@@ -24,6 +25,32 @@ enum class WriteStatus {
   kCannotWrite,  // writing, syncing or renaming the temporary file failed; it was removed
   kChanged,      // the target is no longer the file that was read; the temporary file was removed
 };
+
+// What a call on a file gave, and why, held with the answer rather than with the thread or the
+// disk: a status compares as the status alone, and a status alone is one without a reason.
+template <class Status>
+struct Result {
+  // Not explicit: a status on its own is a result without a reason.
+  Result(Status answer = Status::kOk, std::string why = {})
+      : status(answer), reason(std::move(why)) {}
+
+  Status status;
+  // Why status is not kOk, in the system's words ("Is a directory", "Access is denied."), also
+  // for a read that found no file or a directory; empty for kOk and where the disk cannot tell.
+  std::string reason;
+
+  friend bool operator==(const Result& a, const Result& b) {
+    return a.status == b.status && a.reason == b.reason;
+  }
+  friend bool operator!=(const Result& a, const Result& b) { return !(a == b); }
+  friend bool operator==(const Result& a, Status b) { return a.status == b; }
+  friend bool operator==(Status a, const Result& b) { return a == b.status; }
+  friend bool operator!=(const Result& a, Status b) { return a.status != b; }
+  friend bool operator!=(Status a, const Result& b) { return a != b.status; }
+};
+
+using ReadResult = Result<ReadStatus>;
+using WriteResult = Result<WriteStatus>;
 
 // What tells a file from another one and one of its versions from the next: a file that is edited,
 // replaced by another, deleted or created gets another stamp.
@@ -52,6 +79,11 @@ struct WriteTarget {
   bool nameExists = false;  // something is there under the path itself (a dangling link too)
   bool fileExists = false;  // something is there where path leads
 };
+
+// A replacement's temporary file is named kTemporaryPrefix, six letters or digits, then
+// kTemporarySuffix.
+inline constexpr char kTemporaryPrefix[] = ".AddAnims-";
+inline constexpr char kTemporarySuffix[] = ".tmp";
 
 enum class EnterStatus {
   kOk,
@@ -98,22 +130,22 @@ class FileSystem {
 
   // Reads the whole file at path as raw bytes into *bytes (left empty unless kOk). A stamp, when
   // asked for, tells the file that was read (kOk) or that there was none (kMissing).
-  virtual ReadStatus ReadFileBytes(const std::string& path, std::string* bytes,
+  virtual ReadResult ReadFileBytes(const std::string& path, std::string* bytes,
                                    FileStamp* stamp = nullptr) = 0;
 
   // Makes every check that ReplaceFileBytes makes before it creates its temporary file, and
   // nothing else.
-  virtual WriteStatus CheckWritable(const std::string& path) = 0;
+  virtual WriteResult CheckWritable(const std::string& path) = 0;
 
-  // Replaces the file at path with bytes, atomically: a temporary file of the form
-  // ".AddAnims-XXXXXX.tmp" beside the target (symlinks followed) gets the old file's permissions,
+  // Replaces the file at path with bytes, atomically: a temporary file (see kTemporaryPrefix)
+  // beside the target (symlinks followed) gets the old file's permissions,
   // is synced and renamed over the target. On any failure the target keeps its old bytes. With an
   // expected stamp (from ReadFileBytes), the target must still be that file (or still not be
   // there), else kChanged and the target is left as it is: a last look before the rename, and
   // where the system allows, the rename itself (one that never replaces a file where there was
   // none; on Linux one that swaps, looks at the file that came out and swaps it back if it is
   // another). Only the run's own temporary file is ever removed.
-  virtual WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes,
+  virtual WriteResult ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                        const FileStamp* expected = nullptr) = 0;
 
   // Makes path (relative to the current working directory, or absolute) the working directory.
@@ -130,11 +162,6 @@ class FileSystem {
   // False where the disk cannot tell.
   virtual bool IsReadOnly(const std::string& path);
 
-  // Why the last ReadFileBytes, CheckWritable or ReplaceFileBytes of the calling thread did not
-  // give kOk, in the system's words ("Is a directory", "Access is denied."), also for a read
-  // that found no file or a directory. Asked right after such a call; empty where the disk
-  // cannot tell.
-  virtual std::string LastFailure();
 };
 
 }  // namespace platform

@@ -29,12 +29,12 @@ class PassingFileSystem : public FileSystem {
   bool FindWriteTarget(const std::string& path, WriteTarget* target) override {
     return disk.FindWriteTarget(path, target);
   }
-  ReadStatus ReadFileBytes(const std::string& path, std::string* bytes,
+  ReadResult ReadFileBytes(const std::string& path, std::string* bytes,
                            FileStamp* stamp = nullptr) override {
     return disk.ReadFileBytes(path, bytes, stamp);
   }
-  WriteStatus CheckWritable(const std::string& path) override { return disk.CheckWritable(path); }
-  WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes,
+  WriteResult CheckWritable(const std::string& path) override { return disk.CheckWritable(path); }
+  WriteResult ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                const FileStamp* expected = nullptr) override {
     return disk.ReplaceFileBytes(path, bytes, expected);
   }
@@ -43,7 +43,6 @@ class PassingFileSystem : public FileSystem {
   bool HasDirectory(const std::string& heldDirectory) override {
     return disk.HasDirectory(heldDirectory);
   }
-  std::string LastFailure() override { return disk.LastFailure(); }
   bool IsReadOnly(const std::string& path) override { return disk.IsReadOnly(path); }
 
  protected:

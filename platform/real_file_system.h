@@ -12,16 +12,15 @@ class RealFileSystem final : public FileSystem {
   std::string ResolvePath(const std::string& heldName) override;
   bool SameFile(const std::string& heldA, const std::string& heldB) override;
   bool FindWriteTarget(const std::string& path, WriteTarget* target) override;
-  ReadStatus ReadFileBytes(const std::string& path, std::string* bytes,
+  ReadResult ReadFileBytes(const std::string& path, std::string* bytes,
                            FileStamp* stamp = nullptr) override;
-  WriteStatus CheckWritable(const std::string& path) override;
-  WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes,
+  WriteResult CheckWritable(const std::string& path) override;
+  WriteResult ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                const FileStamp* expected = nullptr) override;
   EnterStatus EnterDirectory(const std::string& path) override;
   std::string FinalPath(const std::string& path) override;
   bool HasDirectory(const std::string& heldDirectory) override;
   bool IsReadOnly(const std::string& path) override;
-  std::string LastFailure() override;
 };
 
 }  // namespace platform

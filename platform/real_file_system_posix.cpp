@@ -86,21 +86,16 @@ bool HasNul(const std::string& path) { return path.find('\0') != std::string::np
 
 bool IsMissingErrno(int e) { return e == ENOENT || e == ENOTDIR || e == ENAMETOOLONG; }
 
-// Why the last read, check or replacement of this thread failed (see LastFailure).
-thread_local std::string lastFailure;
-
 constexpr char kNotRegular[] = "Not a regular file";
 
-// Notes why a call fails, in the system's words, and hands its status on.
+// A failed call's status with its reason in the system's words.
 template <class Status>
-Status Failed(Status status, int error) {
-  lastFailure = ErrorText(error);
-  return status;
+Result<Status> Failed(Status status, int error) {
+  return {status, ErrorText(error)};
 }
 template <class Status>
-Status Failed(Status status, const char* reason) {
-  lastFailure = reason;
-  return status;
+Result<Status> Failed(Status status, const char* reason) {
+  return {status, reason};
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -179,7 +174,7 @@ std::string PathToCreate(const std::string& path) {
 
 // The checks made before a temporary file exists. On success *target is the file to replace
 // (symlinks followed), *existing tells whether it exists and *old holds its status.
-WriteStatus PrepareReplace(const std::string& path, std::string* target, bool* existing,
+WriteResult PrepareReplace(const std::string& path, std::string* target, bool* existing,
                            struct stat* old) {
   if (path.empty()) return Failed(WriteStatus::kCannotOpen, ENOENT);
   if (HasNul(path)) return Failed(WriteStatus::kCannotOpen, EINVAL);
@@ -329,8 +324,7 @@ NameList RealFileSystem::FindEntries(const std::string& heldPattern) {
   const int error = ForEachName(path, [&](std::string_view name) {
     if (MatchesWildcard(name, mask)) names.Add(name);
   });
-  // error_code's words, not strerror's: listings run on several threads at once.
-  if (error != 0) names.Fail(std::error_code(error, std::generic_category()).message());
+  if (error != 0) names.Fail(ErrorText(error));
   SortNtfs(names);
   return names;
 }
@@ -344,10 +338,9 @@ bool RealFileSystem::CanSearch(const std::string& heldDirectory) {
   return true;
 }
 
-ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* bytes,
+ReadResult RealFileSystem::ReadFileBytes(const std::string& path, std::string* bytes,
                                          FileStamp* stamp) {
   bytes->clear();
-  lastFailure.clear();
   FileStamp none;
   if (stamp == nullptr) stamp = &none;
   *stamp = FileStamp();
@@ -358,13 +351,13 @@ ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* b
     return Failed(IsMissingErrno(errno) ? ReadStatus::kMissing : ReadStatus::kUnreadable, errno);
   }
   struct stat st;
-  ReadStatus status = ReadStatus::kOk;
+  ReadResult result;
   if (fstat(fd, &st) != 0) {
-    status = Failed(ReadStatus::kUnreadable, errno);
+    result = Failed(ReadStatus::kUnreadable, errno);
   } else if (S_ISDIR(st.st_mode)) {
-    status = Failed(ReadStatus::kMissing, EISDIR);
+    result = Failed(ReadStatus::kMissing, EISDIR);
   } else if (!S_ISREG(st.st_mode)) {
-    status = Failed(ReadStatus::kUnreadable, kNotRegular);
+    result = Failed(ReadStatus::kUnreadable, kNotRegular);
   } else {
     // Taken before the bytes: an edit made while they are read changes the time after this.
     *stamp = StampOf(st);
@@ -375,27 +368,26 @@ ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* b
       if (n == 0) break;
       if (n < 0) {
         if (errno == EINTR) continue;
-        status = Failed(ReadStatus::kUnreadable, errno);
+        result = Failed(ReadStatus::kUnreadable, errno);
         break;
       }
       bytes->append(buffer, static_cast<size_t>(n));
     }
   }
   close(fd);
-  if (status != ReadStatus::kOk) {
+  if (result != ReadStatus::kOk) {
     bytes->clear();
     *stamp = FileStamp();
   }
-  return status;
+  return result;
 }
 
-WriteStatus RealFileSystem::CheckWritable(const std::string& path) {
-  lastFailure.clear();
+WriteResult RealFileSystem::CheckWritable(const std::string& path) {
   std::string target;
   bool existing;
   struct stat old;
-  const WriteStatus status = PrepareReplace(path, &target, &existing, &old);
-  if (status != WriteStatus::kOk) return status;
+  WriteResult prepared = PrepareReplace(path, &target, &existing, &old);
+  if (prepared != WriteStatus::kOk) return prepared;
   struct stat dir;
   const std::string dirName = DirectoryOf(target);
   if (stat(dirName.c_str(), &dir) != 0) return Failed(WriteStatus::kCannotOpen, errno);
@@ -404,19 +396,17 @@ WriteStatus RealFileSystem::CheckWritable(const std::string& path) {
   return WriteStatus::kOk;
 }
 
-std::string RealFileSystem::LastFailure() { return lastFailure; }
-
-WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::string_view bytes,
+WriteResult RealFileSystem::ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                              const FileStamp* expected) {
-  lastFailure.clear();
   std::string target;
   bool existing;
   struct stat old;
-  const WriteStatus prepared = PrepareReplace(path, &target, &existing, &old);
+  WriteResult prepared = PrepareReplace(path, &target, &existing, &old);
   if (prepared != WriteStatus::kOk) return prepared;
 
-  std::string temp = DirectoryOf(target) + "/.AddAnims-XXXXXX.tmp";
-  const int fd = mkstemps(temp.data(), 4);
+  std::string temp =
+      DirectoryOf(target) + "/" + kTemporaryPrefix + "XXXXXX" + std::string(kTemporarySuffix);
+  const int fd = mkstemps(temp.data(), static_cast<int>(std::strlen(kTemporarySuffix)));
   if (fd < 0) return Failed(WriteStatus::kCannotOpen, errno);
   struct stat own;
   if (fstat(fd, &own) != 0) {

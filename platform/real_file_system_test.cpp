@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "tests/test_support.h"
 
@@ -91,6 +92,33 @@ TEST(RealFileSystemTest, AReplacementTakesAFileLeftAlone) {
     EXPECT_EQ("new\r\n", ReadFileBytes("a_Anims.ini"));
     EXPECT_EQ("a_Anims.ini ", Listing());
   }
+}
+
+// Each call's reason comes with its own result, also while another thread's call fails otherwise.
+TEST(RealFileSystemTest, AFailureCarriesItsOwnReason) {
+  ScopedWorkDir dir;
+  WriteFileBytes("a_Anims.ini", kRead);
+  fs::create_directory("dir.ini");
+  RealFileSystem disk;
+  std::string bytes;
+  const ReadResult ok = disk.ReadFileBytes("a_Anims.ini", &bytes);
+  EXPECT_EQ(ReadStatus::kOk, ok);
+  EXPECT_EQ("", ok.reason);
+  const ReadResult missing = disk.ReadFileBytes("none.ini", &bytes);
+  ReadResult directory;
+  std::thread other([&] {
+    std::string otherBytes;
+    directory = disk.ReadFileBytes("dir.ini", &otherBytes);
+  });
+  other.join();
+  EXPECT_EQ(ReadStatus::kMissing, missing);
+  EXPECT_EQ(ReadStatus::kMissing, directory);
+  EXPECT_NE("", missing.reason);
+  EXPECT_NE("", directory.reason);
+  EXPECT_NE(missing.reason, directory.reason);  // "No such file ..." and "Is a directory"
+  const WriteResult refused = disk.ReplaceFileBytes("dir.ini", "new\r\n");
+  EXPECT_EQ(WriteStatus::kCannotOpen, refused);
+  EXPECT_EQ(directory.reason, refused.reason);
 }
 
 }  // namespace

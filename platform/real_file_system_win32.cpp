@@ -44,21 +44,16 @@ class Handle {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// Why the last read, check or replacement of this thread failed (see LastFailure).
-thread_local std::string lastFailure;
-
 constexpr char kNotRegular[] = "Not a regular file";
 
-// Notes why a call fails, in the system's words, and hands its status on.
+// A failed call's status with its reason in the system's words.
 template <class Status>
-Status Failed(Status status, DWORD error) {
-  lastFailure = ErrorText(static_cast<int>(error));
-  return status;
+Result<Status> Failed(Status status, DWORD error) {
+  return {status, ErrorText(static_cast<int>(error))};
 }
 template <class Status>
-Status Failed(Status status, const char* reason) {
-  lastFailure = reason;
-  return status;
+Result<Status> Failed(Status status, const char* reason) {
+  return {status, reason};
 }
 
 // The errors that mean "there is no such file" rather than "it cannot be read".
@@ -247,7 +242,7 @@ std::wstring FinalPathOfName(const std::string& heldName) {
 
 // The checks made before a temporary file exists. On success *target is the file to replace and
 // *attributes those that the new file keeps from the old one (none for a new file).
-WriteStatus PrepareReplace(const std::wstring& path, std::wstring* target, DWORD* attributes) {
+WriteResult PrepareReplace(const std::wstring& path, std::wstring* target, DWORD* attributes) {
   *target = path;
   *attributes = FILE_ATTRIBUTE_NORMAL;
   const DWORD old = GetFileAttributesW(path.c_str());
@@ -287,8 +282,8 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   return true;
 }
 
-// Creates a new temporary file ".AddAnims-XXXXXX.tmp" in the directory of prefix; never one
-// that exists already.
+// Creates a new temporary file (see kTemporaryPrefix) in the directory of prefix; never one that
+// exists already.
 HANDLE CreateTempFile(const std::wstring& prefix, DWORD attributes, std::wstring* temp) {
   static const wchar_t kDigits[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
   LARGE_INTEGER counter;
@@ -296,12 +291,12 @@ HANDLE CreateTempFile(const std::wstring& prefix, DWORD attributes, std::wstring
   unsigned long long state =
       static_cast<unsigned long long>(counter.QuadPart) ^ (GetCurrentProcessId() * 2654435761ull);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::wstring name = L".AddAnims-";
+    std::wstring name = Wide(kTemporaryPrefix);
     for (int i = 0; i < 6; ++i) {
       state = state * 6364136223846793005ull + 1442695040888963407ull;
       name += kDigits[(state >> 33) % 36];
     }
-    *temp = prefix + name + L".tmp";
+    *temp = prefix + name + Wide(kTemporarySuffix);
     const HANDLE file =
         CreateFileW(temp->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
     if (file != INVALID_HANDLE_VALUE) return file;
@@ -424,10 +419,9 @@ bool RealFileSystem::CanSearch(const std::string& heldDirectory) {
   return GetLastError() == ERROR_FILE_NOT_FOUND && IsDirectory(dir);
 }
 
-ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* bytes,
+ReadResult RealFileSystem::ReadFileBytes(const std::string& path, std::string* bytes,
                                          FileStamp* stamp) {
   bytes->clear();
-  lastFailure.clear();
   FileStamp none;
   if (stamp == nullptr) stamp = &none;
   *stamp = FileStamp();
@@ -466,15 +460,12 @@ ReadStatus RealFileSystem::ReadFileBytes(const std::string& path, std::string* b
   return ReadStatus::kOk;
 }
 
-std::string RealFileSystem::LastFailure() { return lastFailure; }
-
-WriteStatus RealFileSystem::CheckWritable(const std::string& path) {
-  lastFailure.clear();
+WriteResult RealFileSystem::CheckWritable(const std::string& path) {
   if (path.empty() || HasNul(path)) return Failed(WriteStatus::kCannotOpen, ERROR_INVALID_NAME);
   std::wstring target;
   DWORD attributes;
-  const WriteStatus status = PrepareReplace(LongPath(path), &target, &attributes);
-  if (status != WriteStatus::kOk) return status;
+  WriteResult prepared = PrepareReplace(LongPath(path), &target, &attributes);
+  if (prepared != WriteStatus::kOk) return prepared;
   const std::wstring dir = DirectoryOf(target);
   // The right to add a file to the directory, which the temporary file needs.
   Handle handle(CreateFileW(dir.c_str(), FILE_ADD_FILE, kShareAll, nullptr, OPEN_EXISTING,
@@ -484,13 +475,12 @@ WriteStatus RealFileSystem::CheckWritable(const std::string& path) {
   return WriteStatus::kOk;
 }
 
-WriteStatus RealFileSystem::ReplaceFileBytes(const std::string& path, std::string_view bytes,
+WriteResult RealFileSystem::ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                              const FileStamp* expected) {
-  lastFailure.clear();
   if (path.empty() || HasNul(path)) return Failed(WriteStatus::kCannotOpen, ERROR_INVALID_NAME);
   std::wstring target;
   DWORD attributes;
-  const WriteStatus prepared = PrepareReplace(LongPath(path), &target, &attributes);
+  WriteResult prepared = PrepareReplace(LongPath(path), &target, &attributes);
   if (prepared != WriteStatus::kOk) return prepared;
 
   std::wstring temp;

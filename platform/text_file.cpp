@@ -68,20 +68,20 @@ char* PutTextMode(char* out, std::string_view text) {
   return out + text.size();
 }
 
-ReadStatus ReadTextFile(FileSystem& disk, const std::string& path, std::string* text,
+ReadResult ReadTextFile(FileSystem& disk, const std::string& path, std::string* text,
                         FileStamp* stamp) {
   std::string bytes;
-  const ReadStatus status = disk.ReadFileBytes(path, &bytes, stamp);
+  ReadResult result = disk.ReadFileBytes(path, &bytes, stamp);
   text->clear();
-  if (status == ReadStatus::kOk) {
+  if (result == ReadStatus::kOk) {
     // In the buffer read: a file of a million blocks costs no second buffer of its size.
     DecodeTextModeInPlace(bytes);
     *text = std::move(bytes);
   }
-  return status;
+  return result;
 }
 
-WriteStatus WriteTextFile(FileSystem& disk, const std::string& path, std::string_view text,
+WriteResult WriteTextFile(FileSystem& disk, const std::string& path, std::string_view text,
                           const FileStamp* expected) {
   return disk.ReplaceFileBytes(path, EncodeTextMode(text), expected);
 }

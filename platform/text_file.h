@@ -29,12 +29,12 @@ char* PutTextMode(char* out, std::string_view text);
 
 // Reads the whole file at path (a system path, see ResolvePath) in text mode into *text; the
 // stamp as ReadFileBytes gives it.
-ReadStatus ReadTextFile(FileSystem& disk, const std::string& path, std::string* text,
+ReadResult ReadTextFile(FileSystem& disk, const std::string& path, std::string* text,
                         FileStamp* stamp = nullptr);
 
 // Replaces the file at path with text in text mode, atomically, if it still is the file of the
 // expected stamp (see ReplaceFileBytes).
-WriteStatus WriteTextFile(FileSystem& disk, const std::string& path, std::string_view text,
+WriteResult WriteTextFile(FileSystem& disk, const std::string& path, std::string_view text,
                           const FileStamp* expected = nullptr);
 
 }  // namespace platform

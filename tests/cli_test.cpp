@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "animparams/messages.h"
+#include "driver/usage.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -125,17 +126,29 @@ TEST(CommandLineTest, UsageErrorsTouchNothing) {
       {{"--watch", "-n", "--prune"},
        "AddAnims: option '--prune' cannot be used with --watch\n" + std::string(kHint)},
       {{"--watch", "--watch-delay"},
-       "AddAnims: option '--watch-delay' needs a number\n" + std::string(kHint)},
+       "AddAnims: option '--watch-delay' needs a number from 0 to 60000\n" + std::string(kHint)},
       {{"--watch", "--watch-delay", "soon"},
-       "AddAnims: option '--watch-delay' needs a number\n" + std::string(kHint)},
+       "AddAnims: option '--watch-delay' needs a number from 0 to 60000\n" + std::string(kHint)},
       {{"--watch", "--watch-delay=-1"},
-       "AddAnims: option '--watch-delay' needs a number\n" + std::string(kHint)},
+       "AddAnims: option '--watch-delay' needs a number from 0 to 60000\n" + std::string(kHint)},
       {{"--watch", "--poll", "0"},
-       "AddAnims: option '--poll' needs a number\n" + std::string(kHint)},
+       "AddAnims: option '--poll' needs a number from 1 to 3600\n" + std::string(kHint)},
       {{"--watch", "--poll=1.5"},
-       "AddAnims: option '--poll' needs a number\n" + std::string(kHint)},
+       "AddAnims: option '--poll' needs a number from 1 to 3600\n" + std::string(kHint)},
       {{"--watch", "--poll", "9999999999"},
-       "AddAnims: option '--poll' needs a number\n" + std::string(kHint)},
+       "AddAnims: option '--poll' needs a number from 1 to 3600\n" + std::string(kHint)},
+      // Past its range a poll would overflow the wait in milliseconds.
+      {{"--watch", "--poll", "2147484"},
+       "AddAnims: option '--poll' needs a number from 1 to 3600\n" + std::string(kHint)},
+      {{"--watch", "--poll=3601"},
+       "AddAnims: option '--poll' needs a number from 1 to 3600\n" + std::string(kHint)},
+      {{"--watch", "--watch-delay", "1000000000"},
+       "AddAnims: option '--watch-delay' needs a number from 0 to 60000\n" + std::string(kHint)},
+      {{"--watch", "--watch-delay=60001"},
+       "AddAnims: option '--watch-delay' needs a number from 0 to 60000\n" + std::string(kHint)},
+      // --files prints and exits.
+      {{"--files", "--watch"},
+       "AddAnims: option '--files' cannot be used with --watch\n" + std::string(kHint)},
       {{"--poll", "1"}, "AddAnims: option '--poll' needs --watch\n" + std::string(kHint)},
       {{"-n", "--watch-delay=0"},
        "AddAnims: option '--watch-delay' needs --watch\n" + std::string(kHint)},
@@ -163,16 +176,16 @@ TEST(CommandLineTest, HelpAndVersionRunNothing) {
                               "This is free software: you are free to change and redistribute it.\n"
                               "There is NO WARRANTY, to the extent permitted by law.\n";
   const std::vector<std::pair<Args, std::string>> cases = {
-      {{"-h"}, animparams::kUsage},
-      {{"--help"}, animparams::kUsage},
-      {{"-n", "--help"}, animparams::kUsage},
-      {{"--help", "-C", "nowhere"}, animparams::kUsage},
-      {{"--version", "-h"}, animparams::kUsage},
-      {{"-nh"}, animparams::kUsage},
+      {{"-h"}, driver::kUsage},
+      {{"--help"}, driver::kUsage},
+      {{"-n", "--help"}, driver::kUsage},
+      {{"--help", "-C", "nowhere"}, driver::kUsage},
+      {{"--version", "-h"}, driver::kUsage},
+      {{"-nh"}, driver::kUsage},
       {{"--version"}, version},
       {{"--check", "--version", "--"}, version},
       {{"--vers"}, version},
-      {{"--he"}, animparams::kUsage},
+      {{"--he"}, driver::kUsage},
       {{"--version", "nowhere"}, version},
   };
   Tree tree(MakeGame);
@@ -188,7 +201,7 @@ TEST(CommandLineTest, HelpAndVersionRunNothing) {
 }
 
 TEST(CommandLineTest, HelpNamesEverySourceDirectoryAndFile) {
-  const std::string help = animparams::kUsage;
+  const std::string help = driver::kUsage;
   for (const char* text : {"-n, --dry-run",
                            "--check",
                            "--diff",
@@ -229,7 +242,7 @@ TEST(CommandLineTest, HelpNamesEverySourceDirectoryAndFile) {
 
 // The help fits a terminal of 80 columns, and names every option, --files too.
 TEST(CommandLineTest, HelpFitsEightyColumns) {
-  const std::string help = animparams::kUsage;
+  const std::string help = driver::kUsage;
   for (size_t at = 0; at < help.size();) {
     const size_t end = help.find('\n', at);
     EXPECT_LE(end - at, 80u) << help.substr(at, end - at);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The shell completion against the real binary: bash completes every option of --help and no
-# other, directories after -C, --directory, --directory= and -nC, and as arguments; zsh finds the
-# completion function (skipped, status 77, without zsh).
+# The shell completion that the build made, against the real binary: bash completes every option
+# of --help and no other, directories after -C, --directory, --directory= and -nC, and as
+# arguments, nothing after a number's option; zsh finds the completion function (skipped, status
+# 77, without zsh).
 #   tests/completion_test.sh <AddAnims> <completion directory>
 set -euo pipefail
 tool=$(realpath "$1")
@@ -34,9 +35,10 @@ expect() {
   fi
 }
 
-# Every word that starts with "-" in the option column of --help's "Options:" block.
-help_options=$("$tool" --help | sed -n '/^Options:$/,/^$/p' | sed 's/^ *\([^ ].*\)$/\1/' |
-  grep '^-' | sed 's/   *[^ ].*$//; s/[,=]/ /g' | tr ' ' '\n' | grep '^-' | sort -u)
+# Every word that starts with "-" in the option column of --help's "Options:" block (not in the
+# lines of a text, which start further right).
+help_options=$("$tool" --help | sed -n '/^Options:$/,/^$/p' | grep -E '^ {2,6}-' |
+  sed 's/^ *//; s/   *[^ ].*$//; s/,/ /g' | tr ' ' '\n' | grep '^-' | sort -u)
 [ -n "$help_options" ]
 expect "AddAnims -" "$help_options"
 expect "AddAnims --d" $'--diff\n--directory\n--dry-run'
@@ -48,6 +50,12 @@ done
 expect "AddAnims -C game/" "game/actors"
 expect "AddAnims --directory=" $'bin\ngame\ngamma\nother'
 expect "AddAnims -q " $'bin\ngame\ngamma\nother'
+# A number has nothing to offer; after -C a word with "-" is still a directory.
+expect "AddAnims --watch --poll " ""
+expect "AddAnims --watch --watch-delay=" ""
+expect "AddAnims --watch --watch-delay 5" ""
+mkdir "$work/-dashed"
+expect "AddAnims -C -da" "-dashed"
 
 
 PATH=$work/bin:$PATH bash -c 'source "$1"; complete -p AddAnims' _ "$completion/AddAnims.bash" |

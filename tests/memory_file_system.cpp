@@ -6,7 +6,9 @@
 namespace testing_support {
 namespace {
 
+using platform::ReadResult;
 using platform::ReadStatus;
+using platform::WriteResult;
 using platform::WriteStatus;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -195,7 +197,7 @@ bool MemoryFileSystem::FindWriteTarget(const std::string& path, platform::WriteT
   return true;
 }
 
-ReadStatus MemoryFileSystem::ReadFileBytes(const std::string& path, std::string* bytes,
+ReadResult MemoryFileSystem::ReadFileBytes(const std::string& path, std::string* bytes,
                                            platform::FileStamp* stamp) {
   bytes->clear();
   if (stamp != nullptr) *stamp = platform::FileStamp();
@@ -219,14 +221,14 @@ WriteStatus MemoryFileSystem::Check(const std::string& fromRoot) const {
   return WriteStatus::kOk;
 }
 
-WriteStatus MemoryFileSystem::CheckWritable(const std::string& path) {
+WriteResult MemoryFileSystem::CheckWritable(const std::string& path) {
   const std::string fromRoot = FromRoot(path);
   log.push_back("check " + fromRoot);
   if (path.empty() || HasNul(path)) return WriteStatus::kCannotOpen;
   return Check(fromRoot);
 }
 
-WriteStatus MemoryFileSystem::ReplaceFileBytes(const std::string& path, std::string_view bytes,
+WriteResult MemoryFileSystem::ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                                const platform::FileStamp* expected) {
   const std::string fromRoot = FromRoot(path);
   log.push_back("replace " + fromRoot);

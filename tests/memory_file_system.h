@@ -62,10 +62,10 @@ class MemoryFileSystem final : public platform::FileSystem {
   std::string ResolvePath(const std::string& heldName) override;
   bool SameFile(const std::string& heldA, const std::string& heldB) override;
   bool FindWriteTarget(const std::string& path, platform::WriteTarget* target) override;
-  platform::ReadStatus ReadFileBytes(const std::string& path, std::string* bytes,
+  platform::ReadResult ReadFileBytes(const std::string& path, std::string* bytes,
                                      platform::FileStamp* stamp = nullptr) override;
-  platform::WriteStatus CheckWritable(const std::string& path) override;
-  platform::WriteStatus ReplaceFileBytes(const std::string& path, std::string_view bytes,
+  platform::WriteResult CheckWritable(const std::string& path) override;
+  platform::WriteResult ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                          const platform::FileStamp* expected = nullptr) override;
   platform::EnterStatus EnterDirectory(const std::string& path) override;
 

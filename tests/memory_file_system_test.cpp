@@ -30,7 +30,7 @@ TEST(MemoryFileSystemTest, AnswersAsTheRealDisk) {
 
   const auto read = [](FileSystem* disk, const std::string& held) {
     std::string bytes;
-    const platform::ReadStatus status = disk->ReadFileBytes(disk->ResolvePath(held), &bytes);
+    const platform::ReadStatus status = disk->ReadFileBytes(disk->ResolvePath(held), &bytes).status;
     return std::to_string(static_cast<int>(status)) + " " + bytes;
   };
   for (const char* held : {"a_Anims.ini", ".\\A_ANIMS.ini", "mixed.ini", "none.ini", "dir.ini",
@@ -41,7 +41,7 @@ TEST(MemoryFileSystemTest, AnswersAsTheRealDisk) {
   for (const char* path : {"a_Anims.ini", "new.ini", "dir.ini", "missing/a.ini", "a_Anims.ini/x",
                            "actors/sub_anim/new.anm", ""}) {
     SCOPED_TRACE(path);
-    EXPECT_EQ(real.CheckWritable(path), memory.CheckWritable(path));
+    EXPECT_EQ(real.CheckWritable(path).status, memory.CheckWritable(path).status);
   }
   for (const char* pattern : {".\\actors\\sub_anim\\*.anm", "actors/sub_anim/*", "actors\\*.anm",
                               ".\\ACTORS\\Sub_Anim\\k*.ANM", "none\\*.anm", "*.ini"}) {
