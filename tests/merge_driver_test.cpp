@@ -1,6 +1,9 @@
 // --merge through the real binary: as git's merge driver on scratch repositories, and on plain
 // files, with its exit statuses.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +29,8 @@ std::string Crlf(const std::string& text) {
   return out;
 }
 
+#ifndef _WIN32
+// Git runs the driver on Linux; Windows runs the plain-file cases.
 bool GitWorks() { return std::system("git --version >/dev/null 2>&1") == 0; }
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
@@ -182,6 +187,8 @@ TEST(MergeDriverTest, TwoRunsMergeToWhatARunOnTheMergedTreeWrites) {
   const ToolResult again = RunTool(repo.path(), {"--check"});
   EXPECT_EQ(0, again.status) << again.out;
 }
+
+#endif  // _WIN32
 
 // Outside git: three plain files, as another system's merge tool hands them over.
 TEST(MergeDriverTest, PlainFilesAndEachExitStatus) {
