@@ -161,7 +161,6 @@ class FileSystem {
   // the read-only attribute): one that a version control system keeps until it is checked out.
   // False where the disk cannot tell.
   virtual bool IsReadOnly(const std::string& path);
-
 };
 
 }  // namespace platform
