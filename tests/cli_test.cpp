@@ -64,50 +64,34 @@ struct UsageCase {
   std::string err;
 };
 
-// None of these may start a run: nothing on standard output, exit 2, every file as it was.
+// None of these may start a run: nothing on standard output, exit 2, every file as it was. What
+// each usage error says is driver/options_test.cpp's table; here are the directories, and a usage
+// error of each kind through the binary.
 TEST(CommandLineTest, UsageErrorsTouchNothing) {
   const std::vector<UsageCase> cases = {
       {{"--bogus"}, "AddAnims: unknown option '--bogus'\n" + std::string(kHint)},
-      {{"--bogus=1"}, "AddAnims: unknown option '--bogus=1'\n" + std::string(kHint)},
       // Every other argument is a directory, as with -C.
       {{"stray"}, "AddAnims: no such directory 'stray'\n"},
-      {{"-x"}, "AddAnims: invalid option -- 'x'\n" + std::string(kHint)},
       {{"-"}, "AddAnims: no such directory '-'\n"},
       {{""}, "AddAnims: no such directory ''\n"},
-      {{"--Check"}, "AddAnims: unknown option '--Check'\n" + std::string(kHint)},
-      {{"--dry-run=yes"},
-       "AddAnims: option '--dry-run' doesn't allow an argument\n" + std::string(kHint)},
-      {{"--dry=yes"},
-       "AddAnims: option '--dry-run' doesn't allow an argument\n" + std::string(kHint)},
       {{"--di"},
        "AddAnims: option '--di' is ambiguous; possibilities: '--diff' '--directory'\n" +
            std::string(kHint)},
-      {{"--d=x"},
-       "AddAnims: option '--d' is ambiguous; possibilities: '--dry-run' '--diff' '--directory'\n" +
-           std::string(kHint)},
-      {{"-nx"}, "AddAnims: invalid option -- 'x'\n" + std::string(kHint)},
-      {{"-qnx"}, "AddAnims: invalid option -- 'x'\n" + std::string(kHint)},
+      {{"--dry=yes"},
+       "AddAnims: option '--dry-run' doesn't allow an argument\n" + std::string(kHint)},
       {{"-nC"}, "AddAnims: option '-C' needs a directory\n" + std::string(kHint)},
       {{"-nCnowhere"}, "AddAnims: no such directory 'nowhere'\n"},
       {{"-nqC", "nowhere"}, "AddAnims: no such directory 'nowhere'\n"},
-      {{"--diff=yes"},
-       "AddAnims: option '--diff' doesn't allow an argument\n" + std::string(kHint)},
-      {{"--diff", "-l"},
-       "AddAnims: options '--diff' and '--list' do not go together\n" + std::string(kHint)},
       {{"--list", "-C", "outer/game", "--diff"},
        "AddAnims: options '--diff' and '--list' do not go together\n" + std::string(kHint)},
       // A typo after valid options must not run them.
       {{"-C", "outer/game", "-n", "--chek"},
        "AddAnims: unknown option '--chek'\n" + std::string(kHint)},
       {{"--help", "--bogus"}, "AddAnims: unknown option '--bogus'\n" + std::string(kHint)},
-      {{"--version", "--dir"},
-       "AddAnims: option '--directory' needs a directory\n" + std::string(kHint)},
       // After "--" nothing is an option: a directory.
       {{"-n", "--", "-n"}, "AddAnims: no such directory '-n'\n"},
       {{"--", "--"}, "AddAnims: no such directory '--'\n"},
       {{"outer", "game", "-n", "nowhere"}, "AddAnims: no such directory 'nowhere'\n"},
-      {{"-n", "-C"}, "AddAnims: option '-C' needs a directory\n" + std::string(kHint)},
-      {{"--directory"}, "AddAnims: option '--directory' needs a directory\n" + std::string(kHint)},
       {{"-C", "nowhere"}, "AddAnims: no such directory 'nowhere'\n"},
       {{"--check", "--directory=nowhere"}, "AddAnims: no such directory 'nowhere'\n"},
       {{"-Cnowhere", "-n"}, "AddAnims: no such directory 'nowhere'\n"},
@@ -118,41 +102,16 @@ TEST(CommandLineTest, UsageErrorsTouchNothing) {
       // Each -C is taken relative to the one before.
       {{"-C", "outer", "-C", "outer"}, "AddAnims: no such directory 'outer'\n"},
       {{"-C", "outer", "-C", "game/a_Anims.ini"}, "AddAnims: not a directory 'game/a_Anims.ini'\n"},
-      // A watch never checks, lists orphans or prunes; its numbers are whole and in range.
+      // A watch that may not start: never a first run, nor a wait without end.
       {{"--watch", "--check"},
        "AddAnims: option '--check' cannot be used with --watch\n" + std::string(kHint)},
-      {{"--orphans", "--watch"},
-       "AddAnims: option '--orphans' cannot be used with --watch\n" + std::string(kHint)},
-      {{"--watch", "-n", "--prune"},
-       "AddAnims: option '--prune' cannot be used with --watch\n" + std::string(kHint)},
-      {{"--watch", "--watch-delay"},
-       "AddAnims: option '--watch-delay' needs a number from 0 to 60000\n" + std::string(kHint)},
-      {{"--watch", "--watch-delay", "soon"},
-       "AddAnims: option '--watch-delay' needs a number from 0 to 60000\n" + std::string(kHint)},
-      {{"--watch", "--watch-delay=-1"},
-       "AddAnims: option '--watch-delay' needs a number from 0 to 60000\n" + std::string(kHint)},
-      {{"--watch", "--poll", "0"},
-       "AddAnims: option '--poll' needs a number from 1 to 3600\n" + std::string(kHint)},
-      {{"--watch", "--poll=1.5"},
-       "AddAnims: option '--poll' needs a number from 1 to 3600\n" + std::string(kHint)},
-      {{"--watch", "--poll", "9999999999"},
-       "AddAnims: option '--poll' needs a number from 1 to 3600\n" + std::string(kHint)},
-      // Past its range a poll would overflow the wait in milliseconds.
+      {{"--files", "--watch"},
+       "AddAnims: option '--files' cannot be used with --watch\n" + std::string(kHint)},
       {{"--watch", "--poll", "2147484"},
-       "AddAnims: option '--poll' needs a number from 1 to 3600\n" + std::string(kHint)},
-      {{"--watch", "--poll=3601"},
        "AddAnims: option '--poll' needs a number from 1 to 3600\n" + std::string(kHint)},
       {{"--watch", "--watch-delay", "1000000000"},
        "AddAnims: option '--watch-delay' needs a number from 0 to 60000\n" + std::string(kHint)},
-      {{"--watch", "--watch-delay=60001"},
-       "AddAnims: option '--watch-delay' needs a number from 0 to 60000\n" + std::string(kHint)},
-      // --files prints and exits.
-      {{"--files", "--watch"},
-       "AddAnims: option '--files' cannot be used with --watch\n" + std::string(kHint)},
       {{"--poll", "1"}, "AddAnims: option '--poll' needs --watch\n" + std::string(kHint)},
-      {{"-n", "--watch-delay=0"},
-       "AddAnims: option '--watch-delay' needs --watch\n" + std::string(kHint)},
-      {{"--watch", "--polls", "1"}, "AddAnims: unknown option '--polls'\n" + std::string(kHint)},
       // A directory that is not there ends the watch before its first run.
       {{"--watch", "-C", "nowhere"}, "AddAnims: no such directory 'nowhere'\n"},
   };
@@ -175,17 +134,15 @@ TEST(CommandLineTest, HelpAndVersionRunNothing) {
                               "License MIT: <https://opensource.org/license/mit>\n"
                               "This is free software: you are free to change and redistribute it.\n"
                               "There is NO WARRANTY, to the extent permitted by law.\n";
+  // Which of help, the version and a run wins is driver/options_test.cpp's table; here is what
+  // each prints, and that neither reads a directory.
   const std::vector<std::pair<Args, std::string>> cases = {
       {{"-h"}, driver::kUsage},
       {{"--help"}, driver::kUsage},
       {{"-n", "--help"}, driver::kUsage},
       {{"--help", "-C", "nowhere"}, driver::kUsage},
-      {{"--version", "-h"}, driver::kUsage},
-      {{"-nh"}, driver::kUsage},
       {{"--version"}, version},
       {{"--check", "--version", "--"}, version},
-      {{"--vers"}, version},
-      {{"--he"}, driver::kUsage},
       {{"--version", "nowhere"}, version},
   };
   Tree tree(MakeGame);
