@@ -98,6 +98,10 @@ std::vector<GitCase> GitCases() {
       {"deleted on one side and edited on the other is a conflict", "a_Anims.ini",
        Crlf("\n" + jog + walk), Crlf("\n" + jog), Crlf("\n" + jog + "[a_80_walk]\nspeed=2\n\n"), 1,
        Crlf("\n" + jog + "[a_80_walk]\n<<<<<<< ours\n=======\nspeed=2\n>>>>>>> theirs\n\n")},
+      {"added on both sides with different lines is a conflict", "a_Anims.ini", Crlf("\n" + walk),
+       Crlf("\n[a_80_jump]\nspeed=1\n\n" + walk), Crlf("\n" + jump + walk), 1,
+       Crlf("\n[a_80_jump]\n<<<<<<< ours\nspeed=1\n=======\n//new anim\n>>>>>>> theirs\n\n" +
+            walk)},
       {"deleted on one side and unchanged on the other is deleted", "a_Anims.ini",
        Crlf("\n" + jog + walk), Crlf("\n" + walk), Crlf("\n" + jog + jump + walk), 0,
        Crlf("\n" + jump + walk)},
