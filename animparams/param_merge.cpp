@@ -4,6 +4,7 @@
 // runs' outputs is then the file that a run on the union of their anims writes.
 #include "animparams/param_merge.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -59,6 +60,9 @@ std::string_view CommentText(std::string_view line) {
 std::vector<CommentLine> MergeComments(const std::vector<CommentLine>& base,
                                        const std::vector<CommentLine>& ours,
                                        const std::vector<CommentLine>& theirs) {
+  // A side that left them as they were takes the other's, in its order.
+  if (ours == base) return theirs;
+  if (theirs == base) return ours;
   std::unordered_set<std::string_view> inBase, inOurs, inTheirs;
   for (const CommentLine& line : base) inBase.insert(CommentText(line));
   for (const CommentLine& line : ours) inOurs.insert(CommentText(line));
@@ -119,6 +123,15 @@ MergeStatus MergeParamFiles(platform::FileSystem& disk, Console& console, int32_
       !theirsSet.ReadVersion(type, theirs))
     return MergeStatus::kFailed;
   const Version b(baseSet), o(oursSet), t(theirsSet);
+  // A side that changed no block takes the other's blocks as they stand, in its order (an idle
+  // file's equal keys too).
+  const auto same = [](const std::vector<AnimEntry>& x, const std::vector<AnimEntry>& y) {
+    return x.size() == y.size() &&
+           std::equal(x.begin(), x.end(), y.begin(), [](const AnimEntry& p, const AnimEntry& q) {
+             return p.animId == q.animId && p.lines == q.lines;
+           });
+  };
+  const bool oursKept = same(o.blocks, b.blocks), theirsKept = same(t.blocks, b.blocks);
 
   std::vector<AnimEntry> merged;
   merged.reserve(o.blocks.size() + t.blocks.size());
@@ -128,7 +141,11 @@ MergeStatus MergeParamFiles(platform::FileSystem& disk, Console& console, int32_
     conflicts.push_back(id);
     return AnimEntry{id, ConflictLines(oursLines, theirsLines)};
   };
-  for (const AnimEntry& block : o.blocks) {
+  for (const AnimEntry& block : oursKept ? t.blocks : o.blocks) {
+    if (oursKept || theirsKept) {
+      merged.push_back(block);
+      continue;
+    }
     const std::string folded = Version::Folded(block.animId);
     const AnimEntry* inBase = b.Find(folded);
     const AnimEntry* inTheirs = t.Find(folded);
@@ -156,6 +173,7 @@ MergeStatus MergeParamFiles(platform::FileSystem& disk, Console& console, int32_
   // Theirs' own blocks, in their order, each at its place among ours' under the set's ordering.
   std::vector<AnimEntry> fromTheirs;
   for (const AnimEntry& block : t.blocks) {
+    if (oursKept || theirsKept) break;
     const std::string folded = Version::Folded(block.animId);
     if (o.Find(folded) != nullptr) continue;
     const AnimEntry* inBase = b.Find(folded);
