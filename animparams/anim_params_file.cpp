@@ -1,6 +1,7 @@
 #include "animparams/anim_params_file.h"
 
 #include "animparams/messages.h"
+#include "platform/paths.h"
 
 namespace animparams {
 
@@ -26,7 +27,8 @@ bool AnimParamsFile::Init(int32_t type) {
   // The file is read even when the configuration failed: its blocks are then refused one by one.
   const bool configured = LoadConfig(kConfigFileName);
   initialized = initialized && configured;
-  const bool read = ReadExisting();
+  // A name past the system's limit, refused by the configuration, names no file to read.
+  const bool read = !platform::PastPathLimit(OwnFileName()) && ReadExisting();
   initialized = initialized && read;
   // The scan's ids come all at once, after the listing is sorted, which needs the room.
   entries.FreeLookups();

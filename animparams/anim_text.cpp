@@ -9,16 +9,7 @@
 namespace animparams {
 namespace {
 
-unsigned char Lower(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-}
-
-// White space as the C library's scanf sees it in the "C" locale.
-bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// Whether any of eight bytes is such white space.
+// Whether any of eight bytes is white space (see IsSpace).
 bool HasSpace(uint64_t bytes) {
   return (platform::BytesIn(bytes, '\t', '\r') | platform::BytesIn(bytes, ' ', ' ')) != 0;
 }
@@ -48,7 +39,7 @@ class Folder {
     const bool trail = trail_;
     trail_ = !trail && platform::IsLeadByte(text_[at_]) && at_ + 1 < text_.size();
     ++at_;
-    return trail ? b : Lower(b);
+    return trail ? b : LowerByte(b);
   }
 
  private:
@@ -84,7 +75,7 @@ uint64_t FoldedBytes(std::string_view text, size_t at, size_t count, bool inTrai
   if (count == 8 && at + 8 <= text.size())
     return platform::HighFirst(platform::LowerEight(platform::LoadEight(text.data() + at)));
   for (size_t i = at; i < at + count; ++i)
-    bytes = (bytes << 8) | (i < text.size() ? Lower(static_cast<unsigned char>(text[i])) : 0u);
+    bytes = (bytes << 8) | (i < text.size() ? LowerByte(static_cast<unsigned char>(text[i])) : 0u);
   return bytes;
 }
 
@@ -108,8 +99,8 @@ int CompareIgnoringCase(std::string_view a, std::string_view b) {
     if (x != y && platform::LowerEight(x) != platform::LowerEight(y)) break;
   }
   for (; i < n; ++i) {
-    const unsigned char x = Lower(static_cast<unsigned char>(a[i]));
-    const unsigned char y = Lower(static_cast<unsigned char>(b[i]));
+    const unsigned char x = LowerByte(static_cast<unsigned char>(a[i]));
+    const unsigned char y = LowerByte(static_cast<unsigned char>(b[i]));
     if (x != y) return x < y ? -1 : 1;
   }
   if (a.size() == b.size()) return 0;
@@ -120,12 +111,11 @@ void LowerInPlace(char* text, size_t size) {
   if (platform::HasLeadBytes()) {
     const std::string_view view(text, size);
     for (size_t i = 0; i < size; i += platform::CharSize(view, i))
-      text[i] = static_cast<char>(Lower(static_cast<unsigned char>(text[i])));
+      text[i] = static_cast<char>(LowerByte(static_cast<unsigned char>(text[i])));
     return;
   }
-  for (size_t i = 0; i < size; ++i) {
-    if (text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] - 'A' + 'a');
-  }
+  for (size_t i = 0; i < size; ++i)
+    text[i] = static_cast<char>(LowerByte(static_cast<unsigned char>(text[i])));
 }
 
 bool HasCapitals(std::string_view text) {
@@ -158,7 +148,7 @@ IdleKey ReadIdleHead(std::string_view id, size_t* wordAt) {
   IdleKey key;
   *wordAt = id.size();
   if (id.empty()) return key;
-  key.first = static_cast<signed char>(Lower(static_cast<unsigned char>(id[0])));
+  key.first = static_cast<signed char>(LowerByte(static_cast<unsigned char>(id[0])));
   size_t i = 1;
   while (i < id.size() && IsSpace(id[i])) ++i;
   bool negative = false;
@@ -199,8 +189,8 @@ int CompareWords(std::string_view a, size_t i, std::string_view b, size_t j) {
   for (;; ++i, ++j) {
     const bool aEnds = i == a.size() || IsSpace(a[i]), bEnds = j == b.size() || IsSpace(b[j]);
     if (aEnds || bEnds) return aEnds == bEnds ? 0 : aEnds ? -1 : 1;
-    const unsigned char x = Lower(static_cast<unsigned char>(a[i]));
-    const unsigned char y = Lower(static_cast<unsigned char>(b[j]));
+    const unsigned char x = LowerByte(static_cast<unsigned char>(a[i]));
+    const unsigned char y = LowerByte(static_cast<unsigned char>(b[j]));
     if (x != y) return x < y ? -1 : 1;
   }
 }
@@ -253,8 +243,8 @@ size_t SharedSuffixLength(const Ids& ids) {
                              platform::LowerEight(platform::LoadEight(first.data() + i)))
       i += 8;
     while (i < shared && i < suffix.size() &&
-           Lower(static_cast<unsigned char>(suffix[i])) ==
-               Lower(static_cast<unsigned char>(first[i])))
+           LowerByte(static_cast<unsigned char>(suffix[i])) ==
+               LowerByte(static_cast<unsigned char>(first[i])))
       ++i;
     shared = i;
     if (shared == 0) break;  // most sets: the first bytes differ somewhere
@@ -301,8 +291,8 @@ size_t SharedIdleWordLength(const Ids& ids) {
     while (i + 8 <= n && platform::LowerEight(platform::LoadEight(word.data() + i)) ==
                              platform::LowerEight(platform::LoadEight(first.word.data() + i)))
       i += 8;
-    while (i < n && Lower(static_cast<unsigned char>(word[i])) ==
-                        Lower(static_cast<unsigned char>(first.word[i])))
+    while (i < n && LowerByte(static_cast<unsigned char>(word[i])) ==
+                        LowerByte(static_cast<unsigned char>(first.word[i])))
       ++i;
     shared = i;
     if (shared == 0) break;  // most sets: the first bytes differ somewhere

@@ -13,6 +13,17 @@ namespace animparams {
 // In a double-byte code page every comparison and lower-casing here leaves the second byte of a
 // two-byte character as it is (see platform/code_page.h).
 
+// One byte with A to Z taken as a to z: the rule of every lowering and comparison below, for the
+// bytes that stand for themselves.
+constexpr unsigned char LowerByte(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
+// White space as the C library's scanf sees it in the "C" locale.
+constexpr bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
 // Compares byte by byte with A to Z taken as a to z, bytes unsigned; a text that ends where the
 // other goes on sorts first. Negative, zero or positive like strcmp.
 int CompareIgnoringCase(std::string_view a, std::string_view b);

@@ -48,12 +48,13 @@ class FoldedIdSet {
   }
 
  private:
-  // FNV-1a over the lower-cased bytes, folded to 32 bits.
+  // FNV-1a over the lower-cased bytes, folded to 32 bits. Trail bytes are lowered too: ids equal
+  // ignoring case hash alike either way.
   static uint32_t Hash(std::string_view id) {
     uint64_t hash = 14695981039346656037ull;
     for (char c : id) {
       const unsigned char b = static_cast<unsigned char>(c);
-      hash = (hash ^ ((b >= 'A' && b <= 'Z') ? b - 'A' + 'a' : b)) * 1099511628211ull;
+      hash = (hash ^ LowerByte(b)) * 1099511628211ull;
     }
     return static_cast<uint32_t>(hash ^ (hash >> 32));
   }

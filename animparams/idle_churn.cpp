@@ -7,6 +7,7 @@
 
 #include "animparams/anim_text.h"
 #include "animparams/byte_order_mark.h"
+#include "platform/text_file.h"
 
 namespace animparams {
 namespace {
@@ -21,37 +22,29 @@ struct Shape {
   std::vector<std::string_view> blocks;
 };
 
-// The next line of text at *at, with its line feed; empty when the text lacks one.
-std::string_view NextLine(std::string_view text, size_t* at) {
-  const size_t end = text.find('\n', *at);
-  if (end == std::string_view::npos) return {};
-  const std::string_view line = text.substr(*at, end + 1 - *at);
-  *at = end + 1;
-  return line;
-}
-
 // False when the text does not have that shape (then it differs from Write's in more than order
 // and case anyway).
 bool ReadShape(std::string_view text, Shape* shape) {
   // A mark stands before the first line, also when that is the empty line that ends the head.
-  size_t at = MarkOf(text) == TextMark::kUtf8 ? kUtf8Mark.size() : 0;
-  for (;;) {
-    const std::string_view line = NextLine(text, &at);
-    if (line.empty()) return false;
-    if (line == kEmptyLine) break;
-  }
-  shape->head = text.substr(0, at);
-  while (at < text.size()) {
-    const size_t begin = at;
-    const std::string_view header = NextLine(text, &at);
+  platform::LineReader lines(text.substr(MarkOf(text) == TextMark::kUtf8 ? kUtf8Mark.size() : 0));
+  const auto at = [&] { return text.size() - lines.Rest().size(); };
+  // Every line of the shape ends in its line feed; a part ends with the first empty line.
+  const auto readPart = [&lines] {
+    for (std::string_view line; lines.Next(&line) && line.back() == '\n';) {
+      if (line == kEmptyLine) return true;
+    }
+    return false;
+  };
+  if (!readPart()) return false;
+  shape->head = text.substr(0, at());
+  while (!lines.Rest().empty()) {
+    const size_t begin = at();
+    std::string_view header;
+    lines.Next(&header);
     if (header.size() < 4 || header[0] != '[' || header.substr(header.size() - 3) != "]\r\n")
       return false;
-    for (;;) {
-      const std::string_view line = NextLine(text, &at);
-      if (line.empty()) return false;
-      if (line == kEmptyLine) break;
-    }
-    shape->blocks.push_back(text.substr(begin, at - begin));
+    if (!readPart()) return false;
+    shape->blocks.push_back(text.substr(begin, at() - begin));
   }
   return true;
 }

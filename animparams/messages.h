@@ -32,10 +32,21 @@ inline constexpr char kCannotOpen[] = "Error during opening file <%s>!!!\nCheck 
 inline constexpr char kCannotWrite[] = "Error during writing file <%s>!!!\nCheck out file please.";
 inline constexpr char kFileChanged[] =
     "AnimParams file changed during the run!!! <%s>\nIt was not written; run the tool again.\n";
+// The same under --watch, which runs again by itself.
+inline constexpr char kFileChangedWatched[] =
+    "AnimParams file changed during the run!!! <%s>\nIt was not written; the watch runs again "
+    "once nothing changes.\n";
 
 // After a message of a file that could not be read, opened or written: the system's reason, on
 // standard error.
 inline constexpr char kSystemReason[] = "AddAnims: %s: %s\n";
+// On standard error: a temporary file that a replacement left beside its parameter file (the
+// temporary file, then the reason, or the parameter file).
+inline constexpr char kTemporaryFileLeft[] =
+    "AddAnims: could not remove %s (%s): a copy the run no longer needs; you may delete it\n";
+inline constexpr char kNewerSaveLeft[] =
+    "AddAnims: %s holds a save of <%s> made during its replacement, newer than the file: do not "
+    "delete it\n";
 inline constexpr char kConfigUnreadable[] = "Configuration file can not be read!!! <%s>\n";
 // On standard error, after the message of a parameter file or configuration file that holds git's
 // conflict markers: the file's name, then the marker's line number.
@@ -49,6 +60,10 @@ inline constexpr char kSharedFile[] = "Two anim types share the file <%s> in <%s
 // A section header of the configuration file without its value line: the header without its line
 // feed, then the configuration file.
 inline constexpr char kMissingValue[] = "Set a valid filename for %s in <%s>\n";
+// A configured name longer than the system's limit for a path, named by its header as above.
+inline constexpr char kNameTooLong[] =
+    "Set a shorter filename for %s in <%s>: the name is longer than this system allows for a "
+    "path\n";
 
 // The command line. Usage errors go to standard error, everything else to standard output.
 inline constexpr char kUnknownOption[] = "AddAnims: unknown option '%s'\n";
@@ -69,6 +84,9 @@ inline constexpr char kNoGameDirectory[] =
 inline constexpr char kNoIdleAnims[] = "AddAnims: no .anm file in <%s>\n";
 inline constexpr char kOutsideTheDiff[] =
     "AddAnims: %s lies outside the starting directory: left out of the diff\n";
+// A parameter file that lies outside the directory the run works in (links followed).
+inline constexpr char kOutsideTheGame[] =
+    "AddAnims: %s lies outside the game directory: not written (--allow-outside writes it)\n";
 inline constexpr char kOutputWriteError[] = "AddAnims: write error on standard output: %s\n";
 // The last line of a run whose console window closes with it (started from Explorer).
 inline constexpr char kPressAnyKey[] = "Press any key to close this window.\n";
@@ -91,9 +109,20 @@ inline constexpr char kMergeFiles[] =
 // kWatching takes the count of source directories, kWatchFallback the reason and the seconds
 // between two looks of the polling watch.
 inline constexpr char kWatching[] =
-    "Watching %s directories for new anims; press Ctrl+C to stop.\n";
+    "Watching the %s source directories for new anims; press Ctrl+C to stop.\n";
 inline constexpr char kWatchRun[] = "[%s] Run started\n";
 inline constexpr char kWatchRunFailed[] = "[%s] The run failed; waiting for the next change\n";
+// The end of a run that did not fail: how many parameter files it changed, or would change.
+inline constexpr char kWatchRunDone[] = "[%s] Run done, files changed: %s\n";
+inline constexpr char kWatchDryRunDone[] = "[%s] Run done, files that would change: %s\n";
+inline constexpr char kWatchStoppedPending[] =
+    "[%s] Stopped with a change not yet run; run the tool again to take it in\n";
+// A directory that cannot be watched, with the system's reason; tried again every kRetryWatchMs.
+inline constexpr char kWatchUnwatchable[] =
+    "AddAnims: cannot watch directory '%s' (%s); trying again every 2 seconds\n";
+inline constexpr char kWatchWatchableAgain[] = "AddAnims: watching directory '%s' again\n";
+inline constexpr char kWatchGameRemoved[] =
+    "AddAnims: the game directory was removed; the watch ends\n";
 inline constexpr char kWatchFallback[] =
     "AddAnims: cannot watch for changes (%s); looking every %s seconds instead\n";
 // The name and version, then the copyright and the licence, as GNU tools print them.
@@ -143,7 +172,8 @@ inline constexpr std::string_view kAfterOptions =
     "  2    a bad option or directory; nothing was read or written\n"
     "  255  a parameter file could not be prepared or written (-n, --check: would not\n"
     "       be written), actors/sub_anim holds no .anm, no source directory is there,\n"
-    "       or standard output failed where it carries a diff, a list or the help;\n"
+    "       or standard output failed where it carries a diff, a list or the help\n"
+    "       (under --watch it ends the watch, as does removing the game directory);\n"
     "       a file holding git's conflict markers is never read\n"
     "\n";
 inline constexpr std::string_view kAfterTypes =
@@ -212,16 +242,30 @@ class Console {
   // orphans it finds: the run's frame (kAddingStandardAnims ... kEnd, kDryRunDone), the notices
   // of added anims, new files and pruned blocks, and the idle file that would only be reordered.
   void LeaveOutNotices() { quiet = true; }
+  // From now on a file refused as changed during the run is said to get the watch's next run.
+  void RunsAgainByItself() { again = true; }
+  bool RunsAgain() const { return again; }
 
  private:
   platform::Output& out;
   platform::Output& err;
   bool quiet = false;
+  bool again = false;  // see RunsAgainByItself
 };
 
 // Says on standard error why the disk's call on name failed, when the disk could tell.
 inline void SayWhy(Console& console, std::string_view name, std::string_view reason) {
   if (!reason.empty()) console.SayError(kSystemReason, name, reason);
+}
+
+// Says on standard error which temporary file a replacement of name left, if any.
+inline void SayLeftBehind(Console& console, const platform::LeftFile& left, std::string_view name) {
+  if (left.path.empty()) return;
+  if (left.newerSave) {
+    console.SayError(kNewerSaveLeft, left.path, name);
+  } else {
+    console.SayError(kTemporaryFileLeft, left.path, left.reason);
+  }
 }
 
 }  // namespace animparams

@@ -20,31 +20,6 @@
 namespace animparams {
 namespace {
 
-// Hands out the lines of a text one by one, each with its line feed (the last may lack it); never
-// an empty one.
-class LineReader {
- public:
-  explicit LineReader(std::string_view text) : rest(text) {}
-  bool Next(std::string_view* line) {
-    if (rest.empty()) return false;
-    const size_t end = rest.find('\n');
-    const size_t size = end == std::string_view::npos ? rest.size() : end + 1;
-    // Only the text's last line may lack its line feed: the block and comment tests read a line's
-    // first byte and its last.
-    assert(size > 0 && (size == rest.size() || rest[size - 1] == '\n'));
-    *line = rest.substr(0, size);
-    rest.remove_prefix(size);
-    return true;
-  }
-
- private:
-  std::string_view rest;  // the lines not handed out yet
-};
-
-bool IsScanSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // The id of a header line. "[id]" gives everything between the first "[" and the final "]", blanks
 // included; any other header is scanned as "[%s" reads it, and the last character of the run goes.
 std::string_view HeaderId(std::string_view line) {
@@ -52,9 +27,9 @@ std::string_view HeaderId(std::string_view line) {
   if (!content.empty() && content.back() == '\n') content.remove_suffix(1);
   if (content.size() >= 2 && content.back() == ']') return content.substr(1, content.size() - 2);
   size_t begin = 1;
-  while (begin < line.size() && IsScanSpace(line[begin])) ++begin;
+  while (begin < line.size() && IsSpace(line[begin])) ++begin;
   size_t end = begin;
-  while (end < line.size() && !IsScanSpace(line[end])) ++end;
+  while (end < line.size() && !IsSpace(line[end])) ++end;
   if (end > begin) --end;
   return line.substr(begin, end - begin);
 }
@@ -153,7 +128,7 @@ bool AnimParamsFile::ReadNamed(const std::string& name, bool missingAllowed) {
     console.SayError(kUnresolvedConflict, name, std::to_string(marker));
     return false;
   }
-  LineReader reader(content);
+  platform::LineReader reader(content);
   std::string_view line;
   AnimEntry block;  // reused from block to block, so its buffers are allocated once
   bool more = reader.Next(&line);
@@ -248,6 +223,7 @@ bool AnimParamsFile::Write() {
       disk.ReplaceFileBytes(disk.ResolvePath(name), RenderBytes(), &readStamp);
   switch (written.status) {
     case platform::WriteStatus::kOk:
+      SayLeftBehind(console, written.left, name);
       break;
     case platform::WriteStatus::kCannotOpen:
       console.Say(kCannotOpen, name);
@@ -256,11 +232,13 @@ bool AnimParamsFile::Write() {
     case platform::WriteStatus::kCannotWrite:
       console.Say(kCannotWrite, name);
       SayWhy(console, name, written.reason);
+      SayLeftBehind(console, written.left, name);
       return false;
     case platform::WriteStatus::kChanged:
       // An artist saved the file since it was read: that save is kept, and the run's additions
       // wait for the next run.
-      console.Say(kFileChanged, name);
+      console.Say(console.RunsAgain() ? kFileChangedWatched : kFileChanged, name);
+      SayLeftBehind(console, written.left, name);
       return false;
   }
   initialized = false;

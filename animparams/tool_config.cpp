@@ -12,6 +12,7 @@
 #include "animparams/byte_order_mark.h"
 #include "animparams/conflict_markers.h"
 #include "animparams/messages.h"
+#include "platform/paths.h"
 #include "platform/text_file.h"
 
 namespace animparams {
@@ -23,16 +24,6 @@ int HeaderSlot(std::string_view line) {
       return slot;
   }
   return -1;
-}
-
-// The next line of text from *pos, with its line feed; false at the end of the text.
-bool NextLine(std::string_view text, size_t* pos, std::string_view* line) {
-  if (*pos >= text.size()) return false;
-  const size_t end = text.find('\n', *pos);
-  const size_t size = end == std::string_view::npos ? text.size() - *pos : end + 1 - *pos;
-  *line = text.substr(*pos, size);
-  *pos += size;
-  return true;
 }
 
 }  // namespace
@@ -58,19 +49,20 @@ bool AnimParamsFile::LoadConfig(const std::string& configName) {
         return false;
       }
       // A mark is not part of the first line, which may be a section header.
-      size_t pos = mark == TextMark::kUtf8 ? kUtf8Mark.size() : 0;
-      if (const size_t marker = ConflictMarkerLine(std::string_view(text).substr(pos));
-          marker != 0) {
+      const std::string_view content =
+          std::string_view(text).substr(mark == TextMark::kUtf8 ? kUtf8Mark.size() : 0);
+      if (const size_t marker = ConflictMarkerLine(content); marker != 0) {
         console.Say(kConfigUnreadable, configName);
         console.SayError(kUnresolvedConflict, configName, std::to_string(marker));
         return false;
       }
+      platform::LineReader lines(content);
       std::string_view line;
-      while (NextLine(text, &pos, &line)) {
+      while (lines.Next(&line)) {
         const int slot = HeaderSlot(line);
         if (slot < 0) continue;
         std::string_view value;
-        if (!NextLine(text, &pos, &value)) {
+        if (!lines.Next(&value)) {
           // The message names the header as it stands in the table, without its line feed.
           const std::string_view header = kAnimTypes[static_cast<size_t>(slot)].configHeader;
           console.Say(kMissingValue, header.substr(0, header.size() - 1), configName);
@@ -78,6 +70,12 @@ bool AnimParamsFile::LoadConfig(const std::string& configName) {
         }
         if (value.back() == '\n') value.remove_suffix(1);
         fileNames[static_cast<size_t>(slot)].assign(value);
+        // Refused at once: no file has such a name, and each look at it would cost its length.
+        if (platform::PastPathLimit(fileNames[static_cast<size_t>(slot)])) {
+          const std::string_view header = kAnimTypes[static_cast<size_t>(slot)].configHeader;
+          console.Say(kNameTooLong, header.substr(0, header.size() - 1), configName);
+          return false;
+        }
       }
       break;
     }

@@ -21,8 +21,16 @@ std::map<int, std::string> ChangedSlots(const AnimParamsFile& set) {
   return changed;
 }
 
+// A megabyte of path, past the limit of every system: 5,000 components of 200 bytes.
+std::string PastEveryLimit() {
+  std::string name;
+  while (name.size() < (1u << 20)) name += std::string(199, 'd') + "\\";
+  return name + "x.ini";
+}
+
 TEST(ToolConfigTest, NamesTheFilesOfTheSlots) {
   const std::string name300(300, 'n');
+  const std::string tooLong = PastEveryLimit();
   struct Case {
     const char* what;
     std::string config;
@@ -95,6 +103,12 @@ TEST(ToolConfigTest, NamesTheFilesOfTheSlots) {
        {{0, ".\\one.ini"}, {8, "one.ini"}},
        false,
        "Two anim types share the file <.\\one.ini> in <AddAnims.cfg>\n"},
+      {"a name past the system's limit for a path, refused without a look at the disk",
+       "[b_Anims.ini file]\n" + tooLong + "\n[a_Anims.ini file]\n" + tooLong + "\n",
+       {{1, tooLong}},
+       false,
+       "Set a shorter filename for [b_Anims.ini file] in <AddAnims.cfg>: the name is longer "
+       "than this system allows for a path\n"},
       {"another slot's default",
        "[b_Anims.ini file]\n.\\a_Anims.ini\n",
        {{1, ".\\a_Anims.ini"}},
@@ -138,6 +152,18 @@ TEST(ToolConfigTest, ADirectoryIsMissingAnUnreadableFileFails) {
   EXPECT_TRUE(set.LoadConfig("AddAnims.cfg"));
   EXPECT_FALSE(set.LoadConfig("fifo.cfg"));
   EXPECT_EQ("Configuration file can not be read!!! <fifo.cfg>\n", io.Said());
+}
+
+// The set's own name past the limit: said once, by its header, and never read or printed.
+TEST(ToolConfigTest, ANamePastThePathLimitIsNotRead) {
+  MemorySurroundings io;
+  io.disk.AddFile("AddAnims.cfg", "[c_Anims.ini file]\n" + PastEveryLimit() + "\n");
+  AnimParamsFile set(io.disk, io.console);
+  EXPECT_FALSE(set.Init(C));
+  EXPECT_EQ(
+      "Set a shorter filename for [c_Anims.ini file] in <AddAnims.cfg>: the name is longer than "
+      "this system allows for a path\n",
+      io.Said());
 }
 
 TEST(ToolConfigTest, AFailedConfigurationRefusesEveryBlockOfTheFile) {

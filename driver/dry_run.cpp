@@ -16,9 +16,9 @@ bool DryRun::Write(animparams::AnimParamsFile& set, bool idle) {
   return written;
 }
 
-bool DryRun::Report(animparams::Console& console, platform::Output* diff, platform::Output* list,
-                    const ShownPath& diffName, const ShownPath& listName) {
-  bool any = false;
+size_t DryRun::Report(animparams::Console& console, platform::Output* diff, platform::Output* list,
+                      const ShownPath& diffName, const ShownPath& listName) {
+  size_t changing = 0;
   std::string onDisk;
   for (const Written& write : writes) {
     const size_t i = write.replacement;
@@ -32,7 +32,7 @@ bool DryRun::Report(animparams::Console& console, platform::Output* diff, platfo
       console.Say(animparams::kWouldOnlyReorder, write.heldName);
     } else {
       console.Say(animparams::kWouldChange, write.heldName, std::to_string(write.added));
-      any = true;
+      ++changing;
     }
     // The real run writes only what passes the disk's checks.
     if (!disk.Done(i) || !disk.FirstOfItsFile(i)) continue;
@@ -45,7 +45,7 @@ bool DryRun::Report(animparams::Console& console, platform::Output* diff, platfo
   for (const Message& message : messages)
     console.Say(message.format, message.first, message.second);
   console.Say(animparams::kDryRunDone);
-  return any;
+  return changing;
 }
 
 std::vector<std::string> DryRun::ChangedPaths() {

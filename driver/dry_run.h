@@ -2,6 +2,7 @@
 // the report tells which files the real run would change.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,12 +30,12 @@ class DryRun {
   bool Write(animparams::AnimParamsFile& set, bool idle);
 
   // Prints one line for each file that would change, in the order of the writes, then the
-  // closing line. True when a file would change; an idle file that would only be reordered or
-  // lower-cased gets a line of its own and does not count. With diff, a unified diff of every
-  // file that the real run would change goes there (each file once); with list, its name.
-  bool Report(animparams::Console& console, platform::Output* diff = nullptr,
-              platform::Output* list = nullptr, const ShownPath& diffName = {},
-              const ShownPath& listName = {});
+  // closing line. Returns the number of files that would change; an idle file that would only be
+  // reordered or lower-cased gets a line of its own and does not count. With diff, a unified diff
+  // of every file that the real run would change goes there (each file once); with list, its name.
+  size_t Report(animparams::Console& console, platform::Output* diff = nullptr,
+                platform::Output* list = nullptr, const ShownPath& diffName = {},
+                const ShownPath& listName = {});
 
   // The paths of the files whose bytes the real run would change, each once, in the order of the
   // writes, also those whose write would fail.

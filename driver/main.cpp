@@ -30,7 +30,11 @@ int main(int argc, char** argv) {
 #endif
   // Destroyed last, after the output below has gone out.
   const platform::KeepWindowOpen window(animparams::kPressAnyKey);
-  const driver::CommandLine line = driver::ParseCommandLine(argc, argv);
+  driver::CommandLine line = driver::ParseCommandLine(argc, argv);
+  // A studio whose games share a parameter file above them sets it once; "0" leaves it off.
+  const char* allowOutside = std::getenv("ADDANIMS_ALLOW_OUTSIDE");
+  if (allowOutside != nullptr && *allowOutside != '\0' && std::string(allowOutside) != "0")
+    line.options.allowOutside = true;
   // When standard output carries a diff or a list, every message goes to standard error.
   const bool data = line.action == driver::Action::kRun && driver::WritesData(line.options);
   // A diff's lines end as the files' lines do, CR LF on every system.
@@ -62,12 +66,12 @@ int main(int argc, char** argv) {
       const char* checkout = std::getenv("ADDANIMS_CHECKOUT");
       if (!options.checkoutGiven && checkout != nullptr) options.checkout = checkout;
       platform::RealFileSystem disk;
+      const driver::RunContext context{options, concurrency, disk, console, &out, {}};
       try {
-        if (line.options.merge) {
+        if (options.merge) {
           status = driver::RunMerge(options, disk, console);
         } else {
-          status = options.watch ? driver::RunWatch(options, concurrency, disk, console, &out)
-                                 : driver::Run(options, concurrency, disk, console, &out);
+          status = options.watch ? driver::RunWatch(context, &out) : driver::Run(context);
         }
       } catch (const std::bad_alloc&) {
         // Each file holds its old bytes or its new ones: a replacement is a rename.

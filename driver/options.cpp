@@ -142,6 +142,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         options.checkout = optarg;
         options.checkoutGiven = true;
         break;
+      case kAllowOutside:
+        options.allowOutside = true;
+        break;
       case kWatchDelay:
       case kPoll: {
         const bool poll = c == kPoll;

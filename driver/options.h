@@ -14,6 +14,8 @@ struct Options {
   bool list = false;    // print the names of the files changed (or that would change)
   bool quiet = false;   // say only errors and what would change
   bool files = false;   // print the files and directories the run would use, and stop
+  // Write a parameter file that lies outside the game directory (links followed).
+  bool allowOutside = false;
 
   // Orphans: blocks that no entry of their type's source directory names.
   bool orphans = false;  // a dry run that also lists them

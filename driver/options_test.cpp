@@ -149,6 +149,7 @@ void ExpectSame(const Options& expected, const Options& actual) {
   EXPECT_EQ(expected.list, actual.list);
   EXPECT_EQ(expected.quiet, actual.quiet);
   EXPECT_EQ(expected.files, actual.files);
+  EXPECT_EQ(expected.allowOutside, actual.allowOutside);
   EXPECT_EQ(expected.orphans, actual.orphans);
   EXPECT_EQ(expected.prune, actual.prune);
   EXPECT_EQ(expected.watch, actual.watch);
@@ -166,6 +167,7 @@ TEST(ParseCommandLineTest, WhatARunTakes) {
       {{"--orphans", "--check"}, With([](Options& o) { o.dryRun = o.orphans = o.check = true; })},
       {{"--prune"}, With([](Options& o) { o.prune = true; })},
       {{"-l", "--files"}, With([](Options& o) { o.list = o.files = true; })},
+      {{"--allow-outside", "-n"}, With([](Options& o) { o.allowOutside = o.dryRun = true; })},
       // Short options joined, a value joined or apart, directories and -C in the order given.
       {{"-nCgame", "-C", "sub", "other", "--directory=last"}, With([](Options& o) {
          o.dryRun = true;

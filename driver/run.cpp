@@ -21,6 +21,7 @@
 #include "driver/shown_path.h"
 #include "platform/code_page.h"
 #include "platform/eight_bytes.h"
+#include "platform/relative_path.h"
 
 namespace driver {
 namespace {
@@ -141,6 +142,35 @@ bool EnterDirectories(const std::vector<std::string>& directories, FileSystem& d
   return true;
 }
 
+// Without --allow-outside, the files a run may write: those that lie in the game directory (the
+// working directory of the run) once links are followed, so that a tree that was checked out can
+// rewrite no file of its user's elsewhere (a link to ../.bashrc, a configured absolute name).
+class GameBoundary {
+ public:
+  // disk: the real disk, which tells final paths (a dry run's tells none).
+  GameBoundary(FileSystem& realDisk, const PathNamer& shownNames)
+      : disk(realDisk), namer(shownNames), game(realDisk.FinalPath(".")) {}
+
+  // True when the file at path may be written; else says so.
+  bool Admits(const std::string& path, Console& console) const {
+    // A disk that tells no final path (one in memory) has no outside.
+    if (game.empty()) return true;
+    const std::string final = disk.FinalPath(path);
+    // A name that leads nowhere is refused by the write itself, with the system's reason.
+    if (final.empty()) return true;
+    bool inside = false;
+    platform::RelativePath(game, final, &inside);
+    if (inside) return true;
+    console.SayError(animparams::kOutsideTheGame, namer.ListName(path));
+    return false;
+  }
+
+ private:
+  FileSystem& disk;
+  const PathNamer& namer;
+  const std::string game;
+};
+
 // Writes a set's file as the run's mode has it: on the disk, or in a dry run's memory for its
 // report; idle tells that it is the idle set. False when the write failed or would fail.
 using SetWriter = std::function<bool(AnimParamsFile& set, bool idle)>;
@@ -158,14 +188,15 @@ struct TypeOrphans {
 // the run, but the run then fails at its end.
 class TypeRun {
  public:
-  TypeRun(const Options& runOptions, Concurrency listing, FileSystem& fileSystem, Console& messages,
-          SetWriter writer)
-      : options(runOptions),
-        concurrency(listing),
-        disk(fileSystem),
-        console(messages),
+  // boundary: null with --allow-outside.
+  TypeRun(const RunContext& context, const GameBoundary* gameBoundary, SetWriter writer)
+      : options(context.options),
+        concurrency(context.concurrency),
+        disk(context.disk),
+        console(context.console),
+        boundary(gameBoundary),
         write(std::move(writer)),
-        keepNameParts(runOptions.orphans || runOptions.prune) {}
+        keepNameParts(context.options.orphans || context.options.prune) {}
 
   // The exit status: 0, or -1 on failure.
   int Run() {
@@ -268,6 +299,11 @@ class TypeRun {
       writeFailed = true;
       return;
     }
+    // Refused as a write that cannot be made, before --prune says what it would take out.
+    if (boundary != nullptr && !boundary->Admits(disk.ResolvePath(set.OwnFileName()), console)) {
+      writeFailed = true;
+      return;
+    }
     if (options.prune) Prune(type, set);
     if (!write(set, type == animparams::Idl)) writeFailed = true;
   }
@@ -276,6 +312,7 @@ class TypeRun {
   const Concurrency concurrency;
   FileSystem& disk;
   Console& console;
+  const GameBoundary* const boundary;
   const SetWriter write;
   const bool keepNameParts;
   std::vector<TypeOrphans> orphans;  // see Found
@@ -316,18 +353,20 @@ std::vector<std::string> NamesToCheckOut(DryRun& dryRun, const CheckedOutDisk& c
 
 // --checkout before a real run: a run that writes and says nothing finds the read-only files that
 // would change, and the command gets them all at once. False when it failed: nothing is written.
-bool CheckOut(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
-              const PathNamer& namer, const std::string& start) {
+bool CheckOut(const RunContext& context, const GameBoundary* boundary, const PathNamer& namer) {
   platform::StringOutput silent;
   Console unheard(silent, silent);
-  CheckedOutDisk checkedOut(disk);
+  CheckedOutDisk checkedOut(context.disk);
   DryRun dryRun(checkedOut);
-  TypeRun(options, concurrency, dryRun.Disk(), unheard, [&dryRun](AnimParamsFile& set, bool idle) {
-    return dryRun.Write(set, idle);
-  }).Run();
+  const RunContext dry{context.options, context.concurrency, dryRun.Disk(), unheard, nullptr,
+                       context.start};
+  TypeRun(dry, boundary,
+          [&dryRun](AnimParamsFile& set, bool idle) { return dryRun.Write(set, idle); })
+      .Run();
   const std::vector<std::string> names = NamesToCheckOut(dryRun, checkedOut, namer);
-  return names.empty() ||
-         RunCheckout(options.checkout, names, start.empty() ? "." : start, console);
+  return names.empty() || RunCheckout(context.options.checkout, names,
+                                      context.start.empty() ? "." : context.start,
+                                      context.console);
 }
 
 // --orphans: the dry run's report tells every orphan block found, and each set whose directory
@@ -347,28 +386,36 @@ bool ReportOrphans(const std::vector<TypeOrphans>& found, DryRun& dryRun) {
 }
 
 // The three modes of a run, each chosen once by the options.
-int RealRun(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console) {
-  FileSystem* sameLeft = options.checkout.empty() ? nullptr : &disk;
-  return TypeRun(options, concurrency, disk, console, OnDisk(console, sameLeft)).Run();
+int RealRun(const RunContext& context, const GameBoundary* boundary) {
+  FileSystem* sameLeft = context.options.checkout.empty() ? nullptr : &context.disk;
+  return TypeRun(context, boundary, OnDisk(context.console, sameLeft)).Run();
 }
 
-// --list in a real run: the files that the run changed, one a line.
-int ListedRun(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
-              const PathNamer& namer, platform::Output& list) {
-  ChangeList changes(disk);
-  FileSystem* sameLeft = options.checkout.empty() ? nullptr : &changes;
+// A real run that tells the files it changed: their names, one a line, to the context's data
+// (--list), their number to changed.
+int ListedRun(const RunContext& context, const GameBoundary* boundary, const PathNamer& namer,
+              bool list, size_t* changed) {
+  ChangeList changes(context.disk);
+  FileSystem* sameLeft = context.options.checkout.empty() ? nullptr : &changes;
   const int status =
-      TypeRun(options, concurrency, changes, console, OnDisk(console, sameLeft)).Run();
-  for (const std::string& path : changes.Changed()) list.Write(namer.ListName(path) + "\n");
+      TypeRun(context.On(changes), boundary, OnDisk(context.console, sameLeft)).Run();
+  if (list) {
+    for (const std::string& path : changes.Changed())
+      context.data->Write(namer.ListName(path) + "\n");
+  }
+  if (changed != nullptr) *changed = changes.Changed().size();
   return status;
 }
 
-int DryRunTypes(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
-                const PathNamer& namer, platform::Output* data) {
+int DryRunTypes(const RunContext& context, const GameBoundary* boundary, const PathNamer& namer,
+                size_t* changed) {
+  const Options& options = context.options;
+  Console& console = context.console;
+  platform::Output* const data = context.data;
   // With --checkout the read-only files pass as the command would leave them, and are named.
-  CheckedOutDisk checkedOut(disk);
-  DryRun dryRun(options.checkout.empty() ? disk : checkedOut);
-  TypeRun run(options, concurrency, dryRun.Disk(), console,
+  CheckedOutDisk checkedOut(context.disk);
+  DryRun dryRun(options.checkout.empty() ? context.disk : checkedOut);
+  TypeRun run(context.On(dryRun.Disk()), boundary,
               [&dryRun](AnimParamsFile& set, bool idle) { return dryRun.Write(set, idle); });
   const int status = run.Run();
   if (!options.checkout.empty()) {
@@ -387,42 +434,44 @@ int DryRunTypes(const Options& options, Concurrency concurrency, FileSystem& dis
     console.SayError(animparams::kOutsideTheDiff, namer.ListName(path));
     return std::string();
   };
-  const bool changes =
+  const size_t changes =
       dryRun.Report(console, options.diff ? data : nullptr, options.list ? data : nullptr, diffName,
                     [&](const std::string& path) { return namer.ListName(path); });
-  if (status == 0 && options.check && (changes || orphaned)) return kExitWouldChange;
+  if (changed != nullptr) *changed = changes;
+  if (status == 0 && options.check && (changes > 0 || orphaned)) return kExitWouldChange;
   return status;
 }
 
 }  // namespace
 
-int Run(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
-        platform::Output* data) {
-  const std::optional<std::string> start = EnterOptionDirectories(options, disk, console);
-  if (!start) return kExitUsage;
-  return RunEntered(options, concurrency, disk, console, data, *start);
+int Run(RunContext context) {
+  if (!EnterOptionDirectories(&context)) return kExitUsage;
+  return RunEntered(context);
 }
 
-std::optional<std::string> EnterOptionDirectories(const Options& options, FileSystem& disk,
-                                                  Console& console) {
-  // Where the names of --diff, --list and --files start from: before the first -C.
-  std::string start = disk.FinalPath(".");
-  if (!EnterDirectories(options.directories, disk, console)) return std::nullopt;
-  return start;
+bool EnterOptionDirectories(RunContext* context) {
+  // Before the first -C.
+  context->start = context->disk.FinalPath(".");
+  return EnterDirectories(context->options.directories, context->disk, context->console);
 }
 
-int RunEntered(const Options& options, Concurrency concurrency, FileSystem& disk, Console& console,
-               platform::Output* data, const std::string& start) {
-  const PathNamer namer(disk, start, options.directories);
+int RunEntered(const RunContext& context, size_t* changed) {
+  const Options& options = context.options;
+  FileSystem& disk = context.disk;
+  Console& console = context.console;
+  const PathNamer namer(disk, context.start, options.directories);
   if (options.quiet) console.LeaveOutNotices();
-  if (options.files && data != nullptr) return PrintFiles(disk, console, namer, *data);
+  if (options.files && context.data != nullptr)
+    return PrintFiles(disk, console, namer, *context.data);
   if (!IsGameDirectory(disk, console)) return -1;
-  if (options.dryRun) return DryRunTypes(options, concurrency, disk, console, namer, data);
-  if (!options.checkout.empty() && !CheckOut(options, concurrency, disk, console, namer, start))
-    return -1;
-  if (options.list && data != nullptr)
-    return ListedRun(options, concurrency, disk, console, namer, *data);
-  return RealRun(options, concurrency, disk, console);
+  // The game directory is taken once, where the run works, before any file is read.
+  const GameBoundary gameBoundary(disk, namer);
+  const GameBoundary* boundary = options.allowOutside ? nullptr : &gameBoundary;
+  if (options.dryRun) return DryRunTypes(context, boundary, namer, changed);
+  if (!options.checkout.empty() && !CheckOut(context, boundary, namer)) return -1;
+  const bool list = options.list && context.data != nullptr;
+  if (list || changed != nullptr) return ListedRun(context, boundary, namer, list, changed);
+  return RealRun(context, boundary);
 }
 
 }  // namespace driver

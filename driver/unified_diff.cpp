@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver/shown_path.h"
+#include "platform/text_file.h"
 
 namespace driver {
 namespace {
@@ -16,11 +17,9 @@ constexpr size_t kContext = 3;
 class Lines {
  public:
   explicit Lines(std::string_view whole) : text(whole) {
-    for (size_t at = 0; at < text.size();) {
-      starts.push_back(at);
-      const size_t lf = text.find('\n', at);
-      at = lf == std::string_view::npos ? text.size() : lf + 1;
-    }
+    platform::LineReader lines(text);
+    for (std::string_view line; lines.Next(&line);)
+      starts.push_back(static_cast<size_t>(line.data() - text.data()));
     starts.push_back(text.size());
   }
   size_t size() const { return starts.size() - 1; }

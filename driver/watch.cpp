@@ -1,9 +1,11 @@
 #include "driver/watch.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "animparams/anim_params_file.h"
+#include "animparams/anim_text.h"
 #include "animparams/anim_types.h"
 #include "driver/run.h"
 #include "platform/paths.h"
@@ -14,11 +16,10 @@ WatchClock::~WatchClock() = default;
 
 namespace {
 
+// As the sets lower ids: in a double-byte code page a trail byte keeps its case.
 std::string Lower(std::string_view name) {
   std::string lower(name);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  animparams::LowerInPlace(lower);
   return lower;
 }
 
@@ -73,38 +74,95 @@ WatchedTree::Counts WatchedTree::Classify(const platform::DirEntry& change) cons
   return Counts::kStructure;
 }
 
-WatchLoop::WatchLoop(std::unique_ptr<platform::DirWatch> notifications, DirWatchMaker polling,
-                     WatchClock& time, Resolver resolver, animparams::Console& messages,
-                     int quietTimeMs, std::function<RunOutcome()> runner)
-    : source(std::move(notifications)),
-      fallback(std::move(polling)),
-      clock(time),
-      resolve(std::move(resolver)),
-      console(messages),
-      quietMs(quietTimeMs),
-      run(std::move(runner)),
+WatchLoop::WatchLoop(Parts parts)
+    : source(std::move(parts.source)),
+      fallback(std::move(parts.fallback)),
+      clock(parts.clock),
+      resolve(std::move(parts.resolve)),
+      console(parts.console),
+      quietMs(parts.quietMs),
+      run(std::move(parts.run)),
       tree(resolve) {}
 
 void WatchLoop::Arm() {
   tree = WatchedTree(resolve);
   std::string whyNot;
-  if (source->Watch(tree.Directories(), tree.Files(), &whyNot)) return;
-  SayWatchFallback(console, whyNot);
-  source = fallback();
-  source->Watch(tree.Directories(), tree.Files(), &whyNot);
+  if (!source->Watch(tree.Directories(), tree.Files(), &whyNot)) {
+    SayWatchFallback(console, whyNot);
+    source = fallback();
+    source->Watch(tree.Directories(), tree.Files(), &whyNot);
+  }
+  TakeUnwatchable();
 }
 
-void WatchLoop::RunOnce() {
+// Says each directory that newly cannot be watched, and each that is watched again: that one may
+// have changed while it was not watched.
+void WatchLoop::TakeUnwatchable() {
+  static_assert(kRetryWatchMs == 2000, "kWatchUnwatchable says 2 seconds");
+  const std::vector<platform::Unwatched> now = source->Unwatchable();
+  // Below a directory that cannot be watched, the others cannot be reached either.
+  const auto below = [](const std::string& dir, const std::string& above) {
+    if (above == kWorkingDirectory) return dir != above;
+    return dir.size() > above.size() && dir.compare(0, above.size(), above) == 0 &&
+           (dir[above.size()] == '/' || dir[above.size()] == '\\');
+  };
+  std::set<std::string> named, all;
+  for (const platform::Unwatched& one : now) {
+    all.insert(one.directory);
+    const bool reached = std::none_of(
+        now.begin(), now.end(),
+        [&](const platform::Unwatched& other) { return below(one.directory, other.directory); });
+    if (!reached) continue;
+    named.insert(one.directory);
+    if (unwatched.count(one.directory) == 0)
+      console.SayError(animparams::kWatchUnwatchable, one.directory, one.reason);
+  }
+  for (const std::string& dir : unwatched) {
+    if (all.count(dir) != 0) continue;
+    console.SayError(animparams::kWatchWatchableAgain, dir);
+    Changed();
+  }
+  unwatched = std::move(named);
+  nextTry = clock.NowMs() + kRetryWatchMs;
+}
+
+std::optional<int> WatchLoop::RunOnce() {
   console.SayError(animparams::kWatchRun, clock.Timestamp());
   const RunOutcome outcome = run();
   ownWrites.clear();
   for (const std::string& name : outcome.written) ownWrites.insert(Lower(name));
+  if (outcome.gameRemoved) {
+    console.SayError(animparams::kWatchGameRemoved);
+    return -1;
+  }
+  // The reader is gone: no later run could reach it. The caller says the write error.
+  if (outcome.dataLost) return -1;
   if (outcome.status != 0 && outcome.status != kExitWouldChange) {
     console.SayError(animparams::kWatchRunFailed, clock.Timestamp());
+  } else {
+    console.SayError(outcome.dryRun ? animparams::kWatchDryRunDone : animparams::kWatchRunDone,
+                     clock.Timestamp(), std::to_string(outcome.changed));
   }
   // The file that was refused gets its next run once its editor is done.
-  pending = outcome.refused;
-  lastChange = clock.NowMs();
+  pending = false;
+  if (outcome.refused) Changed();
+  return std::nullopt;
+}
+
+void WatchLoop::Changed() {
+  const int64_t now = clock.NowMs();
+  if (!pending) firstChange = now;
+  pending = true;
+  lastChange = now;
+}
+
+int64_t WatchLoop::RunDue() const {
+  return std::min(lastChange + quietMs, firstChange + std::max(kLongestWaitMs, quietMs));
+}
+
+int WatchLoop::Stop() {
+  if (pending) console.SayError(animparams::kWatchStoppedPending, clock.Timestamp());
+  return 0;
 }
 
 void WatchLoop::Take(const std::vector<platform::DirEntry>& changes) {
@@ -113,8 +171,7 @@ void WatchLoop::Take(const std::vector<platform::DirEntry>& changes) {
     const WatchedTree::Counts counts = tree.Classify(change);
     if (counts == WatchedTree::Counts::kNo) continue;
     if (counts == WatchedTree::Counts::kEntry && ownWrites.count(Lower(change.name)) != 0) continue;
-    pending = true;
-    lastChange = clock.NowMs();
+    Changed();
     again = again || counts == WatchedTree::Counts::kStructure;
   }
   // A directory that appeared is watched from now on, before its anims are listed.
@@ -123,28 +180,31 @@ void WatchLoop::Take(const std::vector<platform::DirEntry>& changes) {
 
 int WatchLoop::Loop() {
   Arm();
-  RunOnce();
+  if (const std::optional<int> end = RunOnce()) return *end;
   // A stop during the first run ends the watch before it says that it watches.
   std::vector<platform::DirEntry> during;
-  if (source->Wait(0, &during) == platform::WaitResult::kStopped) return 0;
+  if (source->Wait(0, &during) == platform::WaitResult::kStopped) return Stop();
   Take(during);
   console.SayError(animparams::kWatching, std::to_string(animparams::kSlotCount));
   for (;;) {
-    int timeoutMs = -1;
-    if (pending) {
-      timeoutMs = static_cast<int>(std::max<int64_t>(0, lastChange + quietMs - clock.NowMs()));
-    }
+    int64_t until = -1;
+    if (pending) until = RunDue();
+    if (!unwatched.empty()) until = until < 0 ? nextTry : std::min(until, nextTry);
+    const int timeoutMs =
+        until < 0 ? -1 : static_cast<int>(std::max<int64_t>(0, until - clock.NowMs()));
     std::vector<platform::DirEntry> changes;
     switch (source->Wait(timeoutMs, &changes)) {
       case platform::WaitResult::kStopped:
-        return 0;
+        return Stop();
       case platform::WaitResult::kChanges:
         Take(changes);
         break;
       case platform::WaitResult::kTimeout:
-        if (pending && clock.NowMs() >= lastChange + quietMs) {
+        if (pending && clock.NowMs() >= RunDue()) {
           Arm();
-          RunOnce();
+          if (const std::optional<int> end = RunOnce()) return *end;
+        } else if (!unwatched.empty() && clock.NowMs() >= nextTry) {
+          Arm();
         }
         break;
     }

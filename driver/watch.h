@@ -2,10 +2,12 @@
 // change, until a stop is requested.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "animparams/messages.h"
 #include "driver/listings.h"
 #include "driver/options.h"
+#include "driver/run.h"
 #include "platform/dir_watch.h"
 #include "platform/file_system.h"
 #include "platform/output.h"
@@ -39,7 +42,17 @@ struct RunOutcome {
   int status = 0;
   bool refused = false;              // a parameter file changed during the run and was not written
   std::vector<std::string> written;  // the last component of each file it replaced
+  size_t changed = 0;                // the parameter files whose bytes it changed
+  bool dryRun = false;               // changed counts the files that a real run would change
+  bool dataLost = false;  // standard output carries the diff or the list, and a write to it failed
+  bool gameRemoved = false;  // the working directory was removed
 };
+
+// A directory that cannot be watched is tried again this often.
+inline constexpr int kRetryWatchMs = 2000;
+// A run comes at the latest this long after the first change of a burst (or after the quiet
+// time, when that is longer), however long the changes go on.
+inline constexpr int kLongestWaitMs = 10000;
 
 // What is watched, and which of its changes count: the working directory for AddAnims.cfg and
 // actors/, each directory on the way to the nine source directories for the next one, and the
@@ -74,19 +87,33 @@ class WatchLoop {
   using Resolver = std::function<std::string(const std::string&)>;
   using DirWatchMaker = std::function<std::unique_ptr<platform::DirWatch>()>;
 
-  // Runs through run. A burst of changes gives one run, quietMs after its last change; fallback
-  // makes the polling watch for when source cannot watch the tree.
-  WatchLoop(std::unique_ptr<platform::DirWatch> source, DirWatchMaker fallback, WatchClock& clock,
-            Resolver resolve, animparams::Console& console, int quietMs,
-            std::function<RunOutcome()> run);
+  // What the loop works with. A burst of changes gives one run, quietMs after its last change, or
+  // kLongestWaitMs after its first.
+  struct Parts {
+    std::unique_ptr<platform::DirWatch> source;
+    DirWatchMaker fallback;  // the polling watch, for when source cannot watch the tree
+    WatchClock& clock;
+    Resolver resolve;  // see WatchedTree
+    animparams::Console& console;
+    int quietMs;
+    std::function<RunOutcome()> run;
+  };
 
-  // A run at once, then one after each change; returns the exit status when a stop is requested.
+  explicit WatchLoop(Parts parts);
+
+  // A run at once, then one after each change; returns the exit status when a stop is requested
+  // (0), or when a run removed what the watch needs: the game directory, or the reader of
+  // standard output where it carries the diff or the list (-1).
   int Loop();
 
  private:
   void Arm();
-  void RunOnce();
+  void TakeUnwatchable();
+  std::optional<int> RunOnce();
   void Take(const std::vector<platform::DirEntry>& changes);
+  void Changed();
+  int64_t RunDue() const;
+  int Stop();
 
   std::unique_ptr<platform::DirWatch> source;
   DirWatchMaker fallback;
@@ -98,12 +125,18 @@ class WatchLoop {
   WatchedTree tree;
   std::set<std::string> ownWrites;  // the last run's files, whose changes are its own
   bool pending = false;             // a change since the last run
+  int64_t firstChange = 0;          // of the changes since the last run
   int64_t lastChange = 0;
+  // The directories said to be unwatchable (none of them below another one), and when to try
+  // again.
+  std::set<std::string> unwatched;
+  int64_t nextTry = 0;
 };
 
 // --watch on the real disk: enters the options' directories once, then loops as WatchLoop does,
-// each run a normal run of Run, until Ctrl+C or a signal to stop.
-int RunWatch(const Options& options, Concurrency concurrency, platform::FileSystem& disk,
-             animparams::Console& console, platform::Output* data);
+// each run a normal run of Run, until Ctrl+C or a signal to stop. out is standard output, the
+// context's data, which carries the diff or the list where the options ask for one: a write to it
+// that fails ends the watch.
+int RunWatch(RunContext context, const platform::BufferedOutput* out);
 
 }  // namespace driver

@@ -1,4 +1,3 @@
-#include <chrono>
 #include <ctime>
 #include <utility>
 
@@ -28,11 +27,7 @@ class RunWrites final : public platform::PassingFileSystem {
 
 class SystemClock final : public WatchClock {
  public:
-  int64_t NowMs() override {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  }
+  int64_t NowMs() override { return platform::NowMs(); }
   std::string Timestamp() override {
     const std::time_t now = std::time(nullptr);
     char text[32] = "";
@@ -44,11 +39,13 @@ class SystemClock final : public WatchClock {
 
 }  // namespace
 
-int RunWatch(const Options& options, Concurrency concurrency, platform::FileSystem& disk,
-             animparams::Console& console, platform::Output* data) {
-  const std::optional<std::string> start = EnterOptionDirectories(options, disk, console);
-  if (!start) return kExitUsage;
+int RunWatch(RunContext context, const platform::BufferedOutput* out) {
+  if (!EnterOptionDirectories(&context)) return kExitUsage;
+  const Options& options = context.options;
+  platform::FileSystem& disk = context.disk;
+  animparams::Console& console = context.console;
   platform::CatchStopRequests();
+  console.RunsAgainByItself();
   std::unique_ptr<platform::DirWatch> source;
   if (options.pollSeconds > 0) {
     source = platform::PollingDirWatch(disk, options.pollSeconds * 1000);
@@ -61,20 +58,23 @@ int RunWatch(const Options& options, Concurrency concurrency, platform::FileSyst
     }
   }
   SystemClock clock;
+  const auto polling = [&disk] { return platform::PollingDirWatch(disk, kFallbackPollMs); };
+  const auto resolve = [&disk](const std::string& held) { return disk.ResolvePath(held); };
+  const auto runOnce = [&] {
+    RunWrites runDisk(disk);
+    RunOutcome outcome;
+    outcome.status = RunEntered(context.On(runDisk), &outcome.changed);
+    console.Flush();
+    if (context.data != nullptr) context.data->Flush();
+    outcome.refused = runDisk.outcome.refused;
+    outcome.written = std::move(runDisk.outcome.written);
+    outcome.dryRun = options.dryRun;
+    outcome.dataLost = out != nullptr && WritesData(options) && out->Failure() != 0;
+    outcome.gameRemoved = platform::WorkingDirectoryRemoved();
+    return outcome;
+  };
   WatchLoop loop(
-      std::move(source), [&disk] { return platform::PollingDirWatch(disk, kFallbackPollMs); },
-      clock, [&disk](const std::string& held) { return disk.ResolvePath(held); }, console,
-      options.watchDelayMs,
-      [&] {
-        RunWrites runDisk(disk);
-        RunOutcome outcome;
-        outcome.status = RunEntered(options, concurrency, runDisk, console, data, *start);
-        console.Flush();
-        if (data != nullptr) data->Flush();
-        outcome.refused = runDisk.outcome.refused;
-        outcome.written = std::move(runDisk.outcome.written);
-        return outcome;
-      });
+      {std::move(source), polling, clock, resolve, console, options.watchDelayMs, runOnce});
   return loop.Loop();
 }
 

@@ -9,10 +9,12 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "animparams/messages.h"
+#include "platform/code_page.h"
 #include "platform/output.h"
 
 namespace driver {
@@ -51,6 +53,14 @@ class FakeSource final : public platform::DirWatch {
     return !refuseWatch;
   }
 
+  std::vector<platform::Unwatched> Unwatchable() const override {
+    std::vector<platform::Unwatched> now;
+    for (const auto& [from, dirs] : unwatchable) {
+      if (from <= clock.now) now = dirs;
+    }
+    return now;
+  }
+
   WaitResult Wait(int timeoutMs, std::vector<DirEntry>* changes) override {
     constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
     const int64_t next = script.empty() ? kNever : std::max(clock.now, script.front().at);
@@ -79,6 +89,8 @@ class FakeSource final : public platform::DirWatch {
   Log& log;
   const bool refuseWatch;
   std::deque<Change> script;
+  // From each time on, the directories that cannot be watched.
+  std::vector<std::pair<int64_t, std::vector<platform::Unwatched>>> unwatchable;
   int64_t stopAt = -1;
   bool hung = false;
   std::vector<std::string> watched;
@@ -113,7 +125,9 @@ struct LoopCase {
   const char* name;
   std::vector<Change> changes;
   std::vector<RunScript> runs;  // the first ones; any later run is a plain one
-  Log expected;                 // stopped at 10000 unless a run stops it
+  Log expected;                 // stopped at stopAt unless a run stops it
+  std::vector<std::pair<int64_t, std::vector<platform::Unwatched>>> unwatchable = {};
+  int64_t stopAt = 10000;
 };
 
 struct Watched {
@@ -130,34 +144,54 @@ Watched WatchThrough(const LoopCase& c, int quietMs = 500, bool refuseWatch = fa
   auto owned = std::make_unique<FakeSource>(clock, result.log, refuseWatch);
   FakeSource* source = owned.get();
   source->script.assign(c.changes.begin(), c.changes.end());
-  source->stopAt = 10000;
+  source->unwatchable = c.unwatchable;
+  source->stopAt = c.stopAt;
   FakeSource* current = source;
   platform::StringOutput out, err;
   animparams::Console console(out, err);
   size_t runs = 0;
-  WatchLoop loop(
-      std::move(owned),
-      [&]() -> std::unique_ptr<platform::DirWatch> {
-        result.fellBack = true;
-        auto polling = std::make_unique<FakeSource>(clock, result.log);
-        polling->script = std::move(source->script);
-        polling->stopAt = source->stopAt;
-        current = polling.get();
-        return polling;
-      },
-      clock, Resolve, console, quietMs,
-      [&] {
-        result.log.push_back("run@" + std::to_string(clock.now));
-        const RunScript script = runs < c.runs.size() ? c.runs[runs] : RunScript{};
-        ++runs;
-        for (const DirEntry& entry : script.during) current->script.push_front({clock.now, entry});
-        if (script.stopDuring) current->stopAt = clock.now;
-        return script.outcome;
-      });
+  const auto fallback = [&]() -> std::unique_ptr<platform::DirWatch> {
+    result.fellBack = true;
+    auto polling = std::make_unique<FakeSource>(clock, result.log);
+    polling->script = std::move(source->script);
+    polling->stopAt = source->stopAt;
+    current = polling.get();
+    return polling;
+  };
+  const auto run = [&] {
+    result.log.push_back("run@" + std::to_string(clock.now));
+    const RunScript script = runs < c.runs.size() ? c.runs[runs] : RunScript{};
+    ++runs;
+    for (const DirEntry& entry : script.during) current->script.push_front({clock.now, entry});
+    if (script.stopDuring) current->stopAt = clock.now;
+    return script.outcome;
+  };
+  WatchLoop loop({std::move(owned), fallback, clock, Resolve, console, quietMs, run});
   result.status = loop.Loop();
   result.hung = current->hung;
   result.err = err.Take();
   return result;
+}
+
+// The run's own files are told apart as the sets tell ids apart: in a double-byte code page the
+// second byte of a character keeps its case, so "\x83\x41" (a katakana) is not "\x83\x61".
+TEST(WatchLoopTest, DoubleByteTrailBytesKeepTheirCase) {
+  if (!platform::IsLeadByte('\x83')) GTEST_SKIP() << "needs a double-byte ANSI code page (932)";
+  const RunOutcome wrote{0, false, {"\x83\x41.anm"}};
+  const std::vector<LoopCase> cases = {
+      {"the run's own file gives none",
+       {},
+       {Returns(wrote, {{kA80, "\x83\x41.anm"}})},
+       {"watch@0", "run@0"}},
+      {"an anim whose trail byte differs in case gives a run",
+       {},
+       {Returns(wrote, {{kA80, "\x83\x61.anm"}})},
+       {"watch@0", "run@0", "watch@500", "run@500"}},
+  };
+  for (const LoopCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.expected, WatchThrough(c).log);
+  }
 }
 
 TEST(WatchLoopTest, RunsOnceAfterEachQuietBurst) {
@@ -254,8 +288,9 @@ TEST(WatchLoopTest, SaysEachRunAndEachFailureAndGoesOn) {
   EXPECT_EQ(
       "[t0] Run started\n"
       "[t0] The run failed; waiting for the next change\n"
-      "Watching 9 directories for new anims; press Ctrl+C to stop.\n"
-      "[t600] Run started\n",
+      "Watching the 9 source directories for new anims; press Ctrl+C to stop.\n"
+      "[t600] Run started\n"
+      "[t600] Run done, files changed: 0\n",
       watched.err);
   // A status of 1 tells a change that would be made, no failure.
   const LoopCase would = {"", {}, {Returns(Status(1))}, {}};
@@ -269,6 +304,151 @@ TEST(WatchLoopTest, FallsBackToPollingWhenTheTreeCannotBeWatched) {
   EXPECT_EQ(0u, watched.err.find("AddAnims: cannot watch for changes (no watches left); looking "
                                  "every 2 seconds instead\n"));
   EXPECT_EQ((Log{"watch@0", "watch@0", "run@0", "watch@600", "run@600"}), watched.log);
+}
+
+// A steady trickle of changes, each sooner than the quiet time after the last, still gets a run
+// at the latest 10 seconds after the first change of its burst.
+TEST(WatchLoopTest, ATrickleRunsAtTheLatestTenSecondsAfterItsFirstChange) {
+  LoopCase trickle = {"", {}, {}, {}};
+  for (int64_t at = 100; at <= 24100; at += 300) trickle.changes.push_back({at, {kA80, "a.anm"}});
+  trickle.stopAt = 30000;
+  Log expected = {"watch@0", "run@0"};
+  // Due at 10100 from the change at 100; the next burst starts at 10300, and the last change at
+  // 24100 is followed by the quiet time.
+  for (const char* at : {"10100", "20300", "24600"}) {
+    expected.push_back(std::string("watch@") + at);
+    expected.push_back(std::string("run@") + at);
+  }
+  EXPECT_EQ(expected, WatchThrough(trickle).log);
+  // A quiet time longer than the bound is the bound.
+  EXPECT_EQ((Log{"watch@0", "run@0", "watch@12100", "run@12100", "watch@24400", "run@24400"}), [&] {
+    LoopCase slow = trickle;
+    slow.stopAt = 40000;
+    return WatchThrough(slow, 12000).log;
+  }());
+}
+
+// A stop says when a change is still waiting for its run; the status stays 0.
+TEST(WatchLoopTest, AStopSaysThatAChangeWasPending) {
+  const std::vector<std::pair<LoopCase, std::string>> cases = {
+      {{"a change in the quiet time", {{9800, {kA80, "late.anm"}}}, {}, {"watch@0", "run@0"}},
+       "[t10000] Stopped with a change not yet run; run the tool again to take it in\n"},
+      {{"a file refused in the run that the stop ended",
+        {},
+        {Returns({-1, true, {"a_Anims.ini"}}, {}, true)},
+        {"watch@0", "run@0"}},
+       "[t0] Stopped with a change not yet run; run the tool again to take it in\n"},
+      {{"nothing waiting",
+        {{100, {kA80, "a.anm"}}},
+        {},
+        {"watch@0", "run@0", "watch@600", "run@600"}},
+       "[t600] Run done, files changed: 0\n"},
+  };
+  for (const auto& [c, last] : cases) {
+    SCOPED_TRACE(c.name);
+    const Watched watched = WatchThrough(c);
+    EXPECT_EQ(c.expected, watched.log);
+    EXPECT_EQ(0, watched.status);
+    ASSERT_GE(watched.err.size(), last.size());
+    EXPECT_EQ(last, watched.err.substr(watched.err.size() - last.size())) << watched.err;
+  }
+}
+
+// Each run's end line tells what it changed, or in a dry run (--diff, -n) what it would change,
+// so that each diff of the stream can be told from the next.
+TEST(WatchLoopTest, EachRunEndsWithWhatItChanged) {
+  RunOutcome wrote{0, false, {"a_Anims.ini", "cs_Anims.ini"}};
+  wrote.changed = 2;
+  RunOutcome wouldChange;
+  wouldChange.changed = 1;
+  wouldChange.dryRun = true;
+  const LoopCase c = {"", {{100, {kA80, "a.anm"}}}, {Returns(wrote), Returns(wouldChange)}, {}};
+  EXPECT_EQ(
+      "[t0] Run started\n"
+      "[t0] Run done, files changed: 2\n"
+      "Watching the 9 source directories for new anims; press Ctrl+C to stop.\n"
+      "[t600] Run started\n"
+      "[t600] Run done, files that would change: 1\n",
+      WatchThrough(c).err);
+}
+
+// A run after which no later run could do its work ends the watch with -1: the game directory was
+// removed, or standard output lost its reader while it carries the diff or the list (the caller
+// says the write error).
+TEST(WatchLoopTest, ARunThatLostTheGameOrItsReaderEndsTheWatch) {
+  RunOutcome removed = Status(-1);
+  removed.gameRemoved = true;
+  RunOutcome lost;
+  lost.dataLost = true;
+  const std::vector<std::tuple<const char*, RunOutcome, std::string>> cases = {
+      {"the game directory removed", removed,
+       "[t700] Run started\nAddAnims: the game directory was removed; the watch ends\n"},
+      {"the reader of the diff gone", lost, "[t700] Run started\n"},
+  };
+  for (const auto& [name, outcome, end] : cases) {
+    SCOPED_TRACE(name);
+    const LoopCase c = {"",
+                        {{100, {".", ""}}, {200, {kA80, "a.anm"}}, {5000, {kA80, "b.anm"}}},
+                        {Returns(Status(0)), Returns(outcome)},
+                        {"watch@0", "run@0", "watch@100", "watch@700", "run@700"}};
+    const Watched watched = WatchThrough(c);
+    EXPECT_EQ(c.expected, watched.log);
+    EXPECT_EQ(-1, watched.status);
+    EXPECT_FALSE(watched.hung);
+    ASSERT_GE(watched.err.size(), end.size());
+    EXPECT_EQ(end, watched.err.substr(watched.err.size() - end.size())) << watched.err;
+  }
+  // In the first run, before the watch says that it watches.
+  const LoopCase first = {"", {}, {Returns(removed)}, {"watch@0", "run@0"}};
+  const Watched watched = WatchThrough(first);
+  EXPECT_EQ(first.expected, watched.log);
+  EXPECT_EQ(-1, watched.status);
+  EXPECT_EQ(std::string::npos, watched.err.find("Watching")) << watched.err;
+}
+
+// A directory that cannot be watched (a moment without permission) is said once, tried again
+// every 2 seconds, and once watched again said so and followed by a run: it may have changed
+// meanwhile. Directories below one that cannot be watched are not named.
+TEST(WatchLoopTest, ADirectoryThatCannotBeWatchedIsTriedAgain) {
+  const platform::Unwatched actors{"actors", "Permission denied"};
+  const platform::Unwatched b50{"actors/no_sym/b_50", "Permission denied"};
+  const platform::Unwatched below{"actors/no_sym", "Permission denied"};
+  const LoopCase c = {"actors, then b_50 alone, then neither",
+                      {},
+                      {},
+                      {"watch@0", "run@0", "watch@2000", "watch@4000", "watch@4500", "run@4500",
+                       "watch@6500", "watch@8500", "watch@9000", "run@9000"},
+                      {{0, {actors, below, b50}}, {3000, {b50}}, {7000, {}}}};
+  const Watched watched = WatchThrough(c);
+  EXPECT_EQ(c.expected, watched.log);
+  EXPECT_EQ(0, watched.status);
+  EXPECT_FALSE(watched.hung);
+  EXPECT_EQ(
+      "AddAnims: cannot watch directory 'actors' (Permission denied); trying again every 2 "
+      "seconds\n"
+      "[t0] Run started\n"
+      "[t0] Run done, files changed: 0\n"
+      "Watching the 9 source directories for new anims; press Ctrl+C to stop.\n"
+      "AddAnims: cannot watch directory 'actors/no_sym/b_50' (Permission denied); trying again "
+      "every 2 seconds\n"
+      "AddAnims: watching directory 'actors' again\n"
+      "[t4500] Run started\n"
+      "[t4500] Run done, files changed: 0\n"
+      "AddAnims: watching directory 'actors/no_sym/b_50' again\n"
+      "[t9000] Run started\n"
+      "[t9000] Run done, files changed: 0\n",
+      watched.err);
+  // Below the working directory, everything is below.
+  const LoopCase here = {"",
+                         {},
+                         {},
+                         {"watch@0", "run@0", "watch@2000", "watch@4000", "watch@4500", "run@4500"},
+                         {{0, {{".", "Permission denied"}, actors}}, {2500, {}}},
+                         5000};
+  const Watched gone = WatchThrough(here);
+  EXPECT_EQ(here.expected, gone.log);
+  EXPECT_EQ(0u, gone.err.find("AddAnims: cannot watch directory '.' (Permission denied)"));
+  EXPECT_EQ(std::string::npos, gone.err.find("'actors'")) << gone.err;
 }
 
 TEST(WatchedTreeTest, WatchesEveryDirectoryOnTheWayAndTheConfiguration) {

@@ -17,6 +17,11 @@ bool IsLeadByte(char c);
 bool HasLeadBytes();
 // A held name in UTF-16, as the "A" functions read it: the ANSI code page.
 std::wstring Wide(const std::string& text);
+// A name of the system in the ANSI code page. A character that the code page lacks becomes the
+// control byte SUB (0x1a), not the "?" or the best fit ("a" for "ā") of the "A" functions: such a
+// name leads to no file, and two of them would fold into one id. A name with a control byte is
+// skipped as unusable.
+std::string Narrow(std::wstring_view text);
 #else
 inline bool IsLeadByte(char) { return false; }
 inline constexpr bool HasLeadBytes() { return false; }

@@ -43,4 +43,23 @@ std::wstring Wide(const std::string& text) {
   return wide;
 }
 
+std::string Narrow(std::wstring_view text) {
+  if (text.empty()) return {};
+  // UTF-8 holds every character, and takes neither the flag nor a default character.
+  const bool utf8 = GetACP() == CP_UTF8;
+  const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+  const char* substitute = utf8 ? nullptr : "\x1a";
+  const int size = static_cast<int>(text.size());
+  const int n =
+      WideCharToMultiByte(CP_ACP, flags, text.data(), size, nullptr, 0, substitute, nullptr);
+  if (n <= 0) return {};
+  std::string narrow(static_cast<size_t>(n), '\0');
+  BOOL usedSubstitute = FALSE;
+  WideCharToMultiByte(CP_ACP, flags, text.data(), size, narrow.data(), n, substitute,
+                      utf8 ? nullptr : &usedSubstitute);
+  // Should the system put another byte in a missing character's place, the flag still tells.
+  if (usedSubstitute && narrow.find('\x1a') == std::string::npos) narrow += '\x1a';
+  return narrow;
+}
+
 }  // namespace platform

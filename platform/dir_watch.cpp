@@ -14,13 +14,15 @@ namespace platform {
 
 DirWatch::~DirWatch() = default;
 
-namespace {
+std::vector<Unwatched> DirWatch::Unwatchable() const { return {}; }
 
 int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
+
+namespace {
 
 // What a look at a directory saw: whether it could be listed, and its names in NTFS order.
 struct Listing {

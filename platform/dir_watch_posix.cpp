@@ -5,13 +5,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #if defined(__linux__)
 #include <sys/inotify.h>
 #endif
 
-#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <utility>
@@ -37,12 +38,6 @@ extern "C" void OnStopSignal(int) {
     [[maybe_unused]] const ssize_t written = write(wakeWrite, &byte, 1);
   }
   errno = saved;
-}
-
-int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
 }
 
 // Waits until watchFd (if not -1) is readable (true), a stop is requested or timeoutMs have
@@ -82,6 +77,7 @@ class InotifyWatch final : public DirWatch {
              std::string* whyNot) override {
     files.clear();
     for (const DirEntry& file : watchedFiles) files.insert({file.directory, file.name});
+    unwatchable.clear();
     std::map<int, std::string> now;
     for (const std::string& dir : directories) {
       uint32_t mask = kEntryEvents | kSelfEvents | IN_ONLYDIR;
@@ -92,18 +88,48 @@ class InotifyWatch final : public DirWatch {
       const int wd = inotify_add_watch(fd, dir.c_str(), mask);
       if (wd >= 0) {
         now.emplace(wd, dir);
-      } else if (errno == ENOSPC || errno == ENOMEM) {
-        // The user's limit of watches (fs.inotify.max_user_watches), or the kernel's memory.
-        *whyNot = "inotify: " + dir + ": " + ErrorText(errno);
+      } else if (OutOfWatches(dir, whyNot)) {
+        return false;
+      } else if (errno != ENOENT && errno != ENOTDIR) {
+        // There, or perhaps there behind a directory that may not be searched.
+        unwatchable.push_back({dir, ErrorText(errno)});
+      }
+    }
+    // A file that is a link changes where it leads: that directory is watched for its name.
+    std::map<int, std::map<std::string, DirEntry>> nowTargets;
+    for (const DirEntry& file : watchedFiles) {
+      const std::string path = file.directory + "/" + file.name;
+      struct stat link;
+      if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) continue;
+      char* resolved = realpath(path.c_str(), nullptr);
+      if (resolved == nullptr) continue;
+      const std::string target = resolved;
+      free(resolved);
+      const size_t slash = target.rfind('/');
+      const std::string targetDirectory = slash == 0 ? "/" : target.substr(0, slash);
+      // Added to the mask that the directory may have as a watched one.
+      const int wd =
+          inotify_add_watch(fd, targetDirectory.c_str(),
+                            IN_MASK_ADD | IN_ONLYDIR | IN_CLOSE_WRITE | kEntryEvents | kSelfEvents);
+      if (wd >= 0) {
+        nowTargets[wd][target.substr(slash + 1)] = file;
+      } else if (OutOfWatches(targetDirectory, whyNot)) {
         return false;
       }
     }
     for (const auto& [wd, dir] : watched) {
-      if (now.count(wd) == 0) inotify_rm_watch(fd, wd);
+      if (now.count(wd) == 0 && nowTargets.count(wd) == 0) inotify_rm_watch(fd, wd);
+    }
+    for (const auto& [wd, names] : targets) {
+      if (watched.count(wd) == 0 && now.count(wd) == 0 && nowTargets.count(wd) == 0)
+        inotify_rm_watch(fd, wd);
     }
     watched = std::move(now);
+    targets = std::move(nowTargets);
     return true;
   }
+
+  std::vector<Unwatched> Unwatchable() const override { return unwatchable; }
 
   WaitResult Wait(int timeoutMs, std::vector<DirEntry>* changes) override {
     const int64_t end = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
@@ -140,20 +166,31 @@ class InotifyWatch final : public DirWatch {
           continue;
         }
         const auto found = watched.find(event.wd);
-        if (found == watched.end()) continue;
-        const std::string dir = found->second;
+        const auto target = targets.find(event.wd);
+        if (found == watched.end() && target == targets.end()) continue;
         if ((event.mask & IN_IGNORED) != 0) {
-          watched.erase(found);
+          if (found != watched.end()) watched.erase(found);
+          if (target != targets.end()) targets.erase(target);
           continue;
         }
-        if ((event.mask & kSelfEvents) != 0) {
-          // A moved directory would go on being watched where it went.
-          if ((event.mask & IN_MOVE_SELF) != 0) inotify_rm_watch(fd, event.wd);
+        const bool self = (event.mask & kSelfEvents) != 0;
+        // A moved directory would go on being watched where it went.
+        if ((event.mask & IN_MOVE_SELF) != 0) inotify_rm_watch(fd, event.wd);
+        const std::string entry(name, strnlen(name, event.len));
+        if (target != targets.end()) {
+          for (const auto& [targetName, file] : target->second) {
+            if (!self && targetName != entry) continue;
+            changes->push_back(file);
+            any = true;
+          }
+        }
+        if (found == watched.end()) continue;
+        const std::string dir = found->second;
+        if (self) {
           changes->push_back({dir, ""});
           any = true;
           continue;
         }
-        const std::string entry(name, strnlen(name, event.len));
         if ((event.mask & kEntryEvents) == 0 && files.count({dir, entry}) == 0) continue;
         changes->push_back({dir, entry});
         any = true;
@@ -161,9 +198,21 @@ class InotifyWatch final : public DirWatch {
     }
   }
 
+  // True, with the reason, when the system's limit of watches (fs.inotify.max_user_watches) or
+  // the kernel's memory stopped the watch of dir.
+  static bool OutOfWatches(const std::string& dir, std::string* whyNot) {
+    if (errno != ENOSPC && errno != ENOMEM) return false;
+    *whyNot = "inotify: " + dir + ": " + ErrorText(errno);
+    return true;
+  }
+
   const int fd;
   std::map<int, std::string> watched;
+  // The directories where watched links lead, by descriptor: each target's name there, and the
+  // file whose change it is.
+  std::map<int, std::map<std::string, DirEntry>> targets;
   std::set<std::pair<std::string, std::string>> files;
+  std::vector<Unwatched> unwatchable;  // see Unwatchable
 };
 
 #endif
@@ -194,6 +243,14 @@ bool StopRequested() { return stopRequested != 0; }
 bool WaitForStop(int timeoutMs) {
   PollUntil(timeoutMs, -1);
   return stopRequested != 0;
+}
+
+bool WorkingDirectoryRemoved() {
+  // Linux's getcwd fails with ENOENT once the directory is removed; elsewhere it has no links.
+  char path[1];
+  if (getcwd(path, sizeof path) == nullptr && errno == ENOENT) return true;
+  struct stat here;
+  return stat(".", &here) == 0 && here.st_nlink == 0;
 }
 
 std::unique_ptr<DirWatch> NotifyingDirWatch(std::string* whyNot) {

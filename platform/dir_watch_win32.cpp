@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +15,7 @@
 
 #include "platform/code_page.h"
 #include "platform/dir_watch.h"
+#include "platform/error_text.h"
 
 namespace platform {
 namespace {
@@ -32,20 +32,6 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
   // few seconds).
   Sleep(INFINITE);
   return TRUE;
-}
-
-int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-std::string Narrow(const wchar_t* text, size_t length) {
-  const int size = static_cast<int>(length);
-  const int n = WideCharToMultiByte(CP_ACP, 0, text, size, nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<size_t>(n > 0 ? n : 0), '\0');
-  if (n > 0) WideCharToMultiByte(CP_ACP, 0, text, size, narrow.data(), n, nullptr, nullptr);
-  return narrow;
 }
 
 constexpr DWORD kBufferBytes = 64 * 1024;
@@ -70,6 +56,7 @@ class ChangesWatch final : public DirWatch {
              std::string* whyNot) override {
     CloseAll();
     files.clear();
+    unwatchable.clear();
     for (const DirEntry& file : watchedFiles) files.insert({file.directory, file.name});
     for (const std::string& dir : directories) {
       auto one = std::make_unique<Watched>();
@@ -78,7 +65,13 @@ class ChangesWatch final : public DirWatch {
           CreateFileW(Wide(dir).c_str(), FILE_LIST_DIRECTORY,
                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
-      if (one->handle == INVALID_HANDLE_VALUE) continue;  // not there (yet)
+      if (one->handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        // Not there (yet), or there and out of reach (access denied).
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+          unwatchable.push_back({dir, ErrorText(static_cast<int>(error))});
+        continue;
+      }
       one->overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
       one->filter = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME;
       for (const DirEntry& file : watchedFiles) {
@@ -99,6 +92,8 @@ class ChangesWatch final : public DirWatch {
     }
     return true;
   }
+
+  std::vector<Unwatched> Unwatchable() const override { return unwatchable; }
 
   WaitResult Wait(int timeoutMs, std::vector<DirEntry>* changes) override {
     const int64_t end = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
@@ -159,7 +154,8 @@ class ChangesWatch final : public DirWatch {
       memcpy(&record, one.buffer + at, sizeof record);
       const wchar_t* name = reinterpret_cast<const wchar_t*>(
           one.buffer + at + offsetof(FILE_NOTIFY_INFORMATION, FileName));
-      const std::string entry = Narrow(name, record.FileNameLength / sizeof(wchar_t));
+      const std::string entry =
+          Narrow(std::wstring_view(name, record.FileNameLength / sizeof(wchar_t)));
       if (record.Action != FILE_ACTION_MODIFIED || files.count({one.path, entry}) != 0) {
         changes->push_back({one.path, entry});
         any = true;
@@ -191,6 +187,7 @@ class ChangesWatch final : public DirWatch {
 
   std::vector<std::unique_ptr<Watched>> watched;
   std::set<std::pair<std::string, std::string>> files;
+  std::vector<Unwatched> unwatchable;  // see Unwatchable
 };
 
 }  // namespace
@@ -212,6 +209,9 @@ bool WaitForStop(int timeoutMs) {
   }
   return stopRequested;
 }
+
+// A process's working directory is open: the system refuses to remove it.
+bool WorkingDirectoryRemoved() { return false; }
 
 std::unique_ptr<DirWatch> NotifyingDirWatch(std::string*) {
   return std::make_unique<ChangesWatch>();

@@ -17,7 +17,8 @@ std::string ErrorText(int code) {
   std::string result =
       size > 0 && text != nullptr ? std::string(text, size) : "Error " + std::to_string(code);
   if (text != nullptr) LocalFree(text);
-  // The system's text ends in CR LF; the message gives its own line end.
+  // The system's text ends in CR LF; the message gives its own line end. Its full stop stays: the
+  // reason is the system's sentence, in every message that gives one.
   while (!result.empty() &&
          (result.back() == '\n' || result.back() == '\r' || result.back() == ' '))
     result.pop_back();

@@ -26,8 +26,8 @@ enum class WriteStatus {
   kChanged,      // the target is no longer the file that was read; the temporary file was removed
 };
 
-// What a call on a file gave, and why, held with the answer rather than with the thread or the
-// disk: a status compares as the status alone, and a status alone is one without a reason.
+// What a call on a file gave, and why: the reason travels with the answer, whichever thread made
+// the call. Compared with a status, a result compares as its status.
 template <class Status>
 struct Result {
   // Not explicit: a status on its own is a result without a reason.
@@ -50,7 +50,24 @@ struct Result {
 };
 
 using ReadResult = Result<ReadStatus>;
-using WriteResult = Result<WriteStatus>;
+
+// A temporary file that a replacement left beside its target.
+struct LeftFile {
+  std::string path;        // the temporary file; empty when none was left
+  bool newerSave = false;  // it holds a save of the target made during the replacement, which
+                           // must not be lost; else a copy that the run no longer needs
+  std::string reason;      // why it could not be removed, in the system's words (not a save)
+};
+
+// What a replacement gave, and the temporary file it left, whatever its status: one whose
+// removal failed, or one that holds another program's save.
+struct WriteResult : Result<WriteStatus> {
+  using Result<WriteStatus>::Result;
+  // Not explicit: a status and its reason are a result that left no file.
+  WriteResult(Result<WriteStatus> result) : Result<WriteStatus>(std::move(result)) {}
+
+  LeftFile left;
+};
 
 // What tells a file from another one and one of its versions from the next: a file that is edited,
 // replaced by another, deleted or created gets another stamp.
@@ -138,13 +155,13 @@ class FileSystem {
   virtual WriteResult CheckWritable(const std::string& path) = 0;
 
   // Replaces the file at path with bytes, atomically: a temporary file (see kTemporaryPrefix)
-  // beside the target (symlinks followed) gets the old file's permissions,
-  // is synced and renamed over the target. On any failure the target keeps its old bytes. With an
-  // expected stamp (from ReadFileBytes), the target must still be that file (or still not be
-  // there), else kChanged and the target is left as it is: a last look before the rename, and
-  // where the system allows, the rename itself (one that never replaces a file where there was
-  // none; on Linux one that swaps, looks at the file that came out and swaps it back if it is
-  // another). Only the run's own temporary file is ever removed.
+  // beside the target (symlinks followed) gets the old file's permissions, is synced and renamed
+  // over the target. On any failure the target keeps its old bytes. With an expected stamp (from
+  // ReadFileBytes), the target must still be that file (or still not be there), else kChanged and
+  // the target is left as it is: a last look before the rename, and where the system allows, the
+  // rename itself (one that never replaces a file where there was none; on Linux one that swaps,
+  // looks at the file that came out and swaps it back if it is another). Only the run's own
+  // temporary file is ever removed.
   virtual WriteResult ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                        const FileStamp* expected = nullptr) = 0;
 

@@ -1,5 +1,7 @@
 #include "platform/paths.h"
 
+#include <limits.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -205,6 +207,18 @@ bool MatchesWildcard(std::string_view name, std::string_view mask) {
   }
   while (m < mask.size() && mask[m] == '*') ++m;
   return m == mask.size();
+}
+
+bool PastPathLimit(const std::string& heldName) {
+#ifdef _WIN32
+  // The "\\?\" form's limit; a name in a double-byte code page has fewer characters than bytes.
+  constexpr size_t kLimit = 32767;
+  return heldName.size() > kLimit && Wide(heldName).size() > kLimit;
+#elif defined(PATH_MAX)
+  return heldName.size() >= PATH_MAX;
+#else
+  return heldName.size() >= 4096;
+#endif
 }
 
 }  // namespace platform

@@ -24,4 +24,8 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 // "." and ".." match nothing.
 bool MatchesWildcard(std::string_view name, std::string_view mask);
 
+// True when a held name is longer than this system takes as a path in one call (POSIX: PATH_MAX
+// bytes with the closing NUL; Windows: 32,767 UTF-16 characters), so that no file has it.
+bool PastPathLimit(const std::string& heldName);
+
 }  // namespace platform

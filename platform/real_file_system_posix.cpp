@@ -57,12 +57,6 @@ int ForEachName(const std::string& dir, F f) {
   return error;
 }
 
-std::string Join(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  if (dir.back() == '/') return dir + name;
-  return dir + "/" + name;
-}
-
 // The name of an entry of dir that equals name ignoring ASCII case, the first in NTFS order.
 std::string FindIgnoringCase(const std::string& dir, const std::string& name) {
   std::string best;
@@ -158,18 +152,36 @@ std::string PathToCreate(const std::string& path) {
   std::error_code ec;
   const std::filesystem::path whole = std::filesystem::absolute(FollowLinks(path), ec);
   if (ec) return {};
-  std::filesystem::path dir = whole, rest;
-  for (;;) {
-    if (char* real = realpath(dir.c_str(), nullptr)) {
-      std::filesystem::path resolved(real);
-      free(real);
-      if (!rest.empty()) resolved /= rest;
-      return resolved.lexically_normal().native();
+  const std::string& text = whole.native();
+  // The deepest directory that the path leads through, found from the root down one component at
+  // a time (links followed as the system follows them): each step costs its own component, where
+  // resolving each shorter path anew would cost the depth times the length.
+  size_t existing = 0;  // the bytes of text that lead to that directory; 0: the root
+#ifdef O_PATH
+  constexpr int kLookUp = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+  constexpr int kLookUp = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+  int dir = open("/", kLookUp);
+  for (size_t at = 1; dir >= 0 && at < text.size();) {
+    size_t end = text.find('/', at);
+    if (end == std::string::npos) end = text.size();
+    if (end > at) {
+      const int next = openat(dir, text.substr(at, end - at).c_str(), kLookUp);
+      if (next < 0) break;
+      close(dir);
+      dir = next;
+      existing = end;
     }
-    if (!dir.has_relative_path()) return whole.lexically_normal().native();
-    rest = rest.empty() ? dir.filename() : dir.filename() / rest;
-    dir = dir.parent_path();
+    at = end + 1;
   }
+  if (dir >= 0) close(dir);
+  char* real = realpath(existing == 0 ? "/" : text.substr(0, existing).c_str(), nullptr);
+  if (real == nullptr) return whole.lexically_normal().native();
+  std::filesystem::path resolved(real);
+  free(real);
+  if (existing + 1 < text.size()) resolved /= text.substr(existing + 1);
+  return resolved.lexically_normal().native();
 }
 
 // The checks made before a temporary file exists. On success *target is the file to replace
@@ -183,10 +195,11 @@ WriteResult PrepareReplace(const std::string& path, std::string* target, bool* e
   if (stat(path.c_str(), old) == 0) {
     if (S_ISDIR(old->st_mode)) return Failed(WriteStatus::kCannotOpen, EISDIR);
     if (!S_ISREG(old->st_mode)) return Failed(WriteStatus::kCannotOpen, kNotRegular);
-    // Open without truncating: a read-only file must be refused before anything is written.
-    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return Failed(WriteStatus::kCannotOpen, errno);
-    close(fd);
+    // A read-only file must be refused before anything is written. Asked of the system, never
+    // by opening the file for writing: a watcher of the file (an editor, another watch) would
+    // see it closed after writing, also in a dry run. AT_EACCESS: the rights the write will have.
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+      return Failed(WriteStatus::kCannotOpen, errno);
     // Relative as written, not realpath's absolute path: under a working directory longer than
     // PATH_MAX that one cannot be used.
     *target = FollowLinks(path);
@@ -206,11 +219,42 @@ WriteResult PrepareReplace(const std::string& path, std::string* target, bool* e
   return WriteStatus::kOk;
 }
 
-// Removes the run's own temporary file, and never a file that has taken its name.
-void RemoveOwn(const std::string& temp, const struct stat& own) {
+// Removes a temporary file that holds nothing the user needs (the old bytes after the swap, or the
+// run's own copy); one that cannot be removed is noted.
+void RemoveCopy(const std::string& temp, LeftFile* left) {
+  if (unlink(temp.c_str()) == 0 || errno == ENOENT) return;
+  left->path = temp;
+  left->reason = ErrorText(errno);
+}
+
+// Removes the run's own temporary file, and never a file that has taken its name: that one holds
+// a save of the target made during the replacement (see PutInPlace), and is noted.
+void RemoveOwn(const std::string& temp, const struct stat& own, LeftFile* left) {
   struct stat st;
-  if (lstat(temp.c_str(), &st) == 0 && st.st_dev == own.st_dev && st.st_ino == own.st_ino)
-    unlink(temp.c_str());
+  if (lstat(temp.c_str(), &st) != 0) return;
+  if (st.st_dev == own.st_dev && st.st_ino == own.st_ino) {
+    RemoveCopy(temp, left);
+    return;
+  }
+  left->path = temp;
+  left->newerSave = true;
+}
+
+// Gives the temporary file the owner and group of the file it replaces (old), so that a
+// teammate's run leaves the file to the team: only root may give a file away, but anyone may give
+// it a group they are in, and then the group stays where the owner cannot. A new file that root
+// makes in a directory of another user's takes the directory's owner and group, so that its user
+// can rewrite it. Never a reason to fail the write: the file keeps its writer as owner.
+void TakeOwner(int fd, const struct stat* old, const std::string& dir) {
+  struct stat from;
+  if (old != nullptr) {
+    from = *old;
+  } else if (geteuid() != 0 || stat(dir.c_str(), &from) != 0 || from.st_uid == 0) {
+    return;
+  }
+  if (fchown(fd, from.st_uid, from.st_gid) == 0) return;
+  const int groupKept = fchown(fd, static_cast<uid_t>(-1), from.st_gid);
+  static_cast<void>(groupKept);
 }
 
 enum class Placed {
@@ -227,7 +271,8 @@ bool IsUnsupported(int e) { return e == EINVAL || e == ENOSYS || e == EOPNOTSUPP
 // between the look and the rename: a new file goes where no file is (or fails), an existing
 // one is swapped with the target, and the file that came out is looked at, then swapped back
 // where it is not the one that was read.
-Placed PutInPlace(const std::string& temp, const std::string& target, const FileStamp& expected) {
+Placed PutInPlace(const std::string& temp, const std::string& target, const FileStamp& expected,
+                  LeftFile* left) {
 #ifdef RENAME_EXCHANGE
   if (!expected.exists) {
     if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
@@ -236,7 +281,7 @@ Placed PutInPlace(const std::string& temp, const std::string& target, const File
     if (!IsUnsupported(errno)) return Placed::kFailed;
     // A link fails as well where a file is.
     if (link(temp.c_str(), target.c_str()) == 0) {
-      unlink(temp.c_str());  // the file stays under the target's name
+      RemoveCopy(temp, left);  // the file stays under the target's name
       return Placed::kOk;
     }
     return errno == EEXIST ? Placed::kChanged : Placed::kUnsupported;
@@ -249,7 +294,7 @@ Placed PutInPlace(const std::string& temp, const std::string& target, const File
   // The old file now bears the temporary name: dropped when it is the one read, as a rename
   // would have dropped it.
   if (StillTheFile(temp, expected)) {
-    unlink(temp.c_str());
+    RemoveCopy(temp, left);
     return Placed::kOk;
   }
   // Were the swap back refused, both would stay: the new bytes in place and the other file
@@ -273,14 +318,23 @@ std::string RealFileSystem::ResolvePath(const std::string& heldName) {
     result = "/";
     start = 1;
   }
+  // Once a component matches nothing, nothing below it is there to be found: the rest is taken
+  // as written, and a deep name costs its length, not its depth times its length.
+  bool missing = false;
   while (start < heldName.size()) {
     size_t end = start;
     while (end < heldName.size() && !IsSeparator(heldName[end])) ++end;
     std::string part = Trimmed(heldName.substr(start, end - start), end == heldName.size());
     if (!part.empty()) {
-      if (part != "." && part != ".." && !Exists(Join(result, part)))
-        part = FindIgnoringCase(result, part);
-      result = Join(result, part);
+      if (!result.empty() && result.back() != '/') result += '/';
+      const size_t dirSize = result.size();
+      result += part;
+      if (!missing && part != "." && part != ".." && !Exists(result)) {
+        const std::string dir = result.substr(0, dirSize);
+        const std::string found = FindIgnoringCase(dir, part);
+        result.replace(dirSize, std::string::npos, found);
+        missing = !Exists(result);
+      }
     }
     if (end < heldName.size() && !result.empty() && result.back() != '/') result += '/';
     start = end + 1;
@@ -358,6 +412,9 @@ ReadResult RealFileSystem::ReadFileBytes(const std::string& path, std::string* b
     result = Failed(ReadStatus::kMissing, EISDIR);
   } else if (!S_ISREG(st.st_mode)) {
     result = Failed(ReadStatus::kUnreadable, kNotRegular);
+  } else if (static_cast<uint64_t>(st.st_size) > bytes->max_size()) {
+    // Larger than a string can hold (a sparse file): no file the tool can read.
+    result = Failed(ReadStatus::kUnreadable, EFBIG);
   } else {
     // Taken before the bytes: an edit made while they are read changes the time after this.
     *stamp = StampOf(st);
@@ -429,25 +486,24 @@ WriteResult RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
     if (!done && failure == 0) failure = errno != 0 ? errno : EIO;
     return done;
   };
+  TakeOwner(fd, existing ? &old : nullptr, DirectoryOf(target));
+  // After the owner: a change of owner clears the set-user and set-group bits.
   bool ok = step(fchmod(fd, mode) == 0);
-  // Keep the owner of a file that root rewrites. Anyone else may not give a file away, and then
-  // the new file keeps its writer as owner: no reason to fail the write.
-  if (ok && existing) {
-    const int ownerKept = fchown(fd, old.st_uid, old.st_gid);
-    static_cast<void>(ownerKept);
-  }
   ok = ok && step(WriteAll(fd, bytes)) && step(fsync(fd) == 0);
   ok = step(close(fd) == 0) && ok;
+  LeftFile left;
   if (!ok) {
-    RemoveOwn(temp, own);
-    return Failed(WriteStatus::kCannotWrite, failure);
+    RemoveOwn(temp, own, &left);
+    WriteResult failed = Failed(WriteStatus::kCannotWrite, failure);
+    failed.left = left;
+    return failed;
   }
   errno = 0;  // what the swap or the rename below sets is the reason of a failure
   Placed placed = Placed::kUnsupported;
   if (expected != nullptr) {
     // A file that has changed by now is left alone without a swap.
-    placed =
-        StillTheFile(target, *expected) ? PutInPlace(temp, target, *expected) : Placed::kChanged;
+    placed = StillTheFile(target, *expected) ? PutInPlace(temp, target, *expected, &left)
+                                             : Placed::kChanged;
   }
   if (placed == Placed::kUnsupported) {
     // Here an edit saved between the last look and the rename is lost.
@@ -459,9 +515,11 @@ WriteResult RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
   }
   if (placed != Placed::kOk) {
     const int error = errno != 0 ? errno : EIO;
-    RemoveOwn(temp, own);
-    if (placed == Placed::kChanged) return WriteStatus::kChanged;
-    return Failed(WriteStatus::kCannotWrite, error);
+    RemoveOwn(temp, own, &left);
+    WriteResult failed = placed == Placed::kChanged ? WriteResult(WriteStatus::kChanged)
+                                                    : Failed(WriteStatus::kCannotWrite, error);
+    failed.left = left;
+    return failed;
   }
   // Make the rename itself durable; a failure here no longer endangers the old bytes.
   const int dirFd = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -469,7 +527,9 @@ WriteResult RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
     fsync(dirFd);
     close(dirFd);
   }
-  return WriteStatus::kOk;
+  WriteResult written;
+  written.left = left;
+  return written;
 }
 
 bool RealFileSystem::IsReadOnly(const std::string& path) {

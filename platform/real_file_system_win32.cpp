@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cwchar>
 #include <string>
 
@@ -66,41 +67,6 @@ bool IsMissingError(DWORD error) {
 
 // The system cuts a name at its first NUL byte, which would lead to a file that nobody named.
 bool HasNul(const std::string& path) { return path.find('\0') != std::string::npos; }
-
-// A name of the system in the ANSI code page. A character that the code page lacks becomes the
-// control byte SUB (0x1a), not the "?" or the best fit ("a" for "ā") of the "A" functions: such a
-// name leads to no file, and two of them would fold into one id. A name with a control byte is
-// skipped as unusable.
-std::string Narrow(const wchar_t* text) {
-  // UTF-8 holds every character, and takes neither the flag nor a default character.
-  const bool utf8 = GetACP() == CP_UTF8;
-  const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
-  const char* substitute = utf8 ? nullptr : "\x1a";
-  const int n = WideCharToMultiByte(CP_ACP, flags, text, -1, nullptr, 0, substitute, nullptr);
-  if (n <= 1) return {};
-  std::string narrow(static_cast<size_t>(n), '\0');
-  BOOL usedSubstitute = FALSE;
-  WideCharToMultiByte(CP_ACP, flags, text, -1, narrow.data(), n, substitute,
-                      utf8 ? nullptr : &usedSubstitute);
-  narrow.resize(static_cast<size_t>(n - 1));
-  // Should the system put another byte in a missing character's place, the flag still tells.
-  if (usedSubstitute && narrow.find('\x1a') == std::string::npos) narrow += '\x1a';
-  return narrow;
-}
-
-// The system's words for an error, without the line end and the full stop it puts after them.
-std::string ErrorText(DWORD error) {
-  char* text = nullptr;
-  const DWORD n = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string words = n > 0 && text != nullptr ? std::string(text, n) : std::string();
-  if (text != nullptr) LocalFree(text);
-  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == ' ' ||
-                            words.back() == '.'))
-    words.pop_back();
-  return words.empty() ? "error " + std::to_string(error) : words;
-}
 
 bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
   return text.compare(0, std::wcslen(prefix), prefix) == 0;
@@ -332,7 +298,7 @@ std::string RealFileSystem::FinalPath(const std::string& path) {
   std::wstring final;
   if (!platform::FinalPath(LongPath(path.empty() ? "." : path), &final))
     final = FinalPathOfName(path.empty() ? "." : path);
-  return Narrow(PlainPath(final).c_str());
+  return Narrow(PlainPath(final));
 }
 
 std::string RealFileSystem::ResolvePath(const std::string& heldName) { return heldName; }
@@ -386,7 +352,7 @@ NameList RealFileSystem::FindEntries(const std::string& heldPattern) {
   if (search == INVALID_HANDLE_VALUE) {
     // No match, or no directory; anything else is a directory that cannot be listed.
     const DWORD error = GetLastError();
-    if (!IsMissingError(error)) names.Fail(ErrorText(error));
+    if (!IsMissingError(error)) names.Fail(ErrorText(static_cast<int>(error)));
     return names;
   }
   do {
@@ -396,7 +362,7 @@ NameList RealFileSystem::FindEntries(const std::string& heldPattern) {
     if (MatchesWildcard(name, mask)) names.Add(name);
   } while (FindNextFileW(search, &record));
   const DWORD error = GetLastError();
-  if (error != ERROR_NO_MORE_FILES) names.Fail(ErrorText(error));
+  if (error != ERROR_NO_MORE_FILES) names.Fail(ErrorText(static_cast<int>(error)));
   FindClose(search);
   // The system's own order depends on the file system; this is the one of every platform.
   SortNtfs(names);
@@ -444,8 +410,12 @@ ReadResult RealFileSystem::ReadFileBytes(const std::string& path, std::string* b
     return Failed(ReadStatus::kUnreadable, GetLastError());
   const FileStamp read = StampOf(info);
   LARGE_INTEGER size;
-  if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0)
+  if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) {
+    // Larger than a string can hold (a sparse file): no file the tool can read.
+    if (static_cast<uint64_t>(size.QuadPart) > bytes->max_size())
+      return Failed(ReadStatus::kUnreadable, ERROR_FILE_TOO_LARGE);
     bytes->reserve(static_cast<size_t>(size.QuadPart));
+  }
   char buffer[1 << 16];
   for (;;) {
     DWORD n = 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "platform/real_file_system.h"
 #include "platform/text_file.h"
 #include "tests/test_support.h"
@@ -64,6 +65,18 @@ TEST(RealFileSystemWin32Test, ANameWithANulByteNamesNoFile) {
   EXPECT_EQ(WriteStatus::kCannotOpen, disk.CheckWritable(name));
   EXPECT_FALSE(disk.SameFile(name, "a.ini"));
   EXPECT_EQ("old", testing_support::ReadFileBytes("a.ini"));
+}
+
+// The one conversion of the system's names, for the disk's listings and the watch's changes
+// alike: a character that the code page lacks is marked, never replaced by a best fit ("a" for
+// "\u0101"), so that the name leads to no other file.
+TEST(CodePageWin32Test, NarrowMarksWhatTheCodePageLacks) {
+  if (GetACP() != 1252) GTEST_SKIP() << "needs the ANSI code page 1252 (a Western locale)";
+  EXPECT_EQ("", Narrow(L""));
+  EXPECT_EQ("a_80_run.anm", Narrow(L"a_80_run.anm"));
+  EXPECT_EQ("a_80_\xe9.anm", Narrow(L"a_80_\u00e9.anm"));
+  EXPECT_EQ("a_80_\x1a.anm", Narrow(L"a_80_\u0101.anm"));
+  EXPECT_EQ("a_80_\x1a\x1a.anm", Narrow(std::wstring_view(L"a_80_\u0101\u4e00.anm")));
 }
 
 }  // namespace

@@ -47,12 +47,9 @@ size_t TextModeSize(std::string_view text) {
 }
 
 void AppendTextMode(std::string& bytes, std::string_view text) {
-  for (size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n')) {
-    bytes.append(text.data(), lf);
-    bytes.append("\r\n", 2);
-    text.remove_prefix(lf + 1);
-  }
-  bytes.append(text.data(), text.size());
+  const size_t at = bytes.size();
+  bytes.resize(at + TextModeSize(text));
+  PutTextMode(bytes.data() + at, text);
 }
 
 char* PutTextMode(char* out, std::string_view text) {

@@ -123,7 +123,7 @@ std::vector<Case> Cases() {
          WriteFileBytes(root + "/Game/AddAnims.cfg",
                         "[IdlAnims.ini file]\r\n" + root + "/../shared-" +
                             fs::path(root).filename().string() + ".ini\r\n");
-         return Args{"-C", "Game"};
+         return Args{"--allow-outside", "-C", "Game"};
        },
        "shared"},
   };

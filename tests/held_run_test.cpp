@@ -103,8 +103,9 @@ HeldRun RunHeld(const std::string& dir, const std::string& scratch,
 // process before exec and delays that rename for longer than any test runs; its end detaches
 // the tool, which goes on with the rename. A signal cannot hold the rename: strace delivers it
 // only when the call has returned.
+// With afterTheRename, the rename is held as it returns, done.
 HeldRun RunHeldAtRename(const std::string& dir, const std::string& scratch,
-                        const std::function<void()>& whileHeld) {
+                        const std::function<void()>& whileHeld, bool afterTheRename = false) {
   const std::string exe = fs::absolute(std::getenv("ADDANIMS_EXE")).string();
   const std::string traceFile = scratch + "/trace";
   const std::string outFile = scratch + "/out";
@@ -132,9 +133,11 @@ HeldRun RunHeldAtRename(const std::string& dir, const std::string& scratch,
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
     dup2(null, 2);
+    const std::string hold = std::string("inject=") + calls +
+                             (afterTheRename ? ":delay_exit" : ":delay_enter") +
+                             "=3600000000:when=1";
     execlp("strace", "strace", "-f", "-p", std::to_string(tool).c_str(), "-o", traceFile.c_str(),
-           "-e", ("trace=" + calls).c_str(), "-e", "signal=none", "-e",
-           ("inject=" + calls + ":delay_enter=3600000000:when=1").c_str(),
+           "-e", ("trace=" + calls).c_str(), "-e", "signal=none", "-e", hold.c_str(),
            static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -258,6 +261,86 @@ TEST(HeldRunTest, AnEditSavedAsTheFileIsRenamedIsKept) {
     // The nine or eight, the configuration, three anims: no temporary file, no old one.
     EXPECT_EQ((c.kept == "<missing>" ? 8u : 9u) + 4u, files.size());
   }
+}
+
+// The old file, swapped out of the way, cannot be removed (an I/O error, a file system that
+// refuses): the file is written, and standard error names the temporary file left with the old
+// bytes, which may be deleted.
+TEST(HeldRunTest, AnOldFileThatCannotBeRemovedIsNamed) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
+  const std::string exe = fs::absolute(std::getenv("ADDANIMS_EXE")).string();
+  const std::string old = "\r\n[a_80_walk]\r\nspeed=1.7\r\n\r\n";
+  for (const auto& [error, reason] :
+       {std::pair<std::string, std::string>{"EIO", "Input/output error"},
+        {"EPERM", "Operation not permitted"}}) {
+    SCOPED_TRACE(error);
+    ScopedTempDir game, scratch;
+    WriteFileBytes(game / "a_Anims.ini", old);
+    Touch(game / "actors/no_sym/a_80/a_80_run.anm");
+    Touch(game / "actors/sub_anim/i1_wait.anm");
+    const std::string command = "cd '" + game.path() +
+                                "' && ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null "
+                                "-e trace=unlink,unlinkat -e inject=unlink,unlinkat:error=" +
+                                error + ":when=1 '" + exe + "' -q >'" + scratch.path() +
+                                "/out' 2>'" + scratch.path() + "/err'";
+    EXPECT_EQ(0, std::system(command.c_str()));
+    EXPECT_EQ("", ReadFileBytes(scratch / "out"));
+    auto files = SnapshotFiles(game.path());
+    EXPECT_EQ("\r\n[a_80_run]\r\n//new anim\r\n" + old, files.at("a_Anims.ini"));
+    std::string left;
+    for (const auto& [name, bytes] : files) {
+      if (name.rfind(".AddAnims-", 0) == 0) left = name;
+    }
+    ASSERT_NE("", left) << ReadFileBytes(scratch / "err");
+    EXPECT_EQ(old, files.at(left));
+    EXPECT_EQ("AddAnims: could not remove ./" + left + " (" + reason +
+                  "): a copy the run no longer needs; you may delete it\n",
+              ReadFileBytes(scratch / "err"));
+  }
+}
+
+// Two saves within the replacement, as doc/design.md has them: the first lands as the run swaps
+// its file in (the file that comes out is no longer the one read), the second before the swap
+// back. The swap back puts the first in place and leaves the second, the newer, under the
+// temporary name: standard error names it as a save not to delete. Held after the swap, where
+// the first save is put as the file that came out.
+TEST(HeldRunTest, ASaveLeftUnderTheTemporaryNameIsNamed) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
+  ScopedTempDir game, scratch;
+  for (const char* name : kParameterFiles) WriteFileBytes(game / name, "\r\n");
+  WriteFileBytes(game / "a_Anims.ini", "\r\n[a_80_walk]\r\nspeed=1.7\r\n\r\n");
+  Touch(game / "actors/no_sym/a_80/a_80_walk.anm");
+  Touch(game / "actors/no_sym/a_80/a_80_run.anm");
+  Touch(game / "actors/sub_anim/i1_wait.anm");
+  const std::string first = "\r\n[a_80_walk]\r\nspeed=2.5\r\n\r\n";
+  const std::string second = "\r\n[a_80_walk]\r\nspeed=3.5\r\n\r\n";
+  std::string temp;
+  const HeldRun run = RunHeldAtRename(
+      game.path(), scratch.path(),
+      [&] {
+        for (const auto& [name, bytes] : SnapshotFiles(game.path())) {
+          if (name.rfind(".AddAnims-", 0) == 0) temp = name;
+        }
+        ASSERT_NE("", temp);
+        WriteFileBytes(game / "first.new", first);
+        fs::rename(game / "first.new", game / temp);
+        WriteFileBytes(game / "second.new", second);
+        fs::rename(game / "second.new", game / "a_Anims.ini");
+      },
+      true);
+  EXPECT_EQ(kStatusAfterRefusedWrite, run.status);
+  const auto files = SnapshotFiles(game.path());
+  ASSERT_NE("", temp) << run.out;
+  EXPECT_EQ(first, files.at("a_Anims.ini"));
+  EXPECT_EQ(second, files.count(temp) ? files.at(temp) : "<missing>");
+  EXPECT_NE(std::string::npos,
+            run.out.find("AnimParams file changed during the run!!! <.\\a_Anims.ini>\n"))
+      << run.out;
+  EXPECT_NE(std::string::npos,
+            run.out.find("AddAnims: ./" + temp +
+                         " holds a save of <.\\a_Anims.ini> made during its replacement, newer "
+                         "than the file: do not delete it\n"))
+      << run.out;
 }
 
 // A file system without the exchanging rename or the one that refuses to replace (some network

@@ -1,5 +1,6 @@
 // Hostile input through the real binary: each case gets its message or its documented behaviour,
 // its exit status, and changes no file but the ones it names.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -257,6 +258,42 @@ TEST(HostileInputTest, DanglingSymlinkGetsItsTargetMade) {
   ASSERT_EQ(lstat((dir / "a_Anims.ini").c_str(), &link), 0);
   EXPECT_TRUE(S_ISLNK(link.st_mode));
   EXPECT_EQ(testing_support::ReadFileBytes(dir / "shared/a.ini"), "\r\n" + kRunBlock);
+}
+
+// A parameter file larger than a string can hold (a sparse file of 5 EB behind a link) is one
+// that cannot be read, in a real run and a dry one: no abort, nothing written.
+TEST(HostileInputTest, AFileTooLargeForAStringCannotBeRead) {
+  ScopedTempDir dir, elsewhere;
+  MakeSmallGame(dir);
+  // A file system that takes a file of that size: the test's own, or a tmpfs. Out of the game,
+  // which the snapshot reads.
+  std::string huge;
+  for (const std::string& place :
+       {elsewhere / "huge.ini", "/dev/shm/addanims-huge-" + std::to_string(getpid()) + ".ini"}) {
+    const int fd = open(place.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) continue;
+    const bool sized = ftruncate(fd, static_cast<off_t>(5) << 60) == 0;
+    close(fd);
+    if (sized) {
+      huge = place;
+      break;
+    }
+    std::remove(place.c_str());
+  }
+  if (huge.empty()) GTEST_SKIP() << "no file system here takes a sparse file of 5 EB";
+  std::remove((dir / "a_Anims.ini").c_str());
+  ASSERT_EQ(symlink(huge.c_str(), (dir / "a_Anims.ini").c_str()), 0);
+  const testing_support::Files before = testing_support::SnapshotFiles(dir.path());
+  for (const testing_support::Args& args : {testing_support::Args{}, {"-n"}}) {
+    const testing_support::ToolResult result = testing_support::RunTool(dir.path(), args);
+    EXPECT_EQ(kStart + "AnimParams file can not be read!!! <.\\a_Anims.ini>\n" + kInitError +
+                  (args.empty() ? "" : "Dry run: no file was written.\n"),
+              result.out);
+    EXPECT_EQ("AddAnims: .\\a_Anims.ini: File too large\n", result.err);
+    EXPECT_EQ(255, result.status);
+    EXPECT_EQ(before, testing_support::SnapshotFiles(dir.path()));
+  }
+  std::remove(huge.c_str());
 }
 #endif
 

@@ -2,6 +2,7 @@
 // the bytes equal a plain run's, and a stop leaves no temporary file. Every watcher is killed on
 // every way out of its test, and every wait has a limit of its own.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -32,16 +33,30 @@ bool WaitUntil(const std::function<bool()>& done) {
   return testing_support::WaitUntil(done, kPatience);
 }
 
+// How a watcher starts, besides its directory and arguments.
+struct Start {
+  std::vector<std::string> prefix;  // a program that starts the tool as its only child (strace)
+  bool unprivileged = false;        // when root, as user and group 65534 (nobody), from a copy
+  int out = -1;                     // standard output, when not the file of scratch
+};
+
 // The tool started with --watch in dir, its output in files of scratch; killed when it goes out
 // of scope still running.
 class Watcher {
  public:
-  // prefix: a program that starts the tool as its only child (strace), or none.
   Watcher(const std::string& dir, const std::vector<std::string>& args, const std::string& scratch,
-          const std::vector<std::string>& prefix = {})
-      : outFile(scratch + "/out"), errFile(scratch + "/err"), wrapped(!prefix.empty()) {
-    const std::string exe = fs::absolute(std::getenv("ADDANIMS_EXE")).string();
-    std::vector<std::string> argv = prefix;
+          const Start& start = {})
+      : outFile(scratch + "/out"), errFile(scratch + "/err"), wrapped(!start.prefix.empty()) {
+    std::string exe = fs::absolute(std::getenv("ADDANIMS_EXE")).string();
+    const bool dropRoot = start.unprivileged && geteuid() == 0;
+    if (dropRoot) {
+      // The build tree may lie where that user cannot reach (under /root).
+      const std::string copy = scratch + "/AddAnims";
+      fs::copy_file(exe, copy);
+      exe = copy;
+      GiveToUnprivileged(scratch);
+    }
+    std::vector<std::string> argv = start.prefix;
     argv.push_back(exe);
     argv.push_back("--watch");
     argv.insert(argv.end(), args.begin(), args.end());
@@ -49,10 +64,13 @@ class Watcher {
     pid = fork();
     if (pid == 0) {
       if (wrapped) setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
-      const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int out =
+          start.out >= 0 ? start.out : open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(out, 1);
       dup2(err, 2);
+      if (dropRoot && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+        _exit(126);
       if (chdir(dir.c_str()) != 0) _exit(127);
       std::vector<char*> raw;
       for (std::string& arg : argv) raw.push_back(arg.data());
@@ -78,12 +96,19 @@ class Watcher {
       ++runs;
     return runs;
   }
-  bool Watching() const { return Err().find("Watching 9 directories") != std::string::npos; }
+  bool Watching() const {
+    return Err().find("Watching the 9 source directories") != std::string::npos;
+  }
 
   // Sends signal and waits for the end: the exit status, or -1 when it did not end in time or
   // ended by a signal.
   int Stop(int signal) {
     kill(Tool(), signal);
+    return End();
+  }
+
+  // Waits for the end without a signal: the exit status, or -1 as Stop.
+  int End() {
     int status = 0;
     const bool ended = WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; });
     if (!ended) return -1;
@@ -160,16 +185,20 @@ struct ModeCase {
   std::vector<std::string> args;  // besides --watch and the source's
   bool writes;                    // false: a dry run, every file stays as it was
   std::string afterExport;        // what standard output shows once the export's run is done
+  std::string done;               // the end line of the export's run, on standard error
 };
 
 // -C is entered once, -q, -l, -n and --diff hold for every run: the first run prints what a plain
 // run with the same options prints, and the export's run what it changed or would change.
 TEST_P(WatchTest, EveryRunTakesTheOptions) {
   const std::vector<ModeCase> cases = {
-      {{"-C", "game", "-q", "-l"}, true, "game/cs_Anims.ini\n"},
-      {{"-C", "game", "-n"}, false, "Would change <.\\cs_Anims.ini>, new blocks: 1\n"},
-      {{"--directory=game", "--diff"}, false, "+[c_lie_sleep]\r\n"},
-      {{"-nlC", "game"}, false, "game/cs_Anims.ini\n"},
+      {{"-C", "game", "-q", "-l"}, true, "game/cs_Anims.ini\n", "files changed: 3"},
+      {{"-C", "game", "-n"},
+       false,
+       "Would change <.\\cs_Anims.ini>, new blocks: 1\n",
+       "files that would change: 9"},
+      {{"--directory=game", "--diff"}, false, "+[c_lie_sleep]\r\n", "files that would change: 9"},
+      {{"-nlC", "game"}, false, "game/cs_Anims.ini\n", "files that would change: 9"},
   };
   for (const ModeCase& c : cases) {
     std::string shown;
@@ -191,6 +220,14 @@ TEST_P(WatchTest, EveryRunTakesTheOptions) {
     ASSERT_TRUE(WaitUntil([&] {
       return watcher.Out().find(c.afterExport, first.rawOut.size()) != std::string::npos;
     })) << watcher.Out();
+    // Each run's output on standard output is framed on standard error: a diff or a list is
+    // told from the next by the runs' lines.
+    ASSERT_TRUE(WaitUntil([&] {
+      const std::string err = watcher.Err();
+      const size_t last = err.rfind("] Run started\n");
+      return watcher.Runs() >= 2 &&
+             err.find("] Run done, " + c.done + "\n", last) != std::string::npos;
+    })) << watcher.Err();
     EXPECT_EQ(0, watcher.Stop(SIGINT)) << watcher.Err();
     if (c.writes) {
       ASSERT_EQ(0, RunTool(other.path(), c.args).status);
@@ -249,6 +286,133 @@ TEST_P(WatchTest, AFailedRunDoesNotEndTheWatch) {
   EXPECT_EQ(0, watcher.Stop(SIGINT));
 }
 
+// A linked AddAnims.cfg changes where it leads: an edit there, in place or an editor's save by
+// rename, gives a run that reads it.
+TEST_P(WatchTest, AnEditWhereTheConfigurationLinkLeadsGivesARun) {
+  ScopedTempDir scratch;
+  const std::string game = scratch / "game", shared = scratch / "shared/AddAnims.cfg";
+  MakeGame(game);
+  MakeDirs(scratch / "shared");
+  fs::rename(game + "/AddAnims.cfg", shared);
+  fs::create_symlink("../shared/AddAnims.cfg", game + "/AddAnims.cfg");
+  MakeDirs(game + "/idle");
+  MakeDirs(game + "/idle2");
+  Watcher watcher(game, GetParam(), scratch.path());
+  ASSERT_TRUE(WaitUntil([&] { return watcher.Watching(); })) << watcher.Err();
+  WriteFileBytes(shared, "[IdlAnims.ini file]\r\n.\\idle\\IdlAnims.ini\r\n");
+  ASSERT_TRUE(WaitUntil([&] { return Holds(game + "/idle/IdlAnims.ini", "[i1_look]"); }))
+      << watcher.Err();
+  WriteFileBytes(shared + ".new", "[IdlAnims.ini file]\r\n.\\idle2\\IdlAnims.ini\r\n");
+  fs::rename(shared + ".new", shared);
+  ASSERT_TRUE(WaitUntil([&] { return Holds(game + "/idle2/IdlAnims.ini", "[i1_look]"); }))
+      << watcher.Err();
+  EXPECT_EQ(0, watcher.Stop(SIGINT)) << watcher.Err();
+  EXPECT_EQ(3u, watcher.Runs()) << watcher.Err();
+}
+
+// The game directory removed under the watch: the run that follows says so, and the watch ends
+// with 255 rather than wait in a directory where no change can come. The -C path is not entered
+// again: a tree made there later is another one.
+TEST_P(WatchTest, TheGameDirectoryRemovedEndsTheWatch) {
+  ScopedTempDir scratch, other;
+  MakeGame(scratch / "game");
+  std::vector<std::string> args = GetParam();
+  args.insert(args.end(), {"-C", "game"});
+  Watcher watcher(scratch.path(), args, other.path());
+  ASSERT_TRUE(WaitUntil([&] { return watcher.Watching(); })) << watcher.Err();
+  fs::remove_all(scratch / "game");
+  EXPECT_EQ(255, watcher.End()) << watcher.Err();
+  const std::string end = "AddAnims: the game directory was removed; the watch ends\n";
+  const std::string err = watcher.Err();
+  ASSERT_GE(err.size(), end.size());
+  EXPECT_EQ(end, err.substr(err.size() - end.size())) << err;
+}
+
+// Standard output carries the diff or the list and loses its reader: the run that finds it says
+// so and the watch ends there with 255.
+TEST(WatchOutputTest, AReaderGoneEndsTheWatchAtThatRun) {
+  for (const char* mode : {"--diff", "-l"}) {
+    SCOPED_TRACE(mode);
+    ScopedTempDir scratch, other;
+    const std::string game = scratch / "game";
+    MakeGame(game);
+    int ends[2];
+    ASSERT_EQ(0, pipe2(ends, O_CLOEXEC));
+    Start start;
+    start.out = ends[1];
+    Watcher watcher(game, {"--watch-delay", "100", mode}, other.path(), start);
+    close(ends[1]);
+    ASSERT_TRUE(WaitUntil([&] { return watcher.Watching(); })) << watcher.Err();
+    close(ends[0]);
+    Export(game);
+    EXPECT_EQ(255, watcher.End()) << watcher.Err();
+    const std::string err = watcher.Err();
+    const std::string end = "AddAnims: write error on standard output: Broken pipe\n";
+    ASSERT_GE(err.size(), end.size());
+    EXPECT_EQ(end, err.substr(err.size() - end.size())) << err;
+    EXPECT_EQ(2u, watcher.Runs()) << err;
+    EXPECT_EQ(err.find("] Run done"), err.rfind("] Run done")) << err;
+  }
+}
+
+// True when permissions bind the watcher: the tests run as a user, or as root that may become
+// nobody (not in a user namespace without that user).
+bool PermissionsBind() {
+  if (geteuid() != 0) return true;
+  const pid_t child = fork();
+  if (child == 0)
+    _exit(setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0 ? 0 : 1);
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+// A directory that cannot be read for a moment: the watch says that it cannot watch it, tries
+// again, and once it can be read watches it and runs; the same for actors/, above every source
+// directory. As a user that permissions bind (nobody, when the tests run as root).
+TEST(WatchPermissionTest, ADirectoryUnreadableForAMomentIsWatchedAgain) {
+  if (!PermissionsBind()) GTEST_SKIP() << "root may not become another user here";
+  ScopedTempDir scratch;
+  const std::string game = scratch / "game";
+  const std::string config = "[IdlAnims.ini file]\r\n.\\anims\\IdlAnims.ini\r\n";
+  MakeGame(game);
+  MakeDirs(game + "/actors/no_sym/c_lie");
+  Start start;
+  start.unprivileged = true;
+  Watcher watcher(game, {"--watch-delay", "100"}, scratch.path(), start);
+  ASSERT_TRUE(WaitUntil([&] { return watcher.Watching(); })) << watcher.Err();
+  const struct {
+    std::string dir, anim, file, block;
+  } cases[] = {
+      {"actors/symmetry/b_50", "actors/symmetry/b_50/b_50_new.anm", "bs_Anims.ini", "[b_50_new]"},
+      {"actors", "actors/no_sym/c_lie/c_lie_new.anm", "c_Anims.ini", "[c_lie_new]"},
+  };
+  // True once the watcher said first, and then then.
+  const auto saidThen = [&](const std::string& first, const std::string& then) {
+    const std::string err = watcher.Err();
+    const size_t at = err.find(first);
+    return at != std::string::npos && err.find(then, at + first.size()) != std::string::npos;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dir);
+    const std::string dir = game + "/" + c.dir;
+    ASSERT_EQ(0, chmod(dir.c_str(), 0));
+    // A change that counts, out of the directory: its run can neither list nor watch it.
+    WriteFileBytes(game + "/AddAnims.cfg", config);
+    const std::string cannot = "AddAnims: cannot watch directory '" + c.dir +
+                               "' (Permission denied); trying again every 2 seconds\n";
+    ASSERT_TRUE(WaitUntil([&] { return saidThen(cannot, "] The run failed"); })) << watcher.Err();
+    ASSERT_EQ(0, chmod(dir.c_str(), 0755));
+    // Tried again, watched, and run: it may have changed meanwhile.
+    const std::string again = "AddAnims: watching directory '" + c.dir + "' again\n";
+    ASSERT_TRUE(WaitUntil([&] { return saidThen(again, "] Run done"); })) << watcher.Err();
+    // Only its notifications can bring this one.
+    Touch(game + "/" + c.anim);
+    ASSERT_TRUE(WaitUntil([&] { return Holds(game + "/" + c.file, c.block); })) << watcher.Err();
+  }
+  EXPECT_EQ(0, watcher.Stop(SIGINT)) << watcher.Err();
+}
+
 TEST_P(WatchTest, AConflictedFileIsNeverWrittenUntilResolved) {
   ScopedTempDir scratch;
   const std::string game = scratch / "game";
@@ -276,11 +440,9 @@ TEST_P(WatchTest, AConflictedFileIsNeverWrittenUntilResolved) {
 // Each run of a watch checks out the read-only files it would change, once, before it writes.
 TEST_P(WatchTest, EveryRunChecksOutWhatItWouldChange) {
   // Root writes a read-only file without a checkout: the watch runs as nobody then.
-  std::vector<std::string> prefix;
-  if (geteuid() == 0) {
-    if (std::system("setpriv --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no setpriv";
-    prefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-  }
+  if (!PermissionsBind()) GTEST_SKIP() << "root may not become another user here";
+  Start start;
+  start.unprivileged = true;
   ScopedTempDir scratch;
   const std::string game = scratch / "game", log = scratch / "checkout.log",
                     script = scratch / "checkout.sh";
@@ -291,7 +453,7 @@ TEST_P(WatchTest, EveryRunChecksOutWhatItWouldChange) {
   chmod((game + "/a_Anims.ini").c_str(), 0444);
   std::vector<std::string> args = GetParam();
   args.insert(args.end(), {"--checkout", script});
-  Watcher watcher(game, args, scratch.path(), prefix);
+  Watcher watcher(game, args, scratch.path(), start);
   ASSERT_TRUE(WaitUntil([&] { return watcher.Watching(); })) << watcher.Err();
   EXPECT_TRUE(Holds(game + "/a_Anims.ini", "[a_80_run]")) << watcher.Err();
   EXPECT_EQ("a_Anims.ini\n", ReadFileBytes(log));
@@ -317,7 +479,7 @@ TEST(WatchFallbackTest, NoNotificationsGiveAPollingWatch) {
     const std::string game = scratch / "game";
     MakeGame(game);
     Watcher watcher(game, {"--watch-delay", "100"}, scratch.path(),
-                    {"strace", "-f", "-o", "/dev/null", "-e", "inject=" + inject});
+                    {{"strace", "-f", "-o", "/dev/null", "-e", "inject=" + inject}});
     ASSERT_TRUE(WaitUntil([&] { return watcher.Watching(); })) << watcher.Err();
     EXPECT_NE(std::string::npos, watcher.Err().find("AddAnims: cannot watch for changes (" + why +
                                                     "); looking every 2 seconds instead\n"))
@@ -335,13 +497,13 @@ TEST(WatchFallbackTest, NoNotificationsGiveAPollingWatch) {
 class HeldWatcher {
  public:
   HeldWatcher(const std::string& dir, const std::string& scratch)
-      : traceFile(scratch + "/trace"), errFile(scratch + "/err") {
+      : traceFile(scratch + "/trace"), outFile(scratch + "/out"), errFile(scratch + "/err") {
     const std::string exe = fs::absolute(std::getenv("ADDANIMS_EXE")).string();
     const std::string asanOptions = AsanOptionsUnderTrace();
     strace = fork();
     if (strace == 0) {
       setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
-      const int out = open((scratch + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(out, 1);
       dup2(err, 2);
@@ -374,6 +536,7 @@ class HeldWatcher {
   }
   void Signal(int signal) { kill(tool, signal); }
   void GoOn() { kill(tool, SIGCONT); }
+  std::string Out() const { return ReadFileBytes(outFile); }
   std::string Err() const { return ReadFileBytes(errFile); }
   // The exit status of the watcher as strace hands it on, or -1.
   int End() {
@@ -384,7 +547,7 @@ class HeldWatcher {
   }
 
  private:
-  std::string traceFile, errFile;
+  std::string traceFile, outFile, errFile;
   pid_t strace = -1;
   pid_t tool = -1;
 };
@@ -404,7 +567,8 @@ TEST(HeldWatchTest, AStopDuringARunLetsTheRunFinishAndEndsWithZero) {
   EXPECT_EQ(0, watcher.End()) << watcher.Err();
   EXPECT_EQ(SnapshotFiles(plain), SnapshotFiles(game));
   EXPECT_FALSE(HasTemporaryFile(game));
-  EXPECT_EQ(std::string::npos, watcher.Err().find("Watching 9 directories")) << watcher.Err();
+  EXPECT_EQ(std::string::npos, watcher.Err().find("Watching the 9 source directories"))
+      << watcher.Err();
 }
 
 TEST(HeldWatchTest, AnEditRefusedDuringARunIsReadByTheNextOne) {
@@ -424,6 +588,11 @@ TEST(HeldWatchTest, AnEditRefusedDuringARunIsReadByTheNextOne) {
   EXPECT_EQ(0, watcher.End()) << watcher.Err();
   EXPECT_EQ("\r\n[a_80_run]\r\n//new anim\r\n\r\n[a_80_walk]\r\nspeed=2.5\r\n\r\n",
             ReadFileBytes(game + "/a_Anims.ini"));
+  // The refusal tells that the watch runs again by itself.
+  EXPECT_NE(std::string::npos,
+            watcher.Out().find("AnimParams file changed during the run!!! <.\\a_Anims.ini>\n"
+                               "It was not written; the watch runs again once nothing changes.\n"))
+      << watcher.Out();
   EXPECT_FALSE(HasTemporaryFile(game));
 }
 

@@ -75,7 +75,9 @@ class Watcher {
   }
   bool Started() const { return child.hProcess != nullptr; }
   std::string Err() const { return ReadFileBytes(errFile); }
-  bool Watching() const { return Err().find("Watching 9 directories") != std::string::npos; }
+  bool Watching() const {
+    return Err().find("Watching the 9 source directories") != std::string::npos;
+  }
 
   // Ctrl+Break, then the exit status; -1 when it did not end in time. Wine hands a console
   // event to no process that it started without a console of its own (SIGINT to the wine process
