@@ -358,15 +358,14 @@ bool CheckOut(const RunContext& context, const GameBoundary* boundary, const Pat
   Console unheard(silent, silent);
   CheckedOutDisk checkedOut(context.disk);
   DryRun dryRun(checkedOut);
-  const RunContext dry{context.options, context.concurrency, dryRun.Disk(), unheard, nullptr,
-                       context.start};
-  TypeRun(dry, boundary,
-          [&dryRun](AnimParamsFile& set, bool idle) { return dryRun.Write(set, idle); })
-      .Run();
+  const RunContext dry{context.options, context.concurrency, dryRun.Disk(), unheard,
+                       nullptr,         context.start};
+  TypeRun(dry, boundary, [&dryRun](AnimParamsFile& set, bool idle) {
+    return dryRun.Write(set, idle);
+  }).Run();
   const std::vector<std::string> names = NamesToCheckOut(dryRun, checkedOut, namer);
   return names.empty() || RunCheckout(context.options.checkout, names,
-                                      context.start.empty() ? "." : context.start,
-                                      context.console);
+                                      context.start.empty() ? "." : context.start, context.console);
 }
 
 // --orphans: the dry run's report tells every orphan block found, and each set whose directory
