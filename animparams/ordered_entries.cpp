@@ -12,18 +12,10 @@
 #include <limits>
 
 #include "animparams/anim_text.h"
-#include "animparams/idle_lowering.h"
+#include "animparams/idle_merge.h"
+#include "animparams/index_key.h"
 
 namespace animparams {
-namespace {
-
-OrderIndex::Key IndexKey(const KeyPrefix& prefix) { return {prefix.high, prefix.low}; }
-KeyPrefix PrefixOf(const OrderIndex::Key& key) {
-  return {(uint64_t{key.parts[0]} << 32) | key.parts[1],
-          (uint64_t{key.parts[2]} << 32) | key.parts[3]};
-}
-
-}  // namespace
 
 bool OrderedEntries::IdleOrder::operator()(uint32_t a, uint32_t b) const {
   const int byKey = CompareIdleKeys(ReadIdleKey(owner->IdOf(a)), ReadIdleKey(owner->IdOf(b)));
@@ -174,11 +166,23 @@ uint32_t OrderedEntries::StoreBlock(std::string_view id, std::string_view lines)
 
 template <class Ids>
 void OrderedEntries::StoreAll(const Ids& ids, std::string_view lines, std::vector<bool>* stored) {
+  Merge(ids, BlockLines{lines, nullptr}, stored);
+}
+
+void OrderedEntries::StoreAll(const std::vector<std::string_view>& ids,
+                              const std::vector<std::string_view>& eachLines,
+                              std::vector<bool>* stored) {
+  assert(eachLines.size() == ids.size());
+  Merge(ids, BlockLines{{}, &eachLines}, stored);
+}
+
+template <class Ids>
+void OrderedEntries::Merge(const Ids& ids, const BlockLines& lines, std::vector<bool>* stored) {
   stored->assign(ids.size(), false);
   if (ids.empty()) return;
   [[maybe_unused]] const size_t before = order.size();
   if (ordering == Ordering::kIdle) {
-    MergeByIdleKey(ids, lines, stored);
+    IdleMerge<Ids>(*this, ids, lines, stored).Run();
   } else {
     MergeBySuffix(ids, lines, stored);
   }
@@ -189,7 +193,7 @@ void OrderedEntries::StoreAll(const Ids& ids, std::string_view lines, std::vecto
 }
 
 template <class Ids>
-void OrderedEntries::MergeBySuffix(const Ids& ids, std::string_view lines,
+void OrderedEntries::MergeBySuffix(const Ids& ids, const BlockLines& lines,
                                    std::vector<bool>* stored) {
   using Slot = OrderIndex::Slot;
   // A slot's record is the id's index in ids until the merge stores it.
@@ -221,7 +225,7 @@ void OrderedEntries::MergeBySuffix(const Ids& ids, std::string_view lines,
     kept = true;
     last = in;
     (*stored)[in.record] = true;
-    merged.Insert(merged.End(), {in.key, StoreRecord(ids[in.record], lines)});
+    merged.Insert(merged.End(), {in.key, StoreRecord(ids[in.record], lines[in.record])});
   };
   OrderIndex::Position at = order.Begin();
   size_t next = 0;
@@ -249,194 +253,6 @@ void OrderedEntries::MergeBySuffix(const Ids& ids, std::string_view lines,
     merged.Insert(merged.End(), {order.KeyAt(at), order.At(at)});
   }
   order = std::move(merged);
-}
-
-template <class Ids>
-void OrderedEntries::MergeByIdleKey(const Ids& ids, std::string_view lines,
-                                    std::vector<bool>* stored) {
-  using Slot = OrderIndex::Slot;
-  using Position = OrderIndex::Position;
-  const auto compareKeys = [](std::string_view a, std::string_view b) {
-    return CompareIdleIds(a, b);
-  };
-  // The duplicate test goes by sort and merge too: ids equal ignoring case have equal keys. The
-  // hash of the ids is made again when an id is next placed one by one; its room goes first.
-  idleIds.Clear();
-  idleIdsStale = true;
-  // The ids go in by pieces of the key range, each sorted and merged in turn, so that the sorted
-  // slots of one piece only are alive at a time: a piece is the ids whose index keys lie between
-  // two pivots taken from a sample, so that all ids of one key fall into the same piece.
-  const size_t pieces = std::min<size_t>(kMaxMergePieces, 1 + ids.size() / kMergePieceIds);
-  std::vector<OrderIndex::Key> pivots;
-  std::vector<uint8_t> pieceOf;
-  std::vector<size_t> pieceSize(pieces, 0);
-  const auto keyOf = [&](size_t i) { return IndexKey(IdleOrderPrefix(ReadIdleKey(ids[i]))); };
-  bool capitals = false;
-  for (std::string_view id : ids) capitals = capitals || HasCapitals(id);
-  if (pieces > 1) {
-    std::vector<OrderIndex::Key> sample;
-    const size_t step = std::max<size_t>(1, ids.size() / (64 * pieces));
-    for (size_t i = 0; i < ids.size(); i += step) sample.push_back(keyOf(i));
-    std::sort(sample.begin(), sample.end());
-    for (size_t p = 1; p < pieces; ++p) pivots.push_back(sample[p * sample.size() / pieces]);
-    pieceOf.resize(ids.size());
-    for (size_t i = 0; i < ids.size(); ++i) {
-      const OrderIndex::Key key = keyOf(i);
-      pieceOf[i] = static_cast<uint8_t>(std::upper_bound(pivots.begin(), pivots.end(), key) -
-                                        pivots.begin());
-      ++pieceSize[pieceOf[i]];
-    }
-  } else {
-    pieceSize[0] = ids.size();
-  }
-  // The sort's keys start after the beginning that every id's word shares, as in MergeBySuffix;
-  // the merge takes the index's keys.
-  const size_t shared = SharedIdleWordLength(ids);
-  // A slot's record is the id's index in ids until it is stored.
-  std::vector<Slot> incoming;
-  incoming.reserve(*std::max_element(pieceSize.begin(), pieceSize.end()));
-  const auto sortPiece = [&](size_t piece) {
-    incoming.clear();
-    for (size_t i = 0; i < ids.size(); ++i) {
-      if (pieces == 1 || pieceOf[i] == piece) {
-        incoming.push_back(
-            {IndexKey(IdleOrderPrefix(ReadIdleKey(ids[i]), shared)), static_cast<uint32_t>(i)});
-      }
-    }
-    // Of equal keys the later id first, as each new id goes before the entries of its key.
-    std::sort(incoming.begin(), incoming.end(), [&](const Slot& a, const Slot& b) {
-      if (a.key != b.key) return a.key < b.key;
-      const int byKey = compareKeys(ids[a.record], ids[b.record]);
-      return byKey != 0 ? byKey < 0 : a.record > b.record;
-    });
-    if (shared != 0) {
-      for (Slot& slot : incoming) slot.key = keyOf(slot.record);
-    }
-  };
-  // Which of the stored ids a later one lowers is found after the merge, from each id's run (the
-  // runs numbered in key order) and from where entries stand between the runs.
-  IdleLowering lowering(capitals ? ids.size() : 0);
-  const auto same = [](Position a, Position b) {
-    return a.chunk == b.chunk && a.offset == b.offset;
-  };
-  OrderIndex merged;
-  Position at = order.Begin();
-  std::vector<uint32_t> found;            // a run's ids that are kept, first found first
-  std::vector<std::string_view> present;  // ids a run's next id must not equal ignoring case
-  uint32_t run = 0;
-  std::string_view highest;  // an id of the highest key
-  for (size_t piece = 0; piece < pieces; ++piece) {
-    if (pieceSize[piece] == 0) continue;
-    sortPiece(piece);
-    // Every id of the piece, and a piece's keys all above the pieces' before it: the merge walks
-    // the entries once, piece after piece.
-    assert(incoming.size() == pieceSize[piece]);
-    assert(run == 0 ||
-           CompareIdleKeys(ReadIdleKey(highest), ReadIdleKey(ids[incoming.front().record])) < 0);
-    assert(std::is_sorted(incoming.begin(), incoming.end(),
-                          [](const Slot& a, const Slot& b) { return a.key < b.key; }));
-    highest = ids[incoming.back().record];
-    for (size_t next = 0; next < incoming.size(); ++run) {
-      // The run of incoming ids of one key, and the entries before it.
-      const OrderIndex::Key key = incoming[next].key;
-      const std::string_view runId = ids[incoming[next].record];
-      // Mostly the index key alone tells an id of the run's key; else its text does.
-      const bool decides = IdleOrderPrefixDecides(PrefixOf(key));
-      const auto sameKey = [&](std::string_view id) {
-        return decides || compareKeys(id, runId) == 0;
-      };
-      size_t end = next + 1;
-      while (end < incoming.size() && incoming[end].key == key &&
-             sameKey(ids[incoming[end].record]))
-        ++end;
-      const auto below = [&](Position p) {
-        if (order.KeyAt(p) != key) return order.KeyAt(p) < key;
-        return !decides && compareKeys(IdOf(order.At(p)), runId) < 0;
-      };
-      bool passed = false;
-      for (; !order.AtEnd(at) && below(at); at = order.Next(at)) {
-        merged.Insert(merged.End(), {order.KeyAt(at), order.At(at)});
-        passed = true;
-      }
-      if (capitals && passed && run > 0) lowering.EntryAfterRun(run - 1);
-      order.FreeBefore(at);  // the merged index takes the room over
-      // The first entry not below the run is where the run's first id found stops: lowered.
-      if (!order.AtEnd(at) && !idleCapitals.empty()) {
-        const uint32_t stop = order.At(at);
-        if (HasCapitals(IdOf(stop))) {
-          idleCapitals.erase(stop);
-          LowerInPlace(records[stop].IdText(), records[stop].IdSize());
-        }
-      }
-      // The entries of the run's key stay after it; they go into the index with what follows.
-      Position sameKeyEnd = at;
-      while (!order.AtEnd(sameKeyEnd) && order.KeyAt(sameKeyEnd) == key &&
-             sameKey(IdOf(order.At(sameKeyEnd))))
-        sameKeyEnd = order.Next(sameKeyEnd);
-      found.clear();
-      if (end - next == 1 && same(at, sameKeyEnd)) {
-        found.push_back(incoming[next].record);  // most runs: one id, no entry of its key
-      } else {
-        present.clear();
-        for (Position p = at; !same(p, sameKeyEnd); p = order.Next(p))
-          present.push_back(IdOf(order.At(p)));
-        for (size_t k = end; k-- > next;) {  // in the order the ids were found
-          const std::string_view id = ids[incoming[k].record];
-          bool duplicate = false;
-          for (std::string_view other : present) {
-            if (CompareIgnoringCase(other, id) == 0) {
-              duplicate = true;
-              break;
-            }
-          }
-          present.push_back(id);
-          if (!duplicate) found.push_back(incoming[k].record);
-        }
-      }
-      if (capitals) {
-        for (size_t k = next; k < end; ++k) lowering.InRun(incoming[k].record, run);
-      }
-      // Records in the order the ids were found, so that the later one comes first in its key's
-      // run.
-      const size_t first = records.size();
-      for (uint32_t index : found) {
-        (*stored)[index] = true;
-        const uint32_t record = StoreBlock(ids[index], lines);
-        if (capitals) lowering.StoredAs(index, record);
-      }
-      for (size_t k = found.size(); k-- > 0;)
-        merged.Insert(merged.End(), {key, static_cast<uint32_t>(first + k)});
-      next = end;
-    }
-  }
-  for (; !order.AtEnd(at); at = order.Next(at)) {
-    if (at.offset == 0) order.FreeBefore(at);
-    merged.Insert(merged.End(), {order.KeyAt(at), order.At(at)});
-  }
-  order = std::move(merged);
-  // Every entry of a key below the highest id's is passed by that id and lowered.
-  const IdleKey highestKey = ReadIdleKey(highest);
-  while (!idleCapitals.empty()) {
-    const uint32_t first = *idleCapitals.begin();
-    if (CompareIdleKeys(ReadIdleKey(IdOf(first)), highestKey) >= 0) break;
-    LowerInPlace(records[first].IdText(), records[first].IdSize());
-    idleCapitals.erase(idleCapitals.begin());
-  }
-  if (!capitals) return;
-  // Their room is for what Find keeps.
-  std::vector<Slot>().swap(incoming);
-  std::vector<uint8_t>().swap(pieceOf);
-  // The stored ids with capitals: lowered when a later id passes or stops at them, else kept
-  // track of like any other.
-  lowering.Find(run, [&](uint32_t record, bool lowered) {
-    Record& r = records[record];
-    if (!HasCapitals(r.Id())) return;
-    if (lowered) {
-      LowerInPlace(r.IdText(), r.IdSize());
-    } else {
-      idleCapitals.insert(record);
-    }
-  });
 }
 
 template void OrderedEntries::StoreAll(const std::vector<std::string_view>&, std::string_view,

@@ -25,6 +25,9 @@ namespace animparams {
 inline constexpr std::string_view kNewAnimLines = "//new anim\n";
 inline constexpr std::string_view kNewSymmetricAnimLines = "//new anim\nsymmetric=true\n";
 
+template <class Ids>
+class IdleMerge;
+
 class OrderedEntries {
  public:
   // The type's ordering, from the table of anim types.
@@ -63,6 +66,17 @@ class OrderedEntries {
   // Ids: a std::vector<std::string_view>, or a directory's platform::NameList cut to its ids.
   template <class Ids>
   void StoreAll(const Ids& ids, std::string_view lines, std::vector<bool>* stored);
+  // StoreAll for blocks of their own lines: ids[i]'s block holds eachLines[i]. The records and
+  // their texts are laid out in the set's order, which the later walks take.
+  void StoreAll(const std::vector<std::string_view>& ids,
+                const std::vector<std::string_view>& eachLines, std::vector<bool>* stored);
+
+  // The lines of the blocks of one StoreAll: the same for every id, or one text each.
+  struct BlockLines {
+    std::string_view same;
+    const std::vector<std::string_view>* each = nullptr;
+    std::string_view operator[](size_t i) const { return each != nullptr ? (*each)[i] : same; }
+  };
 
   // Frees what only placing ids one by one needs (the hash of the idle ids); the next Place makes
   // it again. For a set whose next ids come all at once.
@@ -131,15 +145,14 @@ class OrderedEntries {
   uint32_t StoreRecord(std::string_view id, std::string_view lines);
   // Stores the record only.
   uint32_t StoreBlock(std::string_view id, std::string_view lines);
-  // StoreAll under each ordering.
+  // StoreAll under the suffix ordering.
   template <class Ids>
-  void MergeBySuffix(const Ids& ids, std::string_view lines, std::vector<bool>* stored);
+  void Merge(const Ids& ids, const BlockLines& lines, std::vector<bool>* stored);
   template <class Ids>
-  void MergeByIdleKey(const Ids& ids, std::string_view lines, std::vector<bool>* stored);
-
-  // The idle merge sorts its ids by pieces of about this many (at most so many pieces).
-  static constexpr size_t kMergePieceIds = 1 << 16;
-  static constexpr size_t kMaxMergePieces = 255;
+  void MergeBySuffix(const Ids& ids, const BlockLines& lines, std::vector<bool>* stored);
+  // StoreAll under the idle ordering (idle_merge.h).
+  template <class Ids>
+  friend class IdleMerge;
 
   Ordering ordering = Ordering::kSuffix;
   // Records in insertion order, their texts, and the set's order over them.

@@ -449,6 +449,61 @@ TEST(OrderingDifferential, IdleIdsWithCapitalsAllAtOnceEqualThePlainScan) {
       });
 }
 
+// A file read gives the set that its blocks give one AddAnim after the other: the reader sorts
+// and merges them all at once, lowering under the idle ordering what the scans would have lowered
+// (also equal keys, ids equal but for case, and the first block, which nothing lowers as it goes
+// in). Lines are lowered as read; the written bytes are compared too.
+TEST(OrderingDifferential, AFileReadEqualsItsBlocksOneByOne) {
+  static const char* const kLines[] = {"speed=2\n",    "//Kept\n",         "Loop=1\n",
+                                       "//new anim\n", "symmetric=true\n", "X y\n"};
+  static const Shapes kShapes[] = {Shapes::kVaried, Shapes::kTrees, Shapes::kIdleCapitals};
+  const uint64_t files = testing_support::EnvNumber("ADDANIMS_DIFF_SEQUENCES", 12000) / 4;
+  testing_support::ForEachSeededCase(
+      "file", 7000003u, files, [&](uint64_t i, uint32_t seed) -> std::string {
+        const int32_t type = kTypes[i % 3];
+        IdMaker maker(seed, kShapes[(i / 3) % 3]);
+        reference::PlainSet plain;
+        plain.initialized = true;
+        plain.animType = type;
+        const size_t blocks = maker.Pick(16) == 0 ? 1 + maker.Pick(3000) : maker.Pick(40);
+        std::string text = maker.Pick(2) == 0 ? "//top\n\n" : "";
+        std::string calls;
+        for (size_t b = 0; b < blocks; ++b) {
+          std::string id = maker.Next();
+          // A header line holds its id whole up to the final "]".
+          if (id.find_first_of("\r\n") != std::string::npos) continue;
+          std::string lines;
+          for (size_t n = maker.Pick(3); n > 0; --n) lines += kLines[maker.Pick(6)];
+          text += "[" + id + "]\n" + lines + "\n";
+          animparams::LowerInPlace(lines);
+          AnimEntry record{id, lines};
+          plain.AddAnim(record.animId, &record);
+          if (calls.size() < 4000) calls += "\n  block " + Shown(id);
+        }
+        const std::string name = std::string(animparams::TypeInfo(type).defaultFileName).substr(2);
+        testing_support::MemorySurroundings io;
+        io.disk.AddFile(name, text);
+        AnimParamsFile set(io.disk, io.console);
+        if (!set.Init(type)) return "anim type " + std::to_string(type) + ": not read";
+        const std::vector<AnimEntry> entries = set.Entries();
+        bool same = entries.size() == plain.entries.size();
+        for (size_t e = 0; same && e < entries.size(); ++e) {
+          same = entries[e].animId == plain.entries[e].animId &&
+                 entries[e].lines == plain.entries[e].lines;
+        }
+        if (!same) {
+          return "anim type " + std::to_string(type) + ": after" + calls +
+                 "\nindexed:" + Describe(entries) + "\nplain:  " + Describe(plain.entries);
+        }
+        set.Write();
+        const std::string expected = platform::EncodeTextMode(plain.Render({"//top\n"}));
+        if (text.rfind("//top", 0) == 0 && io.disk.Bytes(name) != expected)
+          return "anim type " + std::to_string(type) + ": written " + Shown(io.disk.Bytes(name)) +
+                 "\nplain gives " + Shown(expected);
+        return std::string();
+      });
+}
+
 // Merges of more ids than the idle merge sorts at once, which it takes in pieces of its key range:
 // the same entries, case and messages as the ids one by one (the plain scan is too slow for them).
 TEST(OrderingDifferential, LargeIdleMergesEqualIdsOneByOne) {

@@ -9,6 +9,7 @@
 #include <cassert>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "animparams/anim_params_file.h"
 #include "animparams/anim_text.h"
@@ -128,19 +129,25 @@ bool AnimParamsFile::ReadNamed(const std::string& name, bool missingAllowed) {
     console.SayError(kUnresolvedConflict, name, std::to_string(marker));
     return false;
   }
+  // The blocks go in all at once, sorted and merged in one pass as the scan's ids do, which lays
+  // their records out in the set's order for the walks after. Their lines are lowered in the text
+  // itself, and ids and lines are views of it until the merge copies them.
+  std::vector<std::string_view> ids, lines;
+  const auto ownText = [&](std::string_view piece) {
+    return text.data() + (piece.data() - text.data());
+  };
   platform::LineReader reader(content);
   std::string_view line;
-  AnimEntry block;  // reused from block to block, so its buffers are allocated once
   bool more = reader.Next(&line);
   while (more) {
     // last: the line that ended the block, lower-cased when the block ran to the end of the file.
     std::string_view last = line;
-    // The reader never hands out an empty line, so its first byte is there to look at; last is
-    // such a line too, or a lowered copy of one.
+    // The reader never hands out an empty line, so its first byte is there to look at.
     assert(!line.empty());
     if (line[0] == '[') {
-      block.animId.assign(HeaderId(line));
-      block.lines.clear();
+      const std::string_view id = HeaderId(line);
+      const char* linesBegin = nullptr;
+      size_t linesSize = 0;
       std::string_view piece;
       while (reader.Next(&piece)) {
         assert(!piece.empty());
@@ -148,18 +155,31 @@ bool AnimParamsFile::ReadNamed(const std::string& name, bool missingAllowed) {
           last = piece;
           break;
         }
-        const size_t at = block.lines.size();
-        block.lines += piece;
-        LowerInPlace(block.lines.data() + at, piece.size());
-        last = std::string_view(block.lines).substr(at);
+        LowerInPlace(ownText(piece), piece.size());
+        if (linesBegin == nullptr) linesBegin = piece.data();
+        linesSize += piece.size();
+        last = piece;
       }
-      AddAnim(block.animId, &block);
+      // A block's lines follow each other in the text.
+      assert(linesBegin == nullptr || linesBegin + linesSize == last.data() + last.size() ||
+             last[0] == '\n');
+      // The idle ordering lowers each id it places in a set that holds one already: every id but
+      // the first, which the merge lowers where a later one passes or stops at it.
+      if (IsIdle(animType) && !ids.empty()) LowerInPlace(ownText(id), id.size());
+      ids.push_back(id);
+      lines.push_back(linesBegin == nullptr ? std::string_view()
+                                            : std::string_view(linesBegin, linesSize));
     }
     if (last[0] == '/') comments.emplace_back(last);
     more = reader.Next(&line);
   }
-  // Each block went to its place one by one: the writer walks them in that order.
-  assert(entries.InOrder());
+  if (!initialized) {
+    // Every block is refused, as AddAnim refuses it.
+    for (size_t i = 0; i < ids.size(); ++i) console.Say(kNotInitialized);
+    return true;
+  }
+  std::vector<bool> stored;
+  entries.StoreAll(ids, lines, &stored);
   return true;
 }
 

@@ -10,10 +10,10 @@
 // from BeginIdle until the idle listing is taken, the caller may read the disk (ResolvePath,
 // SameFile, ReadFileBytes, CheckWritable, CanSearch, FindEntries) but must not enter a directory
 // nor replace a file. Every disk the run is given
-// allows those reads beside a FindEntries on another thread: the real disk keeps no state of its
-// own (each listing has its own directory stream or search handle, the code page's lead bytes are
-// built once), and the dry run's disk and the change list only read their members until a
-// replacement.
+// allows those reads beside a FindEntries on another thread: a listing touches no state of the
+// real disk (each listing has its own directory stream or search handle, the code page's lead
+// bytes are built once, the working directory's path is the caller's alone), and the dry run's
+// disk and the change list only read their members until a replacement.
 //
 // Why the result cannot depend on the threads: a listing is a function of its directory alone,
 // and nothing changes any directory until every listing that runs ahead has been taken; the

@@ -21,6 +21,12 @@ class RealFileSystem final : public FileSystem {
   std::string FinalPath(const std::string& path) override;
   bool HasDirectory(const std::string& heldDirectory) override;
   bool IsReadOnly(const std::string& path) override;
+
+ private:
+  // POSIX: the working directory's path, without symlinks, asked of the system once and again
+  // after EnterDirectory; empty while not known. Only the caller's thread reads or sets it
+  // (SameFile, FindWriteTarget, FinalPath), never a listing.
+  std::string workingDirectory;
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "platform/code_page.h"
 #include "platform/error_text.h"
@@ -145,43 +146,112 @@ bool StillTheFile(const std::string& target, const FileStamp& expected) {
   return expected.exists && StampOf(st) == expected;
 }
 
+// The components of a name, "/" separated; empty ones (a leading, doubled or trailing "/") left
+// out.
+std::vector<std::string> Components(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    if (end > start) parts.push_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+// A walk down real directories, symlinks resolved: below the working directory (up levels above
+// it, then parts) or, after an absolute name, below the root. Each step looks at its component
+// through a name relative to where the walk started, so that the system calls of a resolution
+// grow with the components written and never with the working directory's depth.
+struct Walk {
+  bool absolute = false;
+  size_t up = 0;
+  std::vector<std::string> parts;
+  int links = 0;  // symlinks followed, across the whole resolution
+
+  std::string Spelled(const std::string& part) const {
+    std::string path = absolute ? "/" : "";
+    for (size_t i = 0; i < up; ++i) path += "../";
+    for (const std::string& p : parts) path += p + "/";
+    return path + part;
+  }
+
+  // Steps into one component; false where it cannot be resolved (missing, not searchable, a
+  // symlink chain too long), as realpath fails there.
+  bool Step(const std::string& part) {
+    if (part == ".") return true;
+    if (part == "..") {
+      if (!parts.empty()) {
+        parts.pop_back();
+      } else if (!absolute) {
+        ++up;
+      }
+      return true;
+    }
+    const std::string path = Spelled(part);
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return false;
+    if (!S_ISLNK(st.st_mode)) {
+      parts.push_back(part);
+      return true;
+    }
+    if (++links > 40) return false;  // a longer chain fails as a loop does
+    std::string target(static_cast<size_t>(st.st_size) + 1, '\0');
+    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<size_t>(n) >= target.size()) return false;
+    target.resize(static_cast<size_t>(n));
+    if (target[0] == '/') {
+      absolute = true;
+      up = 0;
+      parts.clear();
+    }
+    for (const std::string& next : Components(target)) {
+      if (!Step(next)) return false;
+    }
+    return true;
+  }
+};
+
 // The path at which a file that is not there yet would be made: the symlinks of its deepest
 // existing directory resolved, the rest as written. Two names of one new file meet here even when
-// one of them leads through a symlinked directory.
-std::string PathToCreate(const std::string& path) {
-  std::error_code ec;
-  const std::filesystem::path whole = std::filesystem::absolute(FollowLinks(path), ec);
-  if (ec) return {};
-  const std::string& text = whole.native();
-  // The deepest directory that the path leads through, found from the root down one component at
-  // a time (links followed as the system follows them): each step costs its own component, where
-  // resolving each shorter path anew would cost the depth times the length.
-  size_t existing = 0;  // the bytes of text that lead to that directory; 0: the root
-#ifdef O_PATH
-  constexpr int kLookUp = O_PATH | O_DIRECTORY | O_CLOEXEC;
-#else
-  constexpr int kLookUp = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-#endif
-  int dir = open("/", kLookUp);
-  for (size_t at = 1; dir >= 0 && at < text.size();) {
-    size_t end = text.find('/', at);
-    if (end == std::string::npos) end = text.size();
-    if (end > at) {
-      const int next = openat(dir, text.substr(at, end - at).c_str(), kLookUp);
-      if (next < 0) break;
-      close(dir);
-      dir = next;
-      existing = end;
-    }
-    at = end + 1;
+// one of them leads through a symlinked directory. *workingDirectory is the working directory's
+// path without symlinks, asked for here where it is empty; only the components written are walked.
+std::string PathToCreate(const std::string& path, std::string* workingDirectory) {
+  const std::string followed = FollowLinks(path);
+  Walk walk;
+  walk.absolute = !followed.empty() && followed[0] == '/';
+  if (!walk.absolute && workingDirectory->empty()) {
+    std::error_code ec;
+    *workingDirectory = std::filesystem::current_path(ec).native();
+    if (ec) workingDirectory->clear();
   }
-  if (dir >= 0) close(dir);
-  char* real = realpath(existing == 0 ? "/" : text.substr(0, existing).c_str(), nullptr);
-  if (real == nullptr) return whole.lexically_normal().native();
-  std::filesystem::path resolved(real);
-  free(real);
-  if (existing + 1 < text.size()) resolved /= text.substr(existing + 1);
-  return resolved.lexically_normal().native();
+  if (!walk.absolute && workingDirectory->empty()) return {};
+  const std::vector<std::string> written = Components(followed);
+  size_t done = 0;
+  for (; done < written.size(); ++done) {
+    Walk next = walk;
+    if (!next.Step(written[done])) break;
+    walk = std::move(next);
+  }
+  // Strings, not path objects, which split the whole path again at every step: the working
+  // directory's part of it is long in a deep one.
+  std::string resolved = walk.absolute || *workingDirectory == "/" ? "" : *workingDirectory;
+  const auto up = [&] {
+    const size_t slash = resolved.rfind('/');
+    resolved.resize(slash == std::string::npos ? 0 : slash);
+  };
+  for (size_t i = 0; i < walk.up; ++i) up();
+  for (const std::string& part : walk.parts) resolved += "/" + part;
+  // The rest as written, its "." and ".." taken as the names read.
+  for (size_t i = done; i < written.size(); ++i) {
+    if (written[i] == "..") {
+      up();
+    } else if (written[i] != ".") {
+      resolved += "/" + written[i];
+    }
+  }
+  return resolved.empty() ? "/" : resolved;
 }
 
 // The checks made before a temporary file exists. On success *target is the file to replace
@@ -350,13 +420,14 @@ bool RealFileSystem::SameFile(const std::string& heldA, const std::string& heldB
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
   // A file that is not there yet would be created under either name (or where a dangling link
   // points), and names that differ only in case must not end up as two files.
-  const std::string pa = PathToCreate(a), pb = PathToCreate(b);
+  const std::string pa = PathToCreate(a, &workingDirectory);
+  const std::string pb = PathToCreate(b, &workingDirectory);
   return !pa.empty() && !pb.empty() && EqualIgnoringAsciiCase(pa, pb);
 }
 
 bool RealFileSystem::FindWriteTarget(const std::string& path, WriteTarget* target) {
   if (path.empty() || HasNul(path)) return false;
-  target->key = PathToCreate(path);
+  target->key = PathToCreate(path, &workingDirectory);
   if (target->key.empty()) return false;
   target->path = FollowLinks(path);
   target->nameExists = Exists(path);
@@ -547,7 +618,7 @@ bool RealFileSystem::HasDirectory(const std::string& heldDirectory) {
 
 std::string RealFileSystem::FinalPath(const std::string& path) {
   if (HasNul(path)) return {};
-  return PathToCreate(path.empty() ? "." : path);
+  return PathToCreate(path.empty() ? "." : path, &workingDirectory);
 }
 
 EnterStatus RealFileSystem::EnterDirectory(const std::string& path) {
@@ -555,6 +626,7 @@ EnterStatus RealFileSystem::EnterDirectory(const std::string& path) {
   if (stat(path.c_str(), &st) != 0)
     return errno == ENOENT || errno == ENOTDIR ? EnterStatus::kMissing : EnterStatus::kCannotEnter;
   if (!S_ISDIR(st.st_mode)) return EnterStatus::kNotDirectory;
+  workingDirectory.clear();
   return chdir(path.c_str()) == 0 ? EnterStatus::kOk : EnterStatus::kCannotEnter;
 }
 
