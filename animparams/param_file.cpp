@@ -183,19 +183,6 @@ bool AnimParamsFile::ReadNamed(const std::string& name, bool missingAllowed) {
   return true;
 }
 
-std::string AnimParamsFile::Render() const {
-  size_t size = 0;
-  WalkFile(
-      utf8Mark, comments, entries, leftOut, [&](std::string_view piece) { size += piece.size(); },
-      [&] { ++size; });
-  std::string out;
-  out.reserve(size);
-  WalkFile(
-      utf8Mark, comments, entries, leftOut, [&](std::string_view piece) { out += piece; },
-      [&] { out += '\n'; });
-  return out;
-}
-
 std::string AnimParamsFile::RenderBytes() const {
   // One pass to size the buffer, one to fill it: a file of a million blocks is copied once.
   size_t size = 0;
@@ -224,12 +211,16 @@ std::string RenderFileBytes(bool utf8Mark, const std::vector<CommentLine>& comme
   WalkFile(
       utf8Mark, comments, list, none,
       [&](std::string_view piece) { size += platform::TextModeSize(piece); }, [&] { size += 2; });
-  std::string bytes;
-  bytes.reserve(size);
+  std::string bytes(size, '\0');
+  char* out = bytes.data();
   WalkFile(
       utf8Mark, comments, list, none,
-      [&](std::string_view piece) { platform::AppendTextMode(bytes, piece); },
-      [&] { bytes += "\r\n"; });
+      [&](std::string_view piece) { out = platform::PutTextMode(out, piece); },
+      [&] {
+        *out++ = '\r';
+        *out++ = '\n';
+      });
+  assert(out == bytes.data() + bytes.size());
   return bytes;
 }
 

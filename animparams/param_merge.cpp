@@ -22,7 +22,11 @@ struct Version {
   std::vector<AnimEntry> blocks;
   std::unordered_map<std::string, size_t> byId;
 
-  explicit Version(const AnimParamsFile& set) : blocks(set.Entries()) {
+  explicit Version(const AnimParamsFile& set) {
+    blocks.reserve(set.Size());
+    set.ForEachEntry([&](std::string_view id, std::string_view lines) {
+      blocks.push_back({std::string(id), std::string(lines)});
+    });
     byId.reserve(blocks.size());
     for (size_t i = 0; i < blocks.size(); ++i) byId.emplace(Folded(blocks[i].animId), i);
   }

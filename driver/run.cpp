@@ -322,8 +322,9 @@ class TypeRun {
 };
 
 // A real run writes each set's file on the disk; the messages so far reach the terminal before
-// the file changes, as they did unbuffered. With sameLeft (the disk, under --checkout) a file
-// whose bytes would not change is left as it is: a checked-in file needs no checkout to stay.
+// the file changes, so the order of output and files is that of an unbuffered run. With sameLeft
+// (the disk, under --checkout) a file whose bytes would not change is left as it is: a checked-in
+// file needs no checkout to stay.
 SetWriter OnDisk(Console& console, FileSystem* sameLeft = nullptr) {
   return [&console, sameLeft](AnimParamsFile& set, bool) {
     if (sameLeft != nullptr) {
