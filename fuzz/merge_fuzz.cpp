@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   if (hasFile) {
-    std::string unread = platform::DecodeTextMode(bytes);
+    std::string unread = testing_support::DecodeTextMode(bytes);
     if (mark == fuzzing::Mark::kUtf8) unread.erase(0, 3);
     if (fuzzing::HasConflictMarker(unread)) {
       fuzzing::Check(!set.Init(type), "a file holding conflict markers is refused");

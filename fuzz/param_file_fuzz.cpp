@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::Check(kept == bytes, "a refused file keeps its bytes");
     return 0;
   }
-  std::string unread = platform::DecodeTextMode(bytes);
+  std::string unread = testing_support::DecodeTextMode(bytes);
   if (mark == fuzzing::Mark::kUtf8) unread.erase(0, 3);
   if (fuzzing::HasConflictMarker(unread)) {
     AnimParamsFile set(io.disk, io.console);
