@@ -39,6 +39,7 @@ class DryRunFileSystem final : public FileSystem {
   bool HasDirectory(const std::string& heldDirectory) override {
     return disk.HasDirectory(heldDirectory);
   }
+  bool IsReadOnly(const std::string& path) override { return disk.IsReadOnly(path); }
 
   // How many replacements were asked for so far, refused ones included.
   size_t ReplacementCount() const { return replacements.size(); }

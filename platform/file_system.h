@@ -176,6 +176,11 @@ class FileSystem {
   // directory lists it (the name of a new file, or of a dangling link's target, as written).
   // Empty when the disk cannot tell.
   virtual std::string FinalPath(const std::string& path);
+
+  // True when path is a file that the system marks read-only for this user (no write permission,
+  // the read-only attribute): one that a version control system keeps until it is checked out.
+  // False where the disk cannot tell.
+  virtual bool IsReadOnly(const std::string& path);
 };
 
 }  // namespace platform

@@ -610,6 +610,13 @@ WriteResult RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
   return written;
 }
 
+bool RealFileSystem::IsReadOnly(const std::string& path) {
+  struct stat st;
+  if (HasNul(path) || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // A file system mounted read-only is no file that a checkout can open.
+  return access(path.c_str(), W_OK) != 0 && errno == EACCES;
+}
+
 bool RealFileSystem::HasDirectory(const std::string& heldDirectory) {
   const std::string path = ResolvePath(heldDirectory);
   struct stat st;

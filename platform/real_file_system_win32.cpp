@@ -281,6 +281,13 @@ std::wstring PlainPath(const std::wstring& path) {
 
 }  // namespace
 
+bool RealFileSystem::IsReadOnly(const std::string& path) {
+  if (HasNul(path)) return false;
+  const DWORD attributes = GetFileAttributesW(LongPath(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+         (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
 bool RealFileSystem::HasDirectory(const std::string& heldDirectory) {
   return !HasNul(heldDirectory) &&
          IsDirectory(LongPath(heldDirectory.empty() ? "." : heldDirectory));
