@@ -161,10 +161,11 @@ foreach(place "${prefix}/share/doc/addanims/README.md.gz" "${bash_file}" "${zsh_
   endif()
 endforeach()
 
-# bash: the words of its three lists.
+# bash: the words of its four lists.
 foreach(pair "_AddAnims_options|${option_names}"
              "_AddAnims_directory_options|${option_directory_names}"
-             "_AddAnims_number_options|${option_number_names}")
+             "_AddAnims_number_options|${option_number_names}"
+             "_AddAnims_command_options|${option_command_names}")
   string(REGEX MATCH "^[^|]+" list "${pair}")
   string(REGEX REPLACE "^[^|]+\\|" "" expected "${pair}")
   if(NOT bash MATCHES "\n${list}=\\(([^)\n]*)\\)\n")
