@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -263,12 +264,27 @@ TEST(HeldRunTest, AnEditSavedAsTheFileIsRenamedIsKept) {
   }
 }
 
+// The unlinks the binary makes before its main (ThreadSanitizer's runtime removes the file it
+// maps its read-only data from), which an injection into the run's own first one must pass over;
+// -1 when strace fails.
+int UnlinksBeforeMain(const std::string& exe) {
+  ScopedTempDir scratch;
+  const std::string trace = scratch / "trace";
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o '" + trace +
+                              "' -e trace=unlink,unlinkat '" + exe + "' --version >/dev/null";
+  if (std::system(command.c_str()) != 0) return -1;
+  const std::string lines = ReadFileBytes(trace);
+  return static_cast<int>(std::count(lines.begin(), lines.end(), '\n'));
+}
+
 // The old file, swapped out of the way, cannot be removed (an I/O error, a file system that
 // refuses): the file is written, and standard error names the temporary file left with the old
 // bytes, which may be deleted.
 TEST(HeldRunTest, AnOldFileThatCannotBeRemovedIsNamed) {
   if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
   const std::string exe = fs::absolute(std::getenv("ADDANIMS_EXE")).string();
+  const int before = UnlinksBeforeMain(exe);
+  ASSERT_GE(before, 0);
   const std::string old = "\r\n[a_80_walk]\r\nspeed=1.7\r\n\r\n";
   for (const auto& [error, reason] :
        {std::pair<std::string, std::string>{"EIO", "Input/output error"},
@@ -281,8 +297,8 @@ TEST(HeldRunTest, AnOldFileThatCannotBeRemovedIsNamed) {
     const std::string command = "cd '" + game.path() +
                                 "' && ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null "
                                 "-e trace=unlink,unlinkat -e inject=unlink,unlinkat:error=" +
-                                error + ":when=1 '" + exe + "' -q >'" + scratch.path() +
-                                "/out' 2>'" + scratch.path() + "/err'";
+                                error + ":when=" + std::to_string(before + 1) + " '" + exe +
+                                "' -q >'" + scratch.path() + "/out' 2>'" + scratch.path() + "/err'";
     EXPECT_EQ(0, std::system(command.c_str()));
     EXPECT_EQ("", ReadFileBytes(scratch / "out"));
     auto files = SnapshotFiles(game.path());
