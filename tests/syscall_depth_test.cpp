@@ -15,29 +15,35 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing_support;
 
-// The calls that resolve, look at or list a name, by name, counted by strace -c over a run of args
-// in dir.
+// The calls that resolve, look at or list a name, by name, counted from strace's trace of a run of
+// args in dir. A sanitizer's runtime reads /proc/self and makes its own file in /tmp as often as
+// its threads need, which varies from run to run and with no depth: those calls are not counted.
 std::map<std::string, long> PathCalls(const std::string& dir, const std::string& args) {
   const ScopedTempDir elsewhere;
-  const std::string counts = elsewhere / "counts";
+  const std::string trace = elsewhere / "trace";
   const std::string exe = fs::absolute(std::getenv("ADDANIMS_EXE")).string();
+  const char* const names[] = {"readlink", "readlinkat", "newfstatat", "stat", "lstat",
+                               "statx",    "getcwd",     "openat",     "open", "getdents64",
+                               "access",   "faccessat",  "faccessat2", "chdir"};
+  std::string traced;
+  for (const char* name : names) traced += (traced.empty() ? "" : ",") + std::string(name);
   const std::string command = "cd '" + dir + "' && ASAN_OPTIONS='" + AsanOptionsUnderTrace() +
-                              "' strace -f -qq -c -o '" + counts + "' '" + exe + "' " + args +
-                              " >/dev/null 2>&1";
+                              "' strace -f -qq -o '" + trace + "' -e trace=" + traced + " '" + exe +
+                              "' " + args + " >/dev/null 2>&1";
   EXPECT_EQ(0, std::system(command.c_str())) << command;
   std::map<std::string, long> calls;
-  std::istringstream table(ReadFileBytes(counts));
-  for (std::string line; std::getline(table, line);) {
-    // "% time  seconds  usecs/call  calls  [errors]  syscall"
-    std::istringstream fields(line);
-    std::string percent, seconds, perCall, count, name, last;
-    if (!(fields >> percent >> seconds >> perCall >> count)) continue;
-    while (fields >> last) name = last;
-    if (name.empty() || count.find_first_not_of("0123456789") != std::string::npos) continue;
-    for (const char* path :
-         {"readlink", "readlinkat", "newfstatat", "stat", "lstat", "statx", "getcwd", "openat",
-          "open", "getdents64", "access", "faccessat", "faccessat2", "chdir"}) {
-      if (name == path) calls[name] = std::stol(count);
+  std::istringstream lines(ReadFileBytes(trace));
+  for (std::string line; std::getline(lines, line);) {
+    // "PID name(arguments) = result", or its second half "PID <... name resumed>...".
+    const size_t open = line.find('(');
+    const size_t start = line.find_first_not_of(' ', line.find(' '));
+    if (open == std::string::npos || start == std::string::npos || start > open) continue;
+    if (line.find("\"/proc/self/") != std::string::npos ||
+        line.find("\"/tmp/tsan.") != std::string::npos)
+      continue;
+    const std::string name = line.substr(start, open - start);
+    for (const char* path : names) {
+      if (name == path) ++calls[name];
     }
   }
   return calls;
