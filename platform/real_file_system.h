@@ -20,6 +20,7 @@ class RealFileSystem final : public FileSystem {
   EnterStatus EnterDirectory(const std::string& path) override;
   std::string FinalPath(const std::string& path) override;
   bool HasDirectory(const std::string& heldDirectory) override;
+  DirectoryStamp StampDirectory(const std::string& heldDirectory) override;
 
  private:
   // POSIX: the working directory's path, without symlinks, asked of the system once and again
