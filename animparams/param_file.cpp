@@ -13,6 +13,7 @@
 #include "animparams/anim_text.h"
 #include "animparams/byte_order_mark.h"
 #include "animparams/messages.h"
+#include "animparams/text_pieces.h"
 #include "platform/text_file.h"
 
 namespace animparams {
@@ -97,7 +98,7 @@ bool AnimParamsFile::ReadExisting() {
   // The blocks go in all at once, sorted and merged in one pass as the scan's ids do, which lays
   // their records out in the set's order for the walks after. Their lines are lowered in the text
   // itself, and ids and lines are views of it until the merge copies them.
-  std::vector<std::string_view> ids, lines;
+  TextPieces ids(text.data()), lines(text.data());
   const auto ownText = [&](std::string_view piece) {
     return text.data() + (piece.data() - text.data());
   };
