@@ -12,6 +12,7 @@
 #include "animparams/anim_params_file.h"
 #include "animparams/anim_text.h"
 #include "platform/text_file.h"
+#include "tests/text_mode.h"
 
 namespace fuzzing {
 
@@ -20,9 +21,8 @@ std::string WrittenText(platform::FileSystem& disk, const animparams::AnimParams
   Check(
       disk.ReadFileBytes(disk.ResolvePath(set.OwnFileName()), &bytes) == platform::ReadStatus::kOk,
       "the written file is there");
-  std::string text = set.Render();
-  Check(bytes == platform::EncodeTextMode(text), "the file holds what Render gives");
-  return text;
+  Check(bytes == set.RenderBytes(), "the file holds what RenderBytes gives");
+  return testing_support::RenderedText(bytes);
 }
 
 namespace {
@@ -99,6 +99,18 @@ std::string Folded(std::string_view text) {
   std::string folded(text);
   animparams::LowerInPlace(folded);
   return folded;
+}
+
+bool HasConflictMarker(std::string_view text) {
+  for (size_t from = 0; from < text.size();) {
+    size_t end = text.find('\n', from);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(from, end - from);
+    const std::string_view start = line.substr(0, 8);
+    if (start == "<<<<<<< " || start == ">>>>>>> " || line == "=======") return true;
+    from = end + 1;
+  }
+  return false;
 }
 
 Mark MarkOf(std::string_view bytes) {

@@ -1,7 +1,8 @@
 // The parameter-file reader and writer. Input: the anim type ('1' to '9', see TypeOf), then the
 // file's bytes. The file is rewritten on disk; the text written must hold every comment line and
 // the first block of every id read, each once, in the set's order; for the standard sets, reading
-// that text and writing it again must give the same bytes.
+// that text and writing it again must give the same bytes. A file holding git's conflict markers
+// is refused and keeps its bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/dry_run_file_system.h"
 #include "platform/text_file.h"
 #include "tests/set_test_support.h"
+#include "tests/text_mode.h"
 
 namespace {
 
@@ -50,10 +52,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::Check(kept == bytes, "a refused file keeps its bytes");
     return 0;
   }
+  std::string unread = testing_support::DecodeTextMode(bytes);
+  if (mark == fuzzing::Mark::kUtf8) unread.erase(0, 3);
+  if (fuzzing::HasConflictMarker(unread)) {
+    AnimParamsFile set(io.disk, io.console);
+    fuzzing::Check(!set.Init(type), "a file holding conflict markers is refused");
+    std::string kept;
+    io.disk.ReadFileBytes(name, &kept);
+    fuzzing::Check(kept == bytes, "a refused file keeps its bytes");
+    return 0;
+  }
   const std::string written = ReadAndWrite(type, true, io);
   fuzzing::Check(io.Said().empty(), "reading an existing file prints nothing");
   std::string_view text = written;
-  std::string decoded = platform::DecodeTextMode(bytes);
+  std::string decoded = testing_support::DecodeTextMode(bytes);
   if (mark == fuzzing::Mark::kUtf8) {
     fuzzing::Check(text.substr(0, 3) == fuzzing::kUtf8Mark, "a UTF-8 mark is written back");
     text.remove_prefix(3);

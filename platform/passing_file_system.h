@@ -38,7 +38,7 @@ class PassingFileSystem : public FileSystem {
                                const FileStamp* expected = nullptr) override {
     return disk.ReplaceFileBytes(path, bytes, expected);
   }
-  EnterStatus EnterDirectory(const std::string& path) override { return disk.EnterDirectory(path); }
+  EnterResult EnterDirectory(const std::string& path) override { return disk.EnterDirectory(path); }
   std::string FinalPath(const std::string& path) override { return disk.FinalPath(path); }
   bool HasDirectory(const std::string& heldDirectory) override {
     return disk.HasDirectory(heldDirectory);
@@ -46,6 +46,7 @@ class PassingFileSystem : public FileSystem {
   DirectoryStamp StampDirectory(const std::string& heldDirectory) override {
     return disk.StampDirectory(heldDirectory);
   }
+  bool IsReadOnly(const std::string& path) override { return disk.IsReadOnly(path); }
 
  protected:
   FileSystem& disk;

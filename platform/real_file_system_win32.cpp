@@ -281,6 +281,13 @@ std::wstring PlainPath(const std::wstring& path) {
 
 }  // namespace
 
+bool RealFileSystem::IsReadOnly(const std::string& path) {
+  if (HasNul(path)) return false;
+  const DWORD attributes = GetFileAttributesW(LongPath(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+         (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
 bool RealFileSystem::HasDirectory(const std::string& heldDirectory) {
   return !HasNul(heldDirectory) &&
          IsDirectory(LongPath(heldDirectory.empty() ? "." : heldDirectory));
@@ -496,14 +503,18 @@ WriteResult RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
   return WriteStatus::kOk;
 }
 
-EnterStatus RealFileSystem::EnterDirectory(const std::string& path) {
+EnterResult RealFileSystem::EnterDirectory(const std::string& path) {
   if (HasNul(path)) return EnterStatus::kMissing;
   const DWORD attributes = GetFileAttributesW(LongPath(path).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES)
-    return IsMissingError(GetLastError()) ? EnterStatus::kMissing : EnterStatus::kCannotEnter;
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    return IsMissingError(error) ? EnterStatus::kMissing : Failed(EnterStatus::kCannotEnter, error);
+  }
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return EnterStatus::kNotDirectory;
   // The current directory is held in the form the other paths are built from, never "\\?\".
-  return SetCurrentDirectoryW(Wide(path).c_str()) ? EnterStatus::kOk : EnterStatus::kCannotEnter;
+  return SetCurrentDirectoryW(Wide(path).c_str())
+             ? EnterStatus::kOk
+             : Failed(EnterStatus::kCannotEnter, GetLastError());
 }
 
 }  // namespace platform

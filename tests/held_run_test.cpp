@@ -348,7 +348,6 @@ TEST(HeldRunTest, ASaveLeftUnderTheTemporaryNameIsNamed) {
 // it does elsewhere.
 TEST(HeldRunTest, WithoutTheSafeRenamesTheRunStillWrites) {
   if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
-  const std::string exe = fs::absolute(std::getenv("ADDANIMS_EXE")).string();
   for (const char* refused :
        {"-e inject=renameat2:error=EINVAL",
         "-e inject=renameat2:error=ENOSYS -e inject=link,linkat:error=EPERM"}) {
@@ -358,10 +357,9 @@ TEST(HeldRunTest, WithoutTheSafeRenamesTheRunStillWrites) {
     Touch(game / "actors/no_sym/a_80/a_80_run.anm");
     Touch(game / "actors/no_sym/b_50/b_50_sit.anm");
     Touch(game / "actors/sub_anim/i1_wait.anm");
-    const std::string command = "cd '" + game.path() +
-                                "' && ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null "
-                                "-e trace=none " +
-                                refused + " '" + exe + "' >/dev/null";
+    const std::string command =
+        "cd '" + game.path() + "' && " +
+        ToolUnderStrace(std::string("-qq -o /dev/null -e trace=none ") + refused) + " >/dev/null";
     EXPECT_EQ(0, std::system(command.c_str()));
     const auto files = SnapshotFiles(game.path());
     EXPECT_EQ("\r\n[a_80_run]\r\n//new anim\r\n\r\n[a_80_walk]\r\nspeed=1.7\r\n\r\n",

@@ -264,7 +264,7 @@ platform::DirectoryStamp MemoryFileSystem::StampDirectory(const std::string& hel
   return stamp;
 }
 
-platform::EnterStatus MemoryFileSystem::EnterDirectory(const std::string& path) {
+platform::EnterResult MemoryFileSystem::EnterDirectory(const std::string& path) {
   const std::string fromRoot = FromRoot(path);
   log.push_back("enter " + fromRoot);
   const Node* node = Find(fromRoot);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -84,6 +85,10 @@ struct RunOptions {
   long long readBeforeClosing = -1;
   bool fullOutput = false;  // Linux only: standard output is /dev/full, every write fails
   bool sequential = false;  // ADDANIMS_SEQUENTIAL=1: the run lists every directory in turn
+  // Windows only: arguments after the others, in UTF-16, as Explorer hands dropped folders on.
+  std::vector<std::wstring> wideArgs;
+  // Variables set in the run's environment, as name and value.
+  std::vector<std::pair<std::string, std::string>> environment = {};
 };
 
 // Runs the tool (the binary named by ADDANIMS_EXE) in dir with the arguments, and waits for it.
@@ -96,6 +101,14 @@ void GiveToUnprivileged(const std::string& dir);
 // ASAN_OPTIONS for a run under ptrace, where LeakSanitizer cannot work: the caller's options, with
 // leak detection off.
 std::string AsanOptionsUnderTrace();
+
+// A shell command that runs the tool (ADDANIMS_EXE) under `strace -f` with straceArgs and the
+// ASAN_OPTIONS above; the caller appends the tool's arguments and redirections.
+std::string ToolUnderStrace(const std::string& straceArgs);
+
+// A game whose messages (about 170 KiB) fill more than two of standard output's 64 KiB buffers,
+// and any pipe buffer, long before the first write: 2,000 new anims in each of three types.
+void MakeBigGame(const std::string& game);
 
 // True when strace is there and may trace here, for the tests that hold or refuse the run with it.
 bool StraceWorks();
