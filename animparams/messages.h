@@ -50,6 +50,13 @@ inline constexpr char kNewerSaveLeft[] =
     "AddAnims: %s holds a save of <%s> made during its replacement, newer than the file: do not "
     "delete it\n";
 inline constexpr char kConfigUnreadable[] = "Configuration file can not be read!!! <%s>\n";
+// On standard error, after the message of a parameter file or configuration file that holds git's
+// conflict markers: the file's name, then the marker's line number.
+inline constexpr char kUnresolvedConflict[] =
+    "AddAnims: %s: unresolved merge conflict (line %s): resolve it, then run again\n";
+// --merge: a block that both sides changed differently, or one changed and the other deleted;
+// the block's id, then the file.
+inline constexpr char kMergeConflict[] = "Merge conflict in block [%s] of <%s>\n";
 inline constexpr char kSharedFile[] = "Two anim types share the file <%s> in <%s>\n";
 // Without a configuration file: two default names that are one file.
 inline constexpr char kSharedByLink[] =
@@ -97,10 +104,22 @@ inline constexpr char kOutsideTheGame[] =
 inline constexpr char kOutputWriteError[] = "AddAnims: write error on standard output: %s\n";
 // The last line of a run whose console window closes with it (started from Explorer).
 inline constexpr char kPressAnyKey[] = "Press any key to close this window.\n";
+inline constexpr char kMissingCommandValue[] = "AddAnims: option '%s' needs a command\n";
 inline constexpr char kMissingNumberValue[] = "AddAnims: option '%s' needs a number from %s\n";
 inline constexpr char kNotWithWatch[] = "AddAnims: option '%s' cannot be used with --watch\n";
 inline constexpr char kNeedsWatch[] = "AddAnims: option '%s' needs --watch\n";
 inline constexpr char kWatchOneFolder[] = "AddAnims: --watch watches one folder\n";
+// --checkout, on standard error: why the command failed (its exit status, the signal that ended
+// it, the system's reason it could not start, or an unclosed quote), then the command. A dry run
+// names each file it would check out.
+inline constexpr char kCheckoutFailed[] = "AddAnims: checkout command failed (%s): %s\n";
+inline constexpr char kExitStatusWord[] = "exit status ";
+inline constexpr char kSignalWord[] = "signal ";
+inline constexpr char kUnclosedQuote[] = "unclosed quote";
+inline constexpr char kWouldCheckOut[] = "Would check out <%s>\n";
+inline constexpr char kNotWithMerge[] = "AddAnims: option '%s' cannot be used with --merge\n";
+inline constexpr char kMergeFiles[] =
+    "AddAnims: option '--merge' needs the files BASE OURS THEIRS [PATH]\n";
 // --watch: its own lines, on standard error.
 // kWatching takes the count of source directories, kWatchFallback the reason and the seconds
 // between two looks of the polling watch.
@@ -167,12 +186,13 @@ inline constexpr std::string_view kAfterOptions =
     "Exit status:\n"
     "  0    the run went through (--check: every file is up to date)\n"
     "  1    --check: a parameter file would change (with --orphans: or a block is an\n"
-    "       orphan)\n"
+    "       orphan); --merge: a conflict is left, between markers in its block\n"
     "  2    a bad option or directory; nothing was read or written\n"
     "  255  a parameter file could not be prepared or written (-n, --check: would not\n"
     "       be written), actors/sub_anim holds no .anm, no source directory is there,\n"
     "       or standard output failed where it carries a diff, a list or the help\n"
-    "       (under --watch it ends the watch, as does removing the game directory)\n"
+    "       (under --watch it ends the watch, as does removing the game directory);\n"
+    "       a file holding git's conflict markers is never read\n"
     "With several DIRs: the worst of their runs' statuses (255, then 2, then 1).\n"
     "\n";
 inline constexpr std::string_view kAfterTypes =

@@ -2,12 +2,15 @@
 //
 // A section header is a whole line equal to one of the nine header texts (letters compared
 // without regard to case, its line feed included); the line right after it is that slot's file
-// name, whatever it holds. Every other line is ignored.
+// name, whatever it holds. Every other line is ignored. A file that holds git's conflict markers is
+// not read.
+#include <string>
 #include <string_view>
 
 #include "animparams/anim_params_file.h"
 #include "animparams/anim_text.h"
 #include "animparams/byte_order_mark.h"
+#include "animparams/conflict_markers.h"
 #include "animparams/messages.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
@@ -56,8 +59,14 @@ bool AnimParamsFile::LoadConfig(const std::string& configName) {
         return false;
       }
       // A mark is not part of the first line, which may be a section header.
-      platform::LineReader lines(
-          std::string_view(text).substr(mark == TextMark::kUtf8 ? kUtf8Mark.size() : 0));
+      const std::string_view content =
+          std::string_view(text).substr(mark == TextMark::kUtf8 ? kUtf8Mark.size() : 0);
+      if (const size_t marker = ConflictMarkerLine(content); marker != 0) {
+        console.Say(kConfigUnreadable, configName);
+        console.SayError(kUnresolvedConflict, configName, std::to_string(marker));
+        return false;
+      }
+      platform::LineReader lines(content);
       std::string_view line;
       while (lines.Next(&line)) {
         const int slot = HeaderSlot(line);

@@ -47,6 +47,19 @@ size_t DryRun::Report(animparams::Console& console, platform::Output* diff, plat
   return changing;
 }
 
+std::vector<std::string> DryRun::ChangedPaths() {
+  std::vector<std::string> changed;
+  std::string onDisk;
+  for (const Written& write : writes) {
+    const size_t i = write.replacement;
+    if (!disk.FirstOfItsFile(i)) continue;
+    if (disk.ReadOnDisk(i, &onDisk) == platform::ReadStatus::kOk && onDisk == disk.BytesOf(i))
+      continue;
+    changed.push_back(disk.PathOf(i));
+  }
+  return changed;
+}
+
 void DryRun::SayInReport(const char* format, std::string first, std::string second) {
   messages.push_back({format, std::move(first), std::move(second)});
 }

@@ -38,6 +38,10 @@ class DryRun {
                 platform::Output* list = nullptr, const ShownPath& diffName = {},
                 const ShownPath& listName = {});
 
+  // The paths of the files whose bytes the real run would change, each once, in the order of the
+  // writes, also those whose write would fail.
+  std::vector<std::string> ChangedPaths();
+
   // Keeps a message for the report, which says it after the files' lines and before its closing
   // line; format is one of messages.h, and lives as long.
   void SayInReport(const char* format, std::string first, std::string second = {});

@@ -8,6 +8,7 @@
 #endif
 
 #include "animparams/messages.h"
+#include "driver/merge.h"
 #include "driver/options.h"
 #include "driver/run.h"
 #include "driver/usage.h"
@@ -67,10 +68,18 @@ int main(int argc, char** argv) {
       const driver::Concurrency concurrency =
           sequential != nullptr && std::string(sequential) == "1" ? driver::Concurrency::kSequential
                                                                   : driver::Concurrency::kThreads;
+      // A studio sets its checkout command once, in the environment; the option wins.
+      driver::Options options = line.options;
+      const char* checkout = std::getenv("ADDANIMS_CHECKOUT");
+      if (!options.checkoutGiven && checkout != nullptr) options.checkout = checkout;
       platform::RealFileSystem disk;
-      const driver::RunContext context{line.options, concurrency, disk, console, &out, {}};
+      const driver::RunContext context{options, concurrency, disk, console, &out, {}};
       try {
-        status = line.options.watch ? driver::RunWatch(context, &out) : driver::Run(context);
+        if (options.merge) {
+          status = driver::RunMerge(options, disk, console);
+        } else {
+          status = options.watch ? driver::RunWatch(context, &out) : driver::Run(context);
+        }
       } catch (const std::bad_alloc&) {
         // Each file holds its old bytes or its new ones: a replacement is a rename.
         console.SayError(animparams::kOutOfMemory);

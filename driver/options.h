@@ -24,6 +24,13 @@ struct Options {
   bool watch = false;
   int watchDelayMs = 500;  // the quiet time after a change before the run
   int pollSeconds = 0;     // look every this many seconds; 0: the system's notifications
+  // --checkout CMD (or ADDANIMS_CHECKOUT): run before read-only files that would change are
+  // replaced, with their names appended; empty for none.
+  std::string checkout;
+  bool checkoutGiven = false;  // on the command line, which wins over the environment
+  // --merge BASE OURS THEIRS [PATH]: a three-way merge of one parameter file instead of a run.
+  bool merge = false;
+  std::vector<std::string> mergeFiles;
   // -C: entered in turn before the run, each relative to the one before, wherever they stand.
   std::vector<std::string> directories;
   // The other arguments (a folder dropped on the program): each a run of its own, in turn, each
@@ -55,7 +62,8 @@ struct CommandLine {
 // a folder, a run of its own (see Options). An unknown or ambiguous option, a value given to
 // an option that takes none, a -C without its directory, a number outside its range (the
 // definition's), --diff with --list, --watch with --check, --orphans, --prune or --files or with
-// more than one folder, and --poll or --watch-delay without --watch are usage errors.
+// more than one folder, --poll or --watch-delay without --watch, and --merge without three or four
+// files or with an option of a run, are usage errors.
 // An error anywhere wins over help, and help over the version.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 

@@ -13,6 +13,7 @@
 #include "animparams/anim_types.h"
 #include "animparams/messages.h"
 #include "driver/change_list.h"
+#include "driver/checkout.h"
 #include "driver/dry_run.h"
 #include "driver/game_directory.h"
 #include "driver/listings.h"
@@ -335,12 +336,51 @@ class TypeRun {
 };
 
 // A real run writes each set's file on the disk; the messages so far reach the terminal before
-// the file changes, so the order of output and files is that of an unbuffered run.
-SetWriter OnDisk(Console& console) {
-  return [&console](AnimParamsFile& set, bool) {
+// the file changes, so the order of output and files is that of an unbuffered run. With sameLeft
+// (the disk, under --checkout) a file whose bytes would not change is left as it is: a checked-in
+// file needs no checkout to stay.
+SetWriter OnDisk(Console& console, FileSystem* sameLeft = nullptr) {
+  return [&console, sameLeft](AnimParamsFile& set, bool) {
+    if (sameLeft != nullptr) {
+      std::string old;
+      if (sameLeft->ReadFileBytes(sameLeft->ResolvePath(set.OwnFileName()), &old) ==
+              platform::ReadStatus::kOk &&
+          old == set.RenderBytes())
+        return true;
+    }
     console.Flush();
     return set.Write();
   };
+}
+
+// --checkout: the names, from the starting directory, of the files that the dry run would change
+// and that passed its checks only by being read-only.
+std::vector<std::string> NamesToCheckOut(DryRun& dryRun, const CheckedOutDisk& checkedOut,
+                                         const PathNamer& namer) {
+  std::vector<std::string> names;
+  const std::vector<std::string>& readOnly = checkedOut.ReadOnly();
+  for (const std::string& path : dryRun.ChangedPaths()) {
+    if (std::find(readOnly.begin(), readOnly.end(), path) != readOnly.end())
+      names.push_back(namer.ArgumentName(path));
+  }
+  return names;
+}
+
+// --checkout before a real run: a run that writes and says nothing finds the read-only files that
+// would change, and the command gets them all at once. False when it failed: nothing is written.
+bool CheckOut(const RunContext& context, const GameBoundary* boundary, const PathNamer& namer) {
+  platform::StringOutput silent;
+  Console unheard(silent, silent);
+  CheckedOutDisk checkedOut(context.disk);
+  DryRun dryRun(checkedOut);
+  const RunContext dry{context.options, context.concurrency, dryRun.Disk(), unheard,
+                       nullptr,         context.start};
+  TypeRun(dry, boundary, [&dryRun](AnimParamsFile& set, bool idle) {
+    return dryRun.Write(set, idle);
+  }).Run();
+  const std::vector<std::string> names = NamesToCheckOut(dryRun, checkedOut, namer);
+  return names.empty() || RunCheckout(context.options.checkout, names,
+                                      context.start.empty() ? "." : context.start, context.console);
 }
 
 // --orphans: the dry run's report tells every orphan block found, and each set whose directory
@@ -361,7 +401,8 @@ bool ReportOrphans(const std::vector<TypeOrphans>& found, DryRun& dryRun) {
 
 // The three modes of a run, each chosen once by the options.
 int RealRun(const RunContext& context, const GameBoundary* boundary) {
-  return TypeRun(context, boundary, OnDisk(context.console)).Run();
+  FileSystem* sameLeft = context.options.checkout.empty() ? nullptr : &context.disk;
+  return TypeRun(context, boundary, OnDisk(context.console, sameLeft)).Run();
 }
 
 // A real run that tells the files it changed: their names, one a line, to the context's data
@@ -369,7 +410,9 @@ int RealRun(const RunContext& context, const GameBoundary* boundary) {
 int ListedRun(const RunContext& context, const GameBoundary* boundary, const PathNamer& namer,
               bool list, size_t* changed) {
   ChangeList changes(context.disk);
-  const int status = TypeRun(context.On(changes), boundary, OnDisk(context.console)).Run();
+  FileSystem* sameLeft = context.options.checkout.empty() ? nullptr : &changes;
+  const int status =
+      TypeRun(context.On(changes), boundary, OnDisk(context.console, sameLeft)).Run();
   if (list) {
     for (const std::string& path : changes.Changed())
       context.data->Write(namer.ListName(path) + "\n");
@@ -383,10 +426,16 @@ int DryRunTypes(const RunContext& context, const GameBoundary* boundary, const P
   const Options& options = context.options;
   Console& console = context.console;
   platform::Output* const data = context.data;
-  DryRun dryRun(context.disk);
+  // With --checkout the read-only files pass as the command would leave them, and are named.
+  CheckedOutDisk checkedOut(context.disk);
+  DryRun dryRun(options.checkout.empty() ? context.disk : checkedOut);
   TypeRun run(context.On(dryRun.Disk()), boundary,
               [&dryRun](AnimParamsFile& set, bool idle) { return dryRun.Write(set, idle); });
   const int status = run.Run();
+  if (!options.checkout.empty()) {
+    for (const std::string& name : NamesToCheckOut(dryRun, checkedOut, namer))
+      dryRun.SayInReport(animparams::kWouldCheckOut, name);
+  }
   // Also after a failed run: the report tells the orphans of the types scanned, and lists the
   // files written before the failure.
   const bool orphaned = options.orphans && ReportOrphans(run.Found(), dryRun);
@@ -441,6 +490,7 @@ int RunIn(const RunContext& context, const std::vector<std::string>& entered, si
   const GameBoundary gameBoundary(disk, namer);
   const GameBoundary* boundary = options.allowOutside ? nullptr : &gameBoundary;
   if (options.dryRun) return DryRunTypes(context, boundary, namer, changed);
+  if (!options.checkout.empty() && !CheckOut(context, boundary, namer)) return -1;
   const bool list = options.list && context.data != nullptr;
   if (list || changed != nullptr) return ListedRun(context, boundary, namer, list, changed);
   return RealRun(context, boundary);

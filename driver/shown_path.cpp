@@ -88,6 +88,10 @@ std::string PathNamer::Relative(const std::string& path, bool* inside) const {
 }
 
 std::string PathNamer::ListName(const std::string& path) const {
+  return QuotedName(ArgumentName(path), false);
+}
+
+std::string PathNamer::ArgumentName(const std::string& path) const {
   bool inside;
   std::string name = Relative(path, &inside);
   const char separator = platform::NativeSeparator();
@@ -95,7 +99,7 @@ std::string PathNamer::ListName(const std::string& path) const {
   for (char& c : name) {
     if (c == '/') c = separator;
   }
-  return QuotedName(name, false);
+  return name;
 }
 
 }  // namespace driver

@@ -24,6 +24,8 @@ class PathNamer {
   std::string Relative(const std::string& path, bool* inside) const;
   // Relative with this system's separator, quoted where it must be, for a line of its own.
   std::string ListName(const std::string& path) const;
+  // Relative with this system's separator, as it is: an argument for another program.
+  std::string ArgumentName(const std::string& path) const;
 
  private:
   platform::FileSystem& disk;

@@ -22,6 +22,8 @@ class RealFileSystem final : public FileSystem {
   EnterResult EnterDirectory(const std::string& path) override;
   std::string FinalPath(const std::string& path) override;
   bool HasDirectory(const std::string& heldDirectory) override;
+  DirectoryStamp StampDirectory(const std::string& heldDirectory) override;
+  bool IsReadOnly(const std::string& path) override;
 
   // Windows: a file that another program holds open without sharing its deletion (an editor, a
   // virus scanner, a reader) cannot be replaced while it is open, so the replacement is tried

@@ -477,7 +477,7 @@ TEST(CommandLineTest, DryRunAndCheckReportWithoutWriting) {
       {{"--directory", "outer", "--check", "-Cgame"}, true, true},
       // GNU long options: an abbreviation that names one option, directories as arguments.
       {{"--dry", "outer/game"}, true, false},
-      {{"game", "--ch", "-Couter"}, true, true},
+      {{"game", "--check", "-Couter"}, true, true},
   };
   for (const DryCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -131,6 +131,8 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
   PROCESS_INFORMATION child{};
   // The child inherits the variable; it is taken back once the child has started.
   if (options.sequential) SetEnvironmentVariableA("ADDANIMS_SEQUENTIAL", "1");
+  for (const auto& [name, value] : options.environment)
+    SetEnvironmentVariableA(name.c_str(), value.c_str());
   // Under wine a start fails now and then, before the child runs a line of its own; such a start
   // is tried again, and the error of the last try is reported.
   DWORD start_error = 0;
@@ -163,6 +165,8 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
     Sleep(500);
   }
   if (options.sequential) SetEnvironmentVariableA("ADDANIMS_SEQUENTIAL", nullptr);
+  for (const auto& variable : options.environment)
+    SetEnvironmentVariableA(variable.first.c_str(), nullptr);
   if (start_error != 0)
     throw std::runtime_error("cannot start " + line + ": error " + std::to_string(start_error));
   WaitForSingleObject(child.hProcess, INFINITE);
@@ -277,6 +281,9 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
       if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
     }
     if (options.sequential && setenv("ADDANIMS_SEQUENTIAL", "1", 1) != 0) _exit(126);
+    for (const auto& [name, value] : options.environment) {
+      if (setenv(name.c_str(), value.c_str(), 1) != 0) _exit(126);
+    }
     if (chdir(dir.c_str()) != 0) _exit(127);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(exe));
