@@ -1,6 +1,8 @@
 // The disk of the system the tool runs on: POSIX or Windows, one source each.
 #pragma once
 
+#include <functional>
+
 #include "platform/file_system.h"
 
 namespace platform {
@@ -22,6 +24,12 @@ class RealFileSystem final : public FileSystem {
   bool HasDirectory(const std::string& heldDirectory) override;
   DirectoryStamp StampDirectory(const std::string& heldDirectory) override;
   bool IsReadOnly(const std::string& path) override;
+
+  // Windows: a file that another program holds open without sharing its deletion (an editor, a
+  // virus scanner, a reader) cannot be replaced while it is open, so the replacement is tried
+  // again after short waits, about a second in all. Each wait is wait(ms); a test takes its turn
+  // there. Unset, the thread sleeps.
+  std::function<void(int ms)> heldWait;
 
  private:
   // POSIX: the working directory's path, without symlinks, asked of the system once and again

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cwchar>
+#include <functional>
 #include <string>
 
 #include "platform/code_page.h"
@@ -37,6 +38,10 @@ class Handle {
     const bool closed = CloseHandle(handle) != 0;
     handle = INVALID_HANDLE_VALUE;
     return closed;
+  }
+  void Reset(HANDLE h) {
+    Close();
+    handle = h;
   }
 
  private:
@@ -63,6 +68,34 @@ bool IsMissingError(DWORD error) {
          error == ERROR_INVALID_NAME || error == ERROR_BAD_PATHNAME ||
          error == ERROR_FILENAME_EXCED_RANGE || error == ERROR_DIRECTORY ||
          error == ERROR_INVALID_DRIVE || error == ERROR_BAD_NETPATH;
+}
+
+// What a replacement hears while another program holds the file open without sharing its
+// deletion: the open or the move is refused, as access denied under some systems.
+bool IsHeldError(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+         error == ERROR_LOCK_VIOLATION;
+}
+
+// The waits before each try after the first: about a second in all.
+constexpr int kHeldWaitsMs[] = {10, 20, 40, 80, 160, 320, 370};
+
+// Tries done() until it holds, or it fails for another reason than a held file, or the waits run
+// out; the last error is GetLastError() when it returns false.
+template <class Try>
+bool TriedWhileHeld(const std::function<void(int)>& wait, Try done) {
+  for (const int ms : kHeldWaitsMs) {
+    if (done()) return true;
+    const DWORD error = GetLastError();
+    if (!IsHeldError(error)) return false;
+    if (wait) {
+      wait(ms);
+    } else {
+      Sleep(static_cast<DWORD>(ms));
+    }
+    SetLastError(error);
+  }
+  return done();
 }
 
 // The system cuts a name at its first NUL byte, which would lead to a file that nobody named.
@@ -208,7 +241,8 @@ std::wstring FinalPathOfName(const std::string& heldName) {
 
 // The checks made before a temporary file exists. On success *target is the file to replace and
 // *attributes those that the new file keeps from the old one (none for a new file).
-WriteResult PrepareReplace(const std::wstring& path, std::wstring* target, DWORD* attributes) {
+WriteResult PrepareReplace(const std::wstring& path, std::wstring* target, DWORD* attributes,
+                           const std::function<void(int)>& wait) {
   *target = path;
   *attributes = FILE_ATTRIBUTE_NORMAL;
   const DWORD old = GetFileAttributesW(path.c_str());
@@ -222,9 +256,13 @@ WriteResult PrepareReplace(const std::wstring& path, std::wstring* target, DWORD
     return Failed(WriteStatus::kCannotOpen, ERROR_ACCESS_DENIED);
   // Open without truncating: a file that may not be written, or that another program holds open
   // so that it cannot be replaced, must be refused before anything is written.
-  Handle file(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.ok()) return Failed(WriteStatus::kCannotOpen, GetLastError());
+  Handle file(INVALID_HANDLE_VALUE);
+  const bool opened = TriedWhileHeld(wait, [&] {
+    file.Reset(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file.ok();
+  });
+  if (!opened) return Failed(WriteStatus::kCannotOpen, GetLastError());
   if (GetFileType(file.get()) != FILE_TYPE_DISK)
     return Failed(WriteStatus::kCannotOpen, kNotRegular);
   if ((old & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
@@ -451,7 +489,7 @@ WriteResult RealFileSystem::CheckWritable(const std::string& path) {
   if (path.empty() || HasNul(path)) return Failed(WriteStatus::kCannotOpen, ERROR_INVALID_NAME);
   std::wstring target;
   DWORD attributes;
-  WriteResult prepared = PrepareReplace(LongPath(path), &target, &attributes);
+  WriteResult prepared = PrepareReplace(LongPath(path), &target, &attributes, heldWait);
   if (prepared != WriteStatus::kOk) return prepared;
   const std::wstring dir = DirectoryOf(target);
   // The right to add a file to the directory, which the temporary file needs.
@@ -467,7 +505,7 @@ WriteResult RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
   if (path.empty() || HasNul(path)) return Failed(WriteStatus::kCannotOpen, ERROR_INVALID_NAME);
   std::wstring target;
   DWORD attributes;
-  WriteResult prepared = PrepareReplace(LongPath(path), &target, &attributes);
+  WriteResult prepared = PrepareReplace(LongPath(path), &target, &attributes, heldWait);
   if (prepared != WriteStatus::kOk) return prepared;
 
   std::wstring temp;
@@ -486,14 +524,24 @@ WriteResult RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
   }
   // The last look before the move. An edit saved to an existing file between this look and the
   // move (a few system calls) is still lost: a move that replaces cannot be told to fail when
-  // its target has changed. A file that was not there is never replaced: the move fails.
-  if (expected != nullptr && !StillTheFile(target, *expected)) {
+  // its target has changed. A file that was not there is never replaced: the move fails. The look
+  // is taken again before each try of a move that a held file refused.
+  const bool mayReplace = expected == nullptr || expected->exists;
+  bool changed = false;
+  const bool moved = TriedWhileHeld(heldWait, [&] {
+    if (expected != nullptr && !StillTheFile(target, *expected)) {
+      changed = true;
+      SetLastError(ERROR_SUCCESS);
+      return false;
+    }
+    return MoveFileExW(temp.c_str(), target.c_str(),
+                       (mayReplace ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH) != 0;
+  });
+  if (changed) {
     DeleteFileW(temp.c_str());
     return WriteStatus::kChanged;
   }
-  const bool mayReplace = expected == nullptr || expected->exists;
-  if (!MoveFileExW(temp.c_str(), target.c_str(),
-                   (mayReplace ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH)) {
+  if (!moved) {
     const DWORD error = GetLastError();
     DeleteFileW(temp.c_str());
     if (!mayReplace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS))

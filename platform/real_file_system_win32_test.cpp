@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/code_page.h"
+#include "platform/error_text.h"
 #include "platform/real_file_system.h"
 #include "platform/text_file.h"
 #include "tests/test_support.h"
@@ -54,6 +55,47 @@ TEST(RealFileSystemWin32Test, TheNewFileKeepsTheOldOnesAttributesAndName) {
   // A new file gets what a plain create gives.
   EXPECT_EQ(WriteStatus::kOk, WriteTextFile(disk, "fresh.ini", ""));
   EXPECT_EQ(0u, GetFileAttributesA("fresh.ini") & FILE_ATTRIBUTE_HIDDEN);
+}
+
+// A reader that opens the file as the C library does: sharing reads and writes, not deletion.
+HANDLE HoldWithoutSharingDeletion(const char* name) {
+  return CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// A file held open by another program is replaced once it is let go; one held for longer than the
+// tries last is refused with the system's reason, and the old bytes stay.
+TEST(RealFileSystemWin32Test, AFileHeldOpenIsReplacedOnceLetGo) {
+  ScopedWorkDir dir;
+  RealFileSystem disk;
+  WriteFileBytes("a.ini", "old");
+  HANDLE held = HoldWithoutSharingDeletion("a.ini");
+  ASSERT_NE(INVALID_HANDLE_VALUE, held);
+  std::vector<int> waits;
+  disk.heldWait = [&](int ms) {
+    waits.push_back(ms);
+    if (waits.size() == 1) CloseHandle(held);
+  };
+  EXPECT_EQ(WriteStatus::kOk, WriteTextFile(disk, "a.ini", "new\n"));
+  EXPECT_EQ(1u, waits.size());
+  EXPECT_EQ("new\r\n", testing_support::ReadFileBytes("a.ini"));
+  EXPECT_EQ(std::vector<std::string>{"a.ini"}, Names(dir.path()));
+
+  held = HoldWithoutSharingDeletion("a.ini");
+  ASSERT_NE(INVALID_HANDLE_VALUE, held);
+  waits.clear();
+  disk.heldWait = [&](int ms) { waits.push_back(ms); };
+  const WriteResult refused = WriteTextFile(disk, "a.ini", "newer\n");
+  CloseHandle(held);
+  EXPECT_EQ(WriteStatus::kCannotOpen, refused);
+  EXPECT_EQ(ErrorText(ERROR_SHARING_VIOLATION), refused.reason);
+  // A bounded number of short waits, about a second in all.
+  int total = 0;
+  for (const int ms : waits) total += ms;
+  EXPECT_EQ(7u, waits.size());
+  EXPECT_EQ(1000, total);
+  EXPECT_EQ("new\r\n", testing_support::ReadFileBytes("a.ini"));
+  EXPECT_EQ(std::vector<std::string>{"a.ini"}, Names(dir.path()));
 }
 
 TEST(RealFileSystemWin32Test, ANameWithANulByteNamesNoFile) {

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/error_text.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -140,6 +141,41 @@ TEST_P(WindowsWatchTest, AnExportReachesTheFilesAsAPlainRunWritesThem) {
   ASSERT_EQ(0, RunTool(plain).status);
   EXPECT_EQ(0, watcher.Stop()) << watcher.Err();
   EXPECT_EQ(SnapshotFiles(plain), SnapshotFiles(game));
+  EXPECT_FALSE(HasTemporaryFile(game));
+}
+
+// A parameter file that another program holds open for longer than the tool's tries fails the run
+// with the system's reason; once it is let go, the next change brings the files in step.
+TEST_P(WindowsWatchTest, AFileHeldThroughARunIsWrittenOnTheNextChange) {
+  ScopedTempDir scratch;
+  const std::string game = scratch / "game";
+  MakeGame(game);
+  Watcher watcher(game, GetParam(), scratch.path());
+  ASSERT_TRUE(watcher.Started());
+  ASSERT_TRUE(WaitUntil([&] { return watcher.Watching(); })) << watcher.Err();
+  // As the C library's fopen opens a file: deletion, and so replacement, not shared.
+  const HANDLE held = CreateFileA((game + "\\IdlAnims.ini").c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, held);
+  Export(game);
+  const bool failed = WaitUntil([&] {
+    return watcher.Err().find("The run failed; waiting for the next change") != std::string::npos;
+  });
+  CloseHandle(held);
+  ASSERT_TRUE(failed) << watcher.Err();
+  EXPECT_NE(std::string::npos,
+            watcher.Err().find("IdlAnims.ini: " + platform::ErrorText(ERROR_SHARING_VIOLATION)))
+      << watcher.Err();
+  EXPECT_FALSE(Holds(game + "/IdlAnims.ini", "[k1_wave]"));
+  Touch(game + "/actors/sub_anim/k2_nod.anm");
+  ASSERT_TRUE(WaitUntil([&] {
+    return Holds(game + "/IdlAnims.ini", "[k1_wave]") &&
+           Holds(game + "/IdlAnims.ini", "[k2_nod]") &&
+           Holds(game + "/cs_Anims.ini", "[c_lie_sleep]") &&
+           Holds(game + "/a_Anims.ini", "[a_80_jump]");
+  })) << watcher.Err();
+  EXPECT_EQ(0, watcher.Stop()) << watcher.Err();
   EXPECT_FALSE(HasTemporaryFile(game));
 }
 
