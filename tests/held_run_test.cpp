@@ -27,8 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing_support;
 
-// The exit status of a run whose write was refused. Today a refused write does not change it;
-// once a failed Write ends the run with -1, this becomes 255.
+// The exit status of a run whose write was refused: a failed Write ends the run with -1.
 constexpr int kStatusAfterRefusedWrite = 255;
 
 struct HeldRun {
