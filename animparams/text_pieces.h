@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/index_iterator.h"
+
 namespace animparams {
 
 class TextPieces {
@@ -36,26 +38,7 @@ class TextPieces {
     return {text + (bits >> kSizeBits), static_cast<size_t>(bits & (kSizeLimit - 1))};
   }
 
-  class const_iterator {
-   public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = std::string_view;
-    using difference_type = std::ptrdiff_t;
-    using pointer = void;
-    using reference = std::string_view;
-    const_iterator(const TextPieces* of, size_t from) : pieces(of), at(from) {}
-    std::string_view operator*() const { return (*pieces)[at]; }
-    const_iterator& operator++() {
-      ++at;
-      return *this;
-    }
-    bool operator==(const const_iterator& other) const { return at == other.at; }
-    bool operator!=(const const_iterator& other) const { return at != other.at; }
-
-   private:
-    const TextPieces* pieces;
-    size_t at;
-  };
+  using const_iterator = platform::IndexIterator<TextPieces>;
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, packed.size()}; }
 

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/index_iterator.h"
+
 namespace platform {
 
 class NameList {
@@ -77,26 +79,7 @@ class NameList {
     return copies;
   }
 
-  class const_iterator {
-   public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = std::string_view;
-    using difference_type = std::ptrdiff_t;
-    using pointer = void;
-    using reference = std::string_view;
-    const_iterator(const NameList* of, size_t from) : list(of), at(from) {}
-    std::string_view operator*() const { return (*list)[at]; }
-    const_iterator& operator++() {
-      ++at;
-      return *this;
-    }
-    bool operator==(const const_iterator& other) const { return at == other.at; }
-    bool operator!=(const const_iterator& other) const { return at != other.at; }
-
-   private:
-    const NameList* list;
-    size_t at;
-  };
+  using const_iterator = platform::IndexIterator<NameList>;
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, spans.size()}; }
 
