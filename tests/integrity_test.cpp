@@ -126,10 +126,10 @@ TEST(IntegrityTest, AListingThatStopsOnAnErrorIsAnError) {
     SCOPED_TRACE(arg);
     ScopedTempDir dir, scratch;
     MakeListedTree(dir);
-    std::string command = "cd '" + dir.path() +
-                          "' && ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -P '" +
-                          dir.path() + "/actors/no_sym/a_80' -e trace=getdents64 " +
-                          "-e inject=getdents64:error=EIO:when=1 '" + exe + "'";
+    std::string command =
+        "cd '" + dir.path() + "' && ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o '" +
+        scratch / "trace" + "' -P '" + dir.path() + "/actors/no_sym/a_80' " +
+        testing_support::StraceInjectingWords({"getdents64:error=EIO:when=1"}) + " '" + exe + "'";
     command += " " + arg;
     command += " >'" + scratch / "out" + "' 2>'" + scratch / "err" + "'";
     const int status = std::system(command.c_str());
@@ -138,6 +138,7 @@ TEST(IntegrityTest, AListingThatStopsOnAnErrorIsAnError) {
     result.err = ReadFileBytes(scratch / "err");
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     ExpectUnlisted(dir, arg, result, "Input/output error");
+    EXPECT_NE(0u, testing_support::InjectedCalls(ReadFileBytes(scratch / "trace"), "getdents64"));
   }
 }
 

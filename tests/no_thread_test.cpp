@@ -45,7 +45,7 @@ class ToolOverride {
 // a thread of its own, and cannot work under ptrace anyway.
 std::string WithoutThreads(const std::string& trace) {
   return "env ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -o '" +
-         trace + "' -e trace=clone,clone3 -e inject=clone,clone3:error=EAGAIN '" +
+         trace + "' " + StraceInjectingWords({"clone,clone3:error=EAGAIN"}) + " '" +
          std::filesystem::absolute(std::getenv("ADDANIMS_EXE")).string() + "'";
 }
 
