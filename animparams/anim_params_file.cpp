@@ -35,13 +35,4 @@ bool AnimParamsFile::Init(int32_t type) {
   return initialized;
 }
 
-std::vector<AnimEntry> AnimParamsFile::Entries() const {
-  std::vector<AnimEntry> copies;
-  copies.reserve(entries.Size());
-  entries.ForEach([&](std::string_view id, std::string_view lines) {
-    copies.push_back({std::string(id), std::string(lines)});
-  });
-  return copies;
-}
-
 }  // namespace animparams

@@ -69,12 +69,10 @@ class AnimParamsFile {
   // (with a message) when the file is no longer the one that ReadExisting read.
   bool Write();
 
-  // The exact text (line feeds, before text mode) that Write writes, byte-order mark included.
-  std::string Render() const;
-  // Render's text in text mode (every line feed a CR LF): the bytes that Write writes.
+  // The bytes that Write writes, in text mode (every line feed a CR LF), byte-order mark included.
   std::string RenderBytes() const;
 
-  // Render and Write leave out every block whose flag is set: one flag per block, in the order
+  // RenderBytes and Write leave out every block whose flag is set: one flag per block, in the order
   // ForEachEntry hands them out. The set must not change again before it is written.
   void LeaveOut(std::vector<bool> flags) { leftOut = std::move(flags); }
 
@@ -84,12 +82,9 @@ class AnimParamsFile {
     entries.ForEach(f);
   }
 
-  std::vector<AnimEntry> Entries() const;
-  const std::vector<CommentLine>& Comments() const { return comments; }
   const std::string& FileName(int slot) const { return fileNames[static_cast<size_t>(slot)]; }
   // The name of the file that this set reads and writes, as held.
   const std::string& OwnFileName() const { return fileNames[static_cast<size_t>(Slot())]; }
-  bool IsInitialized() const { return initialized; }
   size_t Size() const { return entries.Size(); }
   // How many new anims AddAnim has announced since Init.
   size_t AddedCount() const { return addedCount; }

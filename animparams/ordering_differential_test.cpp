@@ -19,7 +19,9 @@
 #include "tests/memory_file_system.h"
 #include "tests/reference_add_anim.h"
 #include "tests/seeded_cases.h"
+#include "tests/set_test_support.h"
 #include "tests/test_support.h"
+#include "tests/text_mode.h"
 
 namespace {
 
@@ -338,7 +340,7 @@ Sequence RunSequence(KeptSet& kept, int32_t type, uint32_t seed, size_t length =
     plain.printed += mark;
 
     if (mine == theirs && (call + 1) % checkEvery != 0 && call + 1 != count) continue;
-    const std::vector<AnimEntry> entries = set.Entries();
+    const std::vector<AnimEntry> entries = testing_support::EntriesOf(set);
     bool same = mine == theirs && entries.size() == plain.entries.size();
     for (size_t i = 0; same && i < entries.size(); ++i) {
       same = entries[i].animId == plain.entries[i].animId &&
@@ -354,7 +356,7 @@ Sequence RunSequence(KeptSet& kept, int32_t type, uint32_t seed, size_t length =
   if (result.failure.empty() && writeAtEnd) {
     set.Write();
     plain.initialized = false;
-    const std::string expected = platform::EncodeTextMode(plain.Render({}));
+    const std::string expected = testing_support::EncodeTextMode(plain.Render({}));
     if (kept.disk.kept != expected) {
       result.failure = "after" + calls + "\nWrite gave " + Shown(kept.disk.kept) +
                        "\nplain gives " + Shown(expected);
@@ -485,7 +487,7 @@ TEST(OrderingDifferential, AFileReadEqualsItsBlocksOneByOne) {
         io.disk.AddFile(name, text);
         AnimParamsFile set(io.disk, io.console);
         if (!set.Init(type)) return "anim type " + std::to_string(type) + ": not read";
-        const std::vector<AnimEntry> entries = set.Entries();
+        const std::vector<AnimEntry> entries = testing_support::EntriesOf(set);
         bool same = entries.size() == plain.entries.size();
         for (size_t e = 0; same && e < entries.size(); ++e) {
           same = entries[e].animId == plain.entries[e].animId &&
@@ -496,7 +498,7 @@ TEST(OrderingDifferential, AFileReadEqualsItsBlocksOneByOne) {
                  "\nindexed:" + Describe(entries) + "\nplain:  " + Describe(plain.entries);
         }
         set.Write();
-        const std::string expected = platform::EncodeTextMode(plain.Render({"//top\n"}));
+        const std::string expected = testing_support::EncodeTextMode(plain.Render({"//top\n"}));
         if (text.rfind("//top", 0) == 0 && io.disk.Bytes(name) != expected)
           return "anim type " + std::to_string(type) + ": written " + Shown(io.disk.Bytes(name)) +
                  "\nplain gives " + Shown(expected);
@@ -544,8 +546,8 @@ TEST(OrderingDifferential, LargeIdleMergesEqualIdsOneByOne) {
     for (size_t i = 0; i < batch; ++i) ids.push_back(next());
     merging.set.AddAnims(std::vector<std::string_view>(ids.begin(), ids.end()));
     for (const std::string& id : ids) oneByOne.set.AddAnim(std::string_view(id));
-    const std::vector<AnimEntry> merged = merging.set.Entries();
-    const std::vector<AnimEntry> expected = oneByOne.set.Entries();
+    const std::vector<AnimEntry> merged = testing_support::EntriesOf(merging.set);
+    const std::vector<AnimEntry> expected = testing_support::EntriesOf(oneByOne.set);
     ASSERT_EQ(expected.size(), merged.size()) << "after a batch of " << batch;
     size_t differ = 0;
     while (differ < merged.size() && merged[differ].animId == expected[differ].animId &&

@@ -5,6 +5,7 @@
 
 #include "animparams/anim_params_file.h"
 #include "tests/memory_file_system.h"
+#include "tests/set_test_support.h"
 
 namespace animparams {
 namespace {
@@ -13,7 +14,7 @@ using testing_support::MemorySurroundings;
 
 std::vector<std::string> Ids(const AnimParamsFile& set) {
   std::vector<std::string> ids;
-  for (const AnimEntry& entry : set.Entries()) ids.push_back(entry.animId);
+  for (const AnimEntry& entry : testing_support::EntriesOf(set)) ids.push_back(entry.animId);
   return ids;
 }
 
@@ -123,8 +124,8 @@ TEST(OrderingTest, NewBlocksGetTheDefaultLines) {
     std::string id = "a_80_hop";
     set.AddAnim(id);
     io.Said();
-    ASSERT_EQ(1u, set.Entries().size());
-    EXPECT_EQ(c.lines, set.Entries()[0].lines) << "type " << c.type;
+    ASSERT_EQ(1u, testing_support::EntriesOf(set).size());
+    EXPECT_EQ(c.lines, testing_support::EntriesOf(set)[0].lines) << "type " << c.type;
   }
 }
 

@@ -148,19 +148,6 @@ bool AnimParamsFile::ReadExisting() {
   return true;
 }
 
-std::string AnimParamsFile::Render() const {
-  size_t size = 0;
-  WalkFile(
-      utf8Mark, comments, entries, leftOut, [&](std::string_view piece) { size += piece.size(); },
-      [&] { ++size; });
-  std::string out;
-  out.reserve(size);
-  WalkFile(
-      utf8Mark, comments, entries, leftOut, [&](std::string_view piece) { out += piece; },
-      [&] { out += '\n'; });
-  return out;
-}
-
 std::string AnimParamsFile::RenderBytes() const {
   // One pass to size the buffer, one to fill it: a file of a million blocks is copied once.
   size_t size = 0;

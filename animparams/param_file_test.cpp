@@ -8,6 +8,7 @@
 #include "animparams/anim_params_file.h"
 #include "platform/text_file.h"
 #include "tests/memory_file_system.h"
+#include "tests/text_mode.h"
 
 namespace animparams {
 namespace {
@@ -40,7 +41,7 @@ std::string WithNul(const char (&text)[N]) {
   return std::string(text, N - 1);
 }
 
-std::string Crlf(const std::string& text) { return platform::EncodeTextMode(text); }
+std::string Crlf(const std::string& text) { return testing_support::EncodeTextMode(text); }
 
 TEST(ParamFileTest, ReadsAndRewritesTheFormat) {
   const std::string line70 = "Speed=" + std::string(64, 'X');
@@ -146,7 +147,6 @@ TEST(ParamFileTest, ADirectoryOfTheNameIsMissingAndCannotBeWritten) {
   AnimParamsFile set(io.disk, io.console);
   EXPECT_TRUE(set.Init(A));
   EXPECT_FALSE(set.Write());
-  EXPECT_TRUE(set.IsInitialized());
   // The memory disk tells no reason, so none follows on standard error.
   EXPECT_EQ(
       "AnimParams file does not exist!!! <.\\a_Anims.ini>\nCreating a new one.\n"
@@ -180,7 +180,9 @@ TEST(ParamFileTest, AWriteThatFailsSaysHowAndKeepsTheFile) {
     io.Said();
     EXPECT_FALSE(set.Write());
     EXPECT_EQ(c.message + " <.\\a_Anims.ini>!!!\nCheck out file please.", io.Said());
-    EXPECT_TRUE(set.IsInitialized());
+    // Still ready to write: the second write meets the disk again, not "Not well initialized!".
+    EXPECT_FALSE(set.Write());
+    EXPECT_EQ(c.message + " <.\\a_Anims.ini>!!!\nCheck out file please.", io.Said());
     EXPECT_EQ("[a_80_walk]\r\n\r\n", io.disk.Bytes("a_Anims.ini"));
   }
 }
@@ -216,15 +218,18 @@ std::string RandomLine(std::mt19937& random) {
   return line;
 }
 
-// A large set's bytes are made in parts on several threads; they are still its text in text mode,
-// with the head, the blocks left out and the part boundaries where they fall.
+// A large set's bytes: the head, then each block that is not left out, in text mode. The file is
+// already as a run writes it, so the expected bytes are those of its blocks that stay.
 TEST(ParamFileTest, ALargeSetsBytesAreItsTextInTextMode) {
-  std::string input = "\xEF\xBB\xBF//made by hand\r\n//second comment\r\n\r\n";
+  const std::string head = "\xEF\xBB\xBF//made by hand\r\n//second comment\r\n\r\n";
+  std::string input = head, expected = head;
   const int blocks = 70001;
   for (int i = 0; i < blocks; ++i) {
-    input += "[a_80_walk_" + std::to_string(1000000 + i) + "]\r\n";
-    if (i % 3 != 0) input += "speed=" + std::to_string(i) + "\r\n//note\r\n";
-    input += "\r\n";
+    std::string block = "[a_80_walk_" + std::to_string(1000000 + i) + "]\r\n";
+    if (i % 3 != 0) block += "speed=" + std::to_string(i) + "\r\n//note\r\n";
+    block += "\r\n";
+    input += block;
+    if (i % 7 != 0 && i != blocks - 1) expected += block;
   }
   testing_support::MemorySurroundings io;
   io.disk.AddFile("a_Anims.ini", input);
@@ -235,7 +240,7 @@ TEST(ParamFileTest, ALargeSetsBytesAreItsTextInTextMode) {
   for (size_t i = 0; i < leftOut.size(); i += 7) leftOut[i] = true;
   leftOut.back() = true;
   set.LeaveOut(leftOut);
-  const std::string bytes = set.RenderBytes(), expected = Crlf(set.Render());
+  const std::string bytes = set.RenderBytes();
   // Not EXPECT_EQ: its diff of two strings of megabytes takes more memory than a machine has.
   const size_t differ =
       std::mismatch(expected.begin(), expected.end(), bytes.begin(), bytes.end()).first -

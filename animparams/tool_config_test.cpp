@@ -176,7 +176,8 @@ TEST(ToolConfigTest, AFailedConfigurationRefusesEveryBlockOfTheFile) {
       "Set a valid filename for [a_Anims.ini file] in <AddAnims.cfg>\n"
       "Not well initialized!\nNot well initialized!\n",
       io.Said());
-  EXPECT_EQ(std::vector<CommentLine>{"//note\n"}, set.Comments());
+  // The comments stay; the refused blocks are gone.
+  EXPECT_EQ("//note\r\n\r\n", set.RenderBytes());
 }
 
 }  // namespace

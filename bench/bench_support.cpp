@@ -8,6 +8,7 @@
 
 #include "animparams/anim_params_file.h"
 #include "platform/text_file.h"
+#include "tests/text_mode.h"
 
 namespace bench_support {
 namespace {
@@ -70,7 +71,7 @@ std::string ParamFileText(int32_t type, const std::vector<std::string>& ids) {
     block.lines = "//new anim\nspeed=2\nloop=1\n";
     set.AddAnim(block.animId, &block);
   }
-  return platform::EncodeTextMode("//generated for the benchmark\n" + set.Render());
+  return "//generated for the benchmark\r\n" + set.RenderBytes();
 }
 
 }  // namespace bench_support

@@ -100,6 +100,9 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${
                         --component Unspecified
                 OUTPUT_QUIET RESULT_VARIABLE status)
 file(REMOVE "${BUILD_DIR}/install_manifest_Unspecified.txt")
+# Nor is it one for the uninstall target (install_record.cmake).
+string(MD5 record "${prefix}")
+file(REMOVE "${BUILD_DIR}/installed/${record}.txt")
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install ${BUILD_DIR} --prefix ${prefix} failed")
 endif()

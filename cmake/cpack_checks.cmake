@@ -1,6 +1,20 @@
 # Read by cpack for each generator (CPACK_PROJECT_CONFIG_FILE), and run again once the files are
 # installed into the package's staging directory (CPACK_PRE_BUILD_SCRIPTS), which
 # CPACK_TEMPORARY_INSTALL_DIRECTORY names only then.
+
+# The same sources give the same package: every time in the .deb and the zip is
+# SOURCE_DATE_EPOCH, which CPack reads from the environment. Unless the caller sets it, it is the
+# date of the last commit, or outside a git checkout the date of CHANGELOG.md.
+if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+  execute_process(COMMAND git -C "${CPACK_ADDANIMS_SOURCE_DIR}" log -1 --format=%ct
+                  OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE failed ERROR_QUIET)
+  if(failed OR NOT epoch MATCHES "^[0-9]+$")
+    file(TIMESTAMP "${CPACK_ADDANIMS_SOURCE_DIR}/CHANGELOG.md" epoch "%s" UTC)
+  endif()
+  set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
+endif()
+
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()

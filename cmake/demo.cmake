@@ -2,9 +2,14 @@
 # first file), then the run itself.
 #   cmake -DTOOL=<AddAnims> -DEXAMPLE=<examples/game> -DDEMO=<build/demo> -P demo.cmake
 cmake_minimum_required(VERSION 3.20)
-# To standard output, as the tool writes, so that the two keep their order in a pipe too.
+# To standard output, as the tool writes, so that the two keep their order in a pipe too. Each
+# argument is taken whole from ARGV<n>: ${ARGN} would split a text at its ";".
 function(say)
-  string(CONCAT text ${ARGN})
+  set(text "")
+  math(EXPR last "${ARGC} - 1")
+  foreach(i RANGE ${last})
+    string(APPEND text "${ARGV${i}}")
+  endforeach()
   execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${text}")
 endfunction()
 

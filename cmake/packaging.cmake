@@ -5,17 +5,24 @@
 include(GNUInstallDirs)
 
 if(WIN32)
-  # The version resource that Explorer's Properties show.
+  # The application manifest and the version resource that Explorer's Properties show.
   enable_language(RC)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/AddAnims.manifest.in
+                 ${PROJECT_BINARY_DIR}/packaging/AddAnims.manifest @ONLY)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/AddAnims.rc.in
                  ${PROJECT_BINARY_DIR}/packaging/AddAnims.rc @ONLY)
+  # The resource compiler does not follow the manifest that the script names.
+  set_property(SOURCE ${PROJECT_BINARY_DIR}/packaging/AddAnims.rc APPEND PROPERTY OBJECT_DEPENDS
+               ${PROJECT_BINARY_DIR}/packaging/AddAnims.manifest)
   target_sources(AddAnims PRIVATE ${PROJECT_BINARY_DIR}/packaging/AddAnims.rc)
 
   # One folder to unzip: the .exe, its texts and the example tree side by side. The texts as
-  # .txt with CR LF line ends, so that a double-click opens them in Notepad as they are.
+  # .txt with CR LF line ends, so that a double-click opens them in Notepad as they are. The
+  # README is the one for Windows users; the Markdown one is for those who build the tool.
   install(TARGETS AddAnims RUNTIME DESTINATION .)
   set(windows_texts "")
-  foreach(pair "README.md;README.txt" "LICENSE;LICENSE.txt" "CHANGELOG.md;CHANGELOG.txt")
+  foreach(pair "packaging/windows/README.txt;README.txt" "LICENSE;LICENSE.txt"
+               "CHANGELOG.md;CHANGELOG.txt")
     list(GET pair 0 source)
     list(GET pair 1 name)
     set(text ${PROJECT_BINARY_DIR}/packaging/${name})
@@ -26,6 +33,19 @@ if(WIN32)
       VERBATIM)
     list(APPEND windows_texts ${text})
   endforeach()
+  # The manual page rendered as text, where the build host has groff.
+  find_program(ADDANIMS_GROFF groff)
+  if(ADDANIMS_GROFF)
+    set(text ${PROJECT_BINARY_DIR}/packaging/MANUAL.txt)
+    add_custom_command(OUTPUT ${text}
+      COMMAND ${CMAKE_COMMAND} -DGROFF=${ADDANIMS_GROFF} -DFROM=${PROJECT_BINARY_DIR}/AddAnims.1
+              -DTO=${text} -P ${PROJECT_SOURCE_DIR}/cmake/manual_text.cmake
+      DEPENDS ${PROJECT_BINARY_DIR}/AddAnims.1 ${PROJECT_SOURCE_DIR}/cmake/manual_text.cmake
+      VERBATIM)
+    list(APPEND windows_texts ${text})
+  else()
+    message(STATUS "groff not found: the zip will hold no MANUAL.txt (apt-get install groff)")
+  endif()
   add_custom_target(package_texts ALL DEPENDS ${windows_texts})
   install(FILES ${windows_texts} DESTINATION .)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/game DESTINATION examples)
@@ -124,9 +144,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # cpack_checks.cmake stops a package without them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_checks.cmake)
+set(CPACK_ADDANIMS_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_checks.cmake)
 
 include(CPack)
 
-include(${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake)
 include(${PROJECT_SOURCE_DIR}/cmake/release_tests.cmake)

@@ -26,4 +26,4 @@ add_test(NAME demo
   COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:AddAnims> -DEXAMPLE=${PROJECT_SOURCE_DIR}/examples/game
           -DDEMO=${PROJECT_BINARY_DIR}/demo_test -P ${PROJECT_SOURCE_DIR}/cmake/demo.cmake)
 set_tests_properties(demo PROPERTIES PASS_REGULAR_EXPRESSION
-  "^The demo runs in [^\n]*/demo_test, a copy of [^\n]*/examples/game\\.\n.*in the first of 9 files:\n\n--- a/a_Anims\\.ini\n\\+\\+\\+ b/a_Anims\\.ini\n.*\n\\+\\[a_80_Jump\\]\n.*\\(and so on in 8 more files\\)\n\nThe run:\n\nAdding standard anims\n.*\nEnd\\.\n\nThe files are written in ")
+  "^The demo runs in [^\n]*/demo_test, a copy of [^\n]*/examples/game\\.\n.*in the first of 9 files:\n\n--- a/a_Anims\\.ini\n\\+\\+\\+ b/a_Anims\\.ini\n.*\n\\+\\[a_80_Jump\\]\n.*\\(and so on in 8 more files\\)\n\nThe run:\n\nAdding standard anims\n.*\nEnd\\.\n\nThe files are written in [^\n]*/demo_test; a second run there adds nothing:\n  cd [^\n]*/demo_test && ")

@@ -1,4 +1,5 @@
 // The listings of the source directories, the only place where the run uses more than one thread.
+// This is the concurrency contract; doc/design.md points here.
 //
 // What runs where: with Concurrency::kThreads the standard types' listings (FindEntries of their
 // patterns) run on threads of their own, at most kHeld at once and in type order, from the
@@ -52,9 +53,9 @@ class Listings {
  private:
   using Listing = platform::Background<platform::NameList>;
   // How many listings exist at once: the one being scanned and those ahead of it. Each holds its
-  // directory's names until its scan is done; four keep the scans from waiting on the disk (a
-  // spread tree of a million anims: 0.65 s with four or eight, 0.8 s with two, 1.35 s with one at
-  // a time), and peak memory grows by a listing's bytes for each one more.
+  // directory's names until its scan is done; four keep the scans from waiting on the disk
+  // (bench/README.md has the figures), and peak memory grows by a listing's bytes for each one
+  // more.
   static constexpr int kHeld = 4;
 
   void Start(int type);

@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
 #if defined(__GLIBC__)
   // The C library of Linux keeps a freed block of up to 32 MB resident once it has seen blocks
   // that large freed: a run that frees a listing and then writes its file holds both. Blocks of
-  // 1 MB and more mapped on their own keep the peak at what is in use (a spread tree of a million
-  // anims: 57 MB against 84 MB); the fixed limit also stops the library from raising it.
+  // 1 MB and more mapped on their own keep the peak at what is in use (bench/README.md has the
+  // figures); the fixed limit also stops the library from raising it.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
   // Destroyed last, after the output below has gone out.

@@ -1,5 +1,6 @@
 // Orphans: the blocks of a parameter set whose anim is gone, found by their id among the names of
-// the type's source directory (one hash lookup per block, over the listing the scan made).
+// the type's source directory, over the listing the scan made (the name after the last one found
+// first, a hash table of the names when that misses).
 #pragma once
 
 #include <string>
@@ -23,7 +24,7 @@ struct Orphans {
   std::vector<std::string> ids;
   // Of each orphan in ids: whether it holds only the lines that the tool gives a new anim.
   std::vector<bool> untouched;
-  // Of each orphan in ids that is not untouched: why --prune keeps it.
+  // Of each orphan in ids: why --prune would keep it, read only where untouched is false.
   std::vector<KeptFor> keptFor;
   // One flag per block of the set, set for the untouched orphans; empty when there is none.
   std::vector<bool> prunable;

@@ -321,7 +321,7 @@ class TypeRun {
 };
 
 // A real run writes each set's file on the disk; the messages so far reach the terminal before
-// the file changes, as they did unbuffered.
+// the file changes, so the order of output and files is that of an unbuffered run.
 SetWriter OnDisk(Console& console) {
   return [&console](AnimParamsFile& set, bool) {
     console.Flush();

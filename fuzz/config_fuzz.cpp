@@ -11,6 +11,7 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/text_file.h"
 #include "tests/set_test_support.h"
+#include "tests/text_mode.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int slot = 0; slot < 9; ++slot) slots[static_cast<size_t>(slot)] = kDefaults[slot];
   std::vector<std::string_view> lines;
   const fuzzing::Mark mark = fuzzing::MarkOf(bytes);
-  const std::string text = platform::DecodeTextMode(bytes);
+  const std::string text = testing_support::DecodeTextMode(bytes);
   std::string_view rest = text;
   if (mark == fuzzing::Mark::kUtf8) rest.remove_prefix(3);
   if (mark == fuzzing::Mark::kWide) rest = {};  // unread: every slot keeps its default

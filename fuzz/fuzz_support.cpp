@@ -12,6 +12,7 @@
 #include "animparams/anim_params_file.h"
 #include "animparams/anim_text.h"
 #include "platform/text_file.h"
+#include "tests/text_mode.h"
 
 namespace fuzzing {
 
@@ -20,9 +21,8 @@ std::string WrittenText(platform::FileSystem& disk, const animparams::AnimParams
   Check(
       disk.ReadFileBytes(disk.ResolvePath(set.OwnFileName()), &bytes) == platform::ReadStatus::kOk,
       "the written file is there");
-  std::string text = set.Render();
-  Check(bytes == platform::EncodeTextMode(text), "the file holds what Render gives");
-  return text;
+  Check(bytes == set.RenderBytes(), "the file holds what RenderBytes gives");
+  return testing_support::RenderedText(bytes);
 }
 
 namespace {

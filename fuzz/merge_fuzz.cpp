@@ -17,6 +17,7 @@
 #include "platform/dry_run_file_system.h"
 #include "platform/text_file.h"
 #include "tests/set_test_support.h"
+#include "tests/text_mode.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // What the run must give: the blocks read, then the new ids in the order given.
-  std::string decoded = platform::DecodeTextMode(bytes);
+  std::string decoded = testing_support::DecodeTextMode(bytes);
   std::string_view merged = written;
   if (mark == fuzzing::Mark::kUtf8) {
     fuzzing::Check(merged.substr(0, 3) == fuzzing::kUtf8Mark, "a UTF-8 mark is written back");
@@ -112,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::CheckWritten(merged, type, read.comments, blocks);
 
   if (type != animparams::Idl) {
-    fuzzing::WriteFile(name, platform::EncodeTextMode(written));
+    fuzzing::WriteFile(name, testing_support::EncodeTextMode(written));
     platform::DryRunFileSystem againDisk(io.disk);
     AnimParamsFile again(againDisk, io.console);
     fuzzing::Check(again.Init(type) && again.Write(), "the merged file is read and written");

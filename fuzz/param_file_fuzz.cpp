@@ -11,6 +11,7 @@
 #include "platform/dry_run_file_system.h"
 #include "platform/text_file.h"
 #include "tests/set_test_support.h"
+#include "tests/text_mode.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string written = ReadAndWrite(type, true, io);
   fuzzing::Check(io.Said().empty(), "reading an existing file prints nothing");
   std::string_view text = written;
-  std::string decoded = platform::DecodeTextMode(bytes);
+  std::string decoded = testing_support::DecodeTextMode(bytes);
   if (mark == fuzzing::Mark::kUtf8) {
     fuzzing::Check(text.substr(0, 3) == fuzzing::kUtf8Mark, "a UTF-8 mark is written back");
     text.remove_prefix(3);

@@ -21,7 +21,7 @@ class Background {
     try {
       thread = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
-      // Out of threads: Take runs the job, where it ran before there were threads.
+      // Out of threads: Take runs the job on the caller's thread.
     }
   }
   ~Background() {

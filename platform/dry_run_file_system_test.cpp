@@ -238,10 +238,12 @@ void NamesAreTheCodePages(const std::string& there, const std::string& made,
   EXPECT_EQ(WriteStatus::kOk, dryRun.ReplaceFileBytes("actors\\sub_anim\\" + there, "x"));
   EXPECT_EQ(WriteStatus::kOk, dryRun.ReplaceFileBytes("actors\\sub_anim\\" + made, "y"));
   EXPECT_EQ(WriteStatus::kOk, dryRun.ReplaceFileBytes("actors\\sub_anim\\" + other, "z"));
-  std::vector<std::string> names = {there, made};
-  if (!oneFile) names.push_back(other);
+  NameList names;
+  names.Add(there);
+  names.Add(made);
+  if (!oneFile) names.Add(other);
   SortNtfs(names);
-  EXPECT_EQ(names, dryRun.FindEntries(".\\actors\\sub_anim\\*.anm").Strings());
+  EXPECT_EQ(names.Strings(), dryRun.FindEntries(".\\actors\\sub_anim\\*.anm").Strings());
   EXPECT_TRUE(dryRun.SameFile("ACTORS\\sub_anim\\" + there, "actors/sub_anim/" + there));
   EXPECT_EQ(oneFile, disk.SameFile("actors\\sub_anim\\" + made, "actors/sub_anim/" + other));
   EXPECT_EQ(oneFile, dryRun.SameFile("actors\\sub_anim\\" + made, "actors/sub_anim/" + other));

@@ -89,8 +89,10 @@ TEST(NtfsOrderTest, SortGivesTheByteByByteOrder) {
     }
     std::vector<std::string> expected = names;
     std::stable_sort(expected.begin(), expected.end(), PlainNtfsLess);
-    platform::SortNtfs(names);
-    EXPECT_EQ(expected, names) << c.begin;
+    platform::NameList list;
+    for (const std::string& name : names) list.Add(name);
+    platform::SortNtfs(list);
+    EXPECT_EQ(expected, list.Strings()) << c.begin;
   }
 }
 

@@ -1,7 +1,7 @@
 // Standard output and error on Windows, written with WriteFile on the process's own handles. The
 // C library's text mode writes a console or NUL a kilobyte at a time, one system call each; here
 // the LF -> CR LF of text mode is done in memory and the bytes go out in pieces of up to 16 KiB.
-// WriteFile, not WriteConsoleW: a console shows the bytes in its own code page, as before.
+// WriteFile, not WriteConsoleW: a console shows the bytes in its own code page.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif

@@ -158,13 +158,6 @@ void SortNtfs(NameList& names) {
   names.Reorder(order);
 }
 
-void SortNtfs(std::vector<std::string>& names) {
-  NameList list;
-  for (const std::string& name : names) list.Add(name);
-  SortNtfs(list);
-  names = list.Strings();
-}
-
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   if (HasLeadBytes()) return UpperName(a) == UpperName(b);

@@ -15,7 +15,6 @@ bool NtfsLess(std::string_view a, std::string_view b);
 
 // Sorts names by NtfsLess.
 void SortNtfs(NameList& names);
-void SortNtfs(std::vector<std::string>& names);
 
 // True when the two texts are equal with the ASCII letters compared without regard to case.
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);

@@ -12,12 +12,14 @@
 #include "platform/real_file_system.h"
 #include "platform/text_file.h"
 #include "tests/test_support.h"
+#include "tests/text_mode.h"
 
 namespace platform {
 namespace {
 
 using testing_support::ScopedWorkDir;
 using testing_support::WriteFileBytes;
+using testing_support::WriteTextFile;
 
 std::vector<std::string> Names(const std::string& dir) {
   std::vector<std::string> names;

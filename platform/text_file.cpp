@@ -25,31 +25,12 @@ void DecodeTextModeInPlace(std::string& bytes) {
   bytes.resize(to + rest);
 }
 
-std::string DecodeTextMode(std::string_view bytes) {
-  std::string text(bytes);
-  DecodeTextModeInPlace(text);
-  return text;
-}
-
-std::string EncodeTextMode(std::string_view text) {
-  std::string bytes;
-  bytes.reserve(TextModeSize(text));
-  AppendTextMode(bytes, text);
-  return bytes;
-}
-
 size_t TextModeSize(std::string_view text) {
   // memchr skips the long runs without a line feed (ids of hundreds of bytes) many bytes a step.
   size_t size = text.size();
   for (size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n', lf + 1))
     ++size;
   return size;
-}
-
-void AppendTextMode(std::string& bytes, std::string_view text) {
-  const size_t at = bytes.size();
-  bytes.resize(at + TextModeSize(text));
-  PutTextMode(bytes.data() + at, text);
 }
 
 char* PutTextMode(char* out, std::string_view text) {
@@ -76,11 +57,6 @@ ReadResult ReadTextFile(FileSystem& disk, const std::string& path, std::string* 
     *text = std::move(bytes);
   }
   return result;
-}
-
-WriteResult WriteTextFile(FileSystem& disk, const std::string& path, std::string_view text,
-                          const FileStamp* expected) {
-  return disk.ReplaceFileBytes(path, EncodeTextMode(text), expected);
 }
 
 }  // namespace platform

@@ -8,23 +8,15 @@
 
 namespace platform {
 
-// Text mode on reading: CR LF becomes LF, any other CR stays, a Ctrl-Z byte (26) ends the text.
-std::string DecodeTextMode(std::string_view bytes);
-// DecodeTextMode in the buffer of the bytes.
+// Text mode on reading, in the buffer of the bytes: CR LF becomes LF, any other CR stays, a Ctrl-Z
+// byte (26) ends the text.
 void DecodeTextModeInPlace(std::string& bytes);
 
-// Text mode on writing: every LF becomes CR LF.
-std::string EncodeTextMode(std::string_view text);
-
-// The size of text once EncodeTextMode has turned it into bytes.
+// The size of text in text mode on writing, where every LF becomes CR LF.
 size_t TextModeSize(std::string_view text);
 
-// Appends text to bytes as EncodeTextMode gives it, so that a writer can build its bytes in one
-// buffer without an intermediate text.
-void AppendTextMode(std::string& bytes, std::string_view text);
-
-// Writes text as EncodeTextMode gives it to out, which has room for TextModeSize(text) bytes, and
-// returns the end of what it wrote: for a writer that sizes its buffer first.
+// Writes text in text mode to out, which has room for TextModeSize(text) bytes, and returns the
+// end of what it wrote: for a writer that sizes its buffer first.
 char* PutTextMode(char* out, std::string_view text);
 
 // Hands out the lines of a text one by one, each with its line feed (the last may lack it); never
@@ -52,10 +44,5 @@ class LineReader {
 // stamp as ReadFileBytes gives it.
 ReadResult ReadTextFile(FileSystem& disk, const std::string& path, std::string* text,
                         FileStamp* stamp = nullptr);
-
-// Replaces the file at path with text in text mode, atomically, if it still is the file of the
-// expected stamp (see ReplaceFileBytes).
-WriteResult WriteTextFile(FileSystem& disk, const std::string& path, std::string_view text,
-                          const FileStamp* expected = nullptr);
 
 }  // namespace platform

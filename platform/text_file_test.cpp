@@ -10,13 +10,17 @@
 
 #include "platform/real_file_system.h"
 #include "tests/test_support.h"
+#include "tests/text_mode.h"
 
 namespace platform {
 namespace {
 
+using testing_support::DecodeTextMode;
+using testing_support::EncodeTextMode;
 using testing_support::ReadFileBytes;
 using testing_support::ScopedWorkDir;
 using testing_support::WriteFileBytes;
+using testing_support::WriteTextFile;
 
 TEST(TextFileTest, TextModeConversions) {
   struct Case {
@@ -34,10 +38,10 @@ TEST(TextFileTest, TextModeConversions) {
   };
   for (const Case& c : cases) EXPECT_EQ(c.text, DecodeTextMode(c.bytes)) << c.bytes;
   EXPECT_EQ("a\r\n\r\nb\r", EncodeTextMode("a\n\nb\r"));
-  // The writer sizes its buffer by TextModeSize and fills it with AppendTextMode.
+  // The writer sizes its buffer by TextModeSize and fills it with PutTextMode, piece after piece.
   for (const std::string text : {"", "\n", "a\n\nb\r", "\n\nx", "abc"}) {
-    std::string bytes = "<";
-    AppendTextMode(bytes, text);
+    std::string bytes(1 + TextModeSize(text), '<');
+    EXPECT_EQ(&bytes[0] + bytes.size(), PutTextMode(&bytes[1], text)) << text;
     EXPECT_EQ(EncodeTextMode(text).size(), TextModeSize(text)) << text;
     EXPECT_EQ("<" + EncodeTextMode(text), bytes) << text;
   }

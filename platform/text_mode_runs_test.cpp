@@ -30,12 +30,13 @@ TEST(TextModeRunsTest, AgreeWithTheByteByByteRule) {
   for (int i = 0; i < 20000; ++i) {
     std::string s;
     for (size_t n = random() % 24; n > 0; --n) s += alphabet[random() % sizeof alphabet];
-    ASSERT_EQ(PlainDecode(s), platform::DecodeTextMode(s)) << testing::PrintToString(s);
-    ASSERT_EQ(PlainEncode(s), platform::EncodeTextMode(s)) << testing::PrintToString(s);
-    // A writer appends piece after piece: what is there already stays as it is.
-    std::string appended = "x\n";
-    platform::AppendTextMode(appended, s);
-    ASSERT_EQ("x\n" + PlainEncode(s), appended) << testing::PrintToString(s);
+    std::string decoded = s;
+    platform::DecodeTextModeInPlace(decoded);
+    ASSERT_EQ(PlainDecode(s), decoded) << testing::PrintToString(s);
+    // A writer puts piece after piece into its buffer: what is there already stays as it is.
+    std::string put = "x\n" + std::string(platform::TextModeSize(s), '\0');
+    ASSERT_EQ(&put[0] + put.size(), platform::PutTextMode(&put[2], s));
+    ASSERT_EQ("x\n" + PlainEncode(s), put) << testing::PrintToString(s);
     ASSERT_EQ(PlainEncode(s).size(), platform::TextModeSize(s)) << testing::PrintToString(s);
   }
 }

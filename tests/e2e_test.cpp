@@ -13,12 +13,13 @@
 #include "platform/error_text.h"
 #include "platform/text_file.h"
 #include "tests/test_support.h"
+#include "tests/text_mode.h"
 
 namespace {
 
 using namespace testing_support;
 
-std::string Crlf(const std::string& text) { return platform::EncodeTextMode(text); }
+std::string Crlf(const std::string& text) { return testing_support::EncodeTextMode(text); }
 
 std::string Added(const std::string& id) { return "AnimId <" + id + "> \tadded.\n"; }
 

@@ -348,7 +348,6 @@ TEST(HeldRunTest, ASaveLeftUnderTheTemporaryNameIsNamed) {
 // it does elsewhere.
 TEST(HeldRunTest, WithoutTheSafeRenamesTheRunStillWrites) {
   if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
-  const std::string exe = fs::absolute(std::getenv("ADDANIMS_EXE")).string();
   const struct {
     std::vector<std::string> injections;
     std::vector<std::pair<std::string, size_t>> refused;  // each call the run tries, how often
@@ -366,9 +365,9 @@ TEST(HeldRunTest, WithoutTheSafeRenamesTheRunStillWrites) {
     Touch(game / "actors/no_sym/a_80/a_80_run.anm");
     Touch(game / "actors/no_sym/b_50/b_50_sit.anm");
     Touch(game / "actors/sub_anim/i1_wait.anm");
-    const std::string command = "cd '" + game.path() +
-                                "' && ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o '" +
-                                scratch / "trace" + "' " + injecting + " '" + exe + "' >/dev/null";
+    const std::string command = "cd '" + game.path() + "' && " +
+                                ToolUnderStrace("-qq -o '" + scratch / "trace" + "' " + injecting) +
+                                " >/dev/null";
     EXPECT_EQ(0, std::system(command.c_str()));
     const auto files = SnapshotFiles(game.path());
     EXPECT_EQ("\r\n[a_80_run]\r\n//new anim\r\n\r\n[a_80_walk]\r\nspeed=1.7\r\n\r\n",

@@ -118,18 +118,18 @@ TEST(IntegrityTest, ADirectoryThatCannotBeReadIsAnError) {
 }
 
 // The listing stops on a read error after the directory was opened (strace makes its first
-// getdents64 fail): before, the directory counted as empty, and --prune removed a_80_walk.
+// getdents64 fail): counted as empty, the directory would let --prune remove a_80_walk.
 TEST(IntegrityTest, AListingThatStopsOnAnErrorIsAnError) {
   if (!testing_support::StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
-  const std::string exe = fs::absolute(std::getenv("ADDANIMS_EXE")).string();
   for (const std::string arg : kListingCases) {
     SCOPED_TRACE(arg);
     ScopedTempDir dir, scratch;
     MakeListedTree(dir);
     std::string command =
-        "cd '" + dir.path() + "' && ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o '" +
-        scratch / "trace" + "' -P '" + dir.path() + "/actors/no_sym/a_80' " +
-        testing_support::StraceInjectingWords({"getdents64:error=EIO:when=1"}) + " '" + exe + "'";
+        "cd '" + dir.path() + "' && " +
+        testing_support::ToolUnderStrace(
+            "-qq -o '" + scratch / "trace" + "' -P '" + dir.path() + "/actors/no_sym/a_80' " +
+            testing_support::StraceInjectingWords({"getdents64:error=EIO:when=1"}));
     command += " " + arg;
     command += " >'" + scratch / "out" + "' 2>'" + scratch / "err" + "'";
     const int status = std::system(command.c_str());

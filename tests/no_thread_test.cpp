@@ -44,9 +44,8 @@ class ToolOverride {
 // The command that runs the tool with every clone refused, its trace in trace. LeakSanitizer needs
 // a thread of its own, and cannot work under ptrace anyway.
 std::string WithoutThreads(const std::string& trace) {
-  return "env ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -o '" +
-         trace + "' " + StraceInjectingWords({"clone,clone3:error=EAGAIN"}) + " '" +
-         std::filesystem::absolute(std::getenv("ADDANIMS_EXE")).string() + "'";
+  return ToolUnderStrace("-o '" + trace + "' " +
+                         StraceInjectingWords({"clone,clone3:error=EAGAIN"}));
 }
 
 // A script at path that runs command with the script's arguments.

@@ -12,30 +12,6 @@ namespace {
 
 using namespace testing_support;
 
-// Enough anims that the run's messages fill any pipe buffer long before the first write.
-void MakeBigGame(const std::string& game) {
-  for (int i = 0; i < 3000; ++i) {
-    Touch(game + "/actors/no_sym/a_80/a_80_run" + std::to_string(i) + ".anm");
-    Touch(game + "/actors/sub_anim/k" + std::to_string(i % 9 + 1) + "_w" + std::to_string(i) +
-          ".anm");
-  }
-}
-
-TEST(PipelineTest, AClosedOutputChangesNothingTheRunDoes) {
-  ScopedTempDir normal, closed;
-  MakeBigGame(normal.path());
-  MakeBigGame(closed.path());
-  const ToolResult reference = RunTool(normal.path());
-  ASSERT_EQ(0, reference.status);
-  RunOptions options;
-  options.closedOutput = true;
-  const ToolResult result = RunTool(closed.path(), {}, options);
-  EXPECT_EQ(0, result.status);
-  EXPECT_EQ("", result.err);
-  // Not EXPECT_EQ: a failure would print thousands of files.
-  EXPECT_TRUE(SnapshotFiles(closed.path()) == SnapshotFiles(normal.path()));
-}
-
 // Enough anims of one type that the diff of their file passes standard output's 64 KiB buffer.
 void MakeLongDiffGame(const std::string& game) {
   for (int i = 0; i < 2000; ++i)
@@ -43,19 +19,32 @@ void MakeLongDiffGame(const std::string& game) {
   Touch(game + "/actors/sub_anim/k1_wave.anm");
 }
 
-// The null device is a character device on Windows, like a console: the run there writes the
-// same files.
-TEST(PipelineTest, OutputOnTheNullDeviceChangesNothingTheRunDoes) {
-  ScopedTempDir normal, null;
-  MakeLongDiffGame(normal.path());
-  MakeLongDiffGame(null.path());
-  ASSERT_EQ(RunTool(normal.path()).status, 0);
-  RunOptions options;
-  options.nullOutput = true;
-  const ToolResult result = RunTool(null.path(), {}, options);
-  EXPECT_EQ(0, result.status);
-  EXPECT_EQ("", result.err);
-  EXPECT_TRUE(SnapshotFiles(null.path()) == SnapshotFiles(normal.path()));
+// An output that takes nothing writes the same files as a run to a file: a closed one, with
+// messages that fill any pipe buffer long before the first write, and the null device, a
+// character device on Windows like a console.
+TEST(PipelineTest, AnOutputThatTakesNothingChangesNothingTheRunDoes) {
+  const struct {
+    const char* name;
+    bool RunOptions::*output;
+    void (*make)(const std::string&);
+  } cases[] = {
+      {"closed", &RunOptions::closedOutput, MakeBigGame},
+      {"the null device", &RunOptions::nullOutput, MakeLongDiffGame},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedTempDir normal, other;
+    c.make(normal.path());
+    c.make(other.path());
+    ASSERT_EQ(0, RunTool(normal.path()).status);
+    RunOptions options;
+    options.*c.output = true;
+    const ToolResult result = RunTool(other.path(), {}, options);
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ("", result.err);
+    // Not EXPECT_EQ: a failure would print thousands of files.
+    EXPECT_TRUE(SnapshotFiles(other.path()) == SnapshotFiles(normal.path()));
+  }
 }
 
 // With both streams on one file (2>&1) the lines come in the order the run says them: the
@@ -117,7 +106,7 @@ TEST(PipelineTest, CheckSettlesAfterARealRun) {
       << check.out;
   Touch(game / "actors/no_sym/a_80/a_80_jump.anm");
   EXPECT_EQ(RunTool(game.path(), {"--check"}).status, 1);
-  // Anything else in an idle file counts as before.
+  // Anything else in an idle file counts as a change.
   ASSERT_EQ(RunTool(game.path()).status, 0);
   const std::string idle = testing_support::ReadFileBytes(game / "IdlAnims.ini");
   WriteFileBytes(game / "IdlAnims.ini", idle + "stray\r\n");

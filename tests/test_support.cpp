@@ -81,6 +81,15 @@ void MakeSmallGame(const ScopedTempDir& dir) {
   Touch(dir / "actors/sub_anim/i1_look.anm");
 }
 
+void MakeBigGame(const std::string& game) {
+  for (int i = 0; i < 2000; ++i) {
+    Touch(game + "/actors/no_sym/a_80/a_80_run" + std::to_string(i) + ".anm");
+    Touch(game + "/actors/symmetry/b_50/b_50_walk" + std::to_string(i) + ".anm");
+    Touch(game + "/actors/sub_anim/k" + std::to_string(i % 9 + 1) + "_w" + std::to_string(i) +
+          ".anm");
+  }
+}
+
 bool StraceWorks() { return std::system("strace -o /dev/null true >/dev/null 2>&1") == 0; }
 
 std::vector<std::string> StraceInjecting(const std::vector<std::string>& injections) {
@@ -143,6 +152,11 @@ ScopedWorkDir::~ScopedWorkDir() { fs::current_path(previous); }
 std::string AsanOptionsUnderTrace() {
   const char* asan = std::getenv("ASAN_OPTIONS");
   return (asan != nullptr ? asan + std::string(":") : "") + "detect_leaks=0";
+}
+
+std::string ToolUnderStrace(const std::string& straceArgs) {
+  return "env ASAN_OPTIONS=" + Quoted(AsanOptionsUnderTrace()) + " strace -f " + straceArgs + " " +
+         Quoted(fs::absolute(std::getenv("ADDANIMS_EXE")).string());
 }
 
 bool HasTemporaryFile(const std::string& root) {

@@ -98,6 +98,14 @@ void GiveToUnprivileged(const std::string& dir);
 // leak detection off.
 std::string AsanOptionsUnderTrace();
 
+// A shell command that runs the tool (ADDANIMS_EXE) under `strace -f` with straceArgs and the
+// ASAN_OPTIONS above; the caller appends the tool's arguments and redirections.
+std::string ToolUnderStrace(const std::string& straceArgs);
+
+// A game whose messages (about 170 KiB) fill more than two of standard output's 64 KiB buffers,
+// and any pipe buffer, long before the first write: 2,000 new anims in each of three types.
+void MakeBigGame(const std::string& game);
+
 // True when strace is there and may trace here, for the tests that hold or refuse the run with it.
 bool StraceWorks();
 
