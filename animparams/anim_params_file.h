@@ -48,6 +48,11 @@ class AnimParamsFile {
   // message) when the file is there but cannot be read.
   bool ReadExisting();
 
+  // Starts the set afresh for an anim type without a configuration and reads the file of the held
+  // name as ReadExisting reads the set's own: one version of a merge. False (with a message) when
+  // it is missing or cannot be read.
+  bool ReadVersion(int32_t type, const std::string& name);
+
   // Inserts a block in the set's order unless the set already holds the id ignoring case. No
   // entry means an anim found on disk: a new-anim block is made for it and announced. Under the
   // idle ordering the caller's text may be lower-cased in place.
@@ -85,11 +90,17 @@ class AnimParamsFile {
   const std::string& FileName(int slot) const { return fileNames[static_cast<size_t>(slot)]; }
   // The name of the file that this set reads and writes, as held.
   const std::string& OwnFileName() const { return fileNames[static_cast<size_t>(Slot())]; }
+  const std::vector<CommentLine>& Comments() const { return comments; }
+  bool HasUtf8Mark() const { return utf8Mark; }
+  // The file as the last read found it.
+  const platform::FileStamp& ReadStamp() const { return readStamp; }
   size_t Size() const { return entries.Size(); }
   // How many new anims AddAnim has announced since Init.
   size_t AddedCount() const { return addedCount; }
 
  private:
+  // ReadExisting of the file of a held name; a missing one is a failure unless missingAllowed.
+  bool ReadNamed(const std::string& name, bool missingAllowed);
   int Slot() const { return SlotOf(animType); }
 
   platform::FileSystem& disk;
@@ -107,5 +118,10 @@ class AnimParamsFile {
   std::string lowered;        // AddAnim's copy of a found id that the idle ordering lowers
   size_t addedCount = 0;
 };
+
+// The bytes that Write writes for a file of these comment lines and blocks in this order (without
+// a set's ordering): a merge's result.
+std::string RenderFileBytes(bool utf8Mark, const std::vector<CommentLine>& comments,
+                            const std::vector<AnimEntry>& blocks);
 
 }  // namespace animparams

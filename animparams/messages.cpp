@@ -1,5 +1,7 @@
 #include "animparams/messages.h"
 
+#include <string>
+
 namespace animparams {
 namespace {
 
@@ -29,16 +31,45 @@ bool IsNotice(const char* format) {
   return false;
 }
 
+// The lines that are the tool's own: the reports of a dry run and of --prune, and the refusal of
+// a file that changed under the run.
+bool IsOwnLine(const char* format) {
+  for (const char* own : {kWouldChange, kWouldOnlyReorder, kDryRunDone, kOrphanBlock,
+                          kCannotLookForOrphans, kKeptOrphan, kKeptEmptyOrphan, kKeptPartOrphan,
+                          kKeptReorderedOrphan, kPrunedOrphan, kFileChanged}) {
+    if (format == own) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void Console::Say(std::string_view format, std::string_view first, std::string_view second) {
   if (quiet && IsNotice(format.data())) return;
-  out.Write(Format(format, first, second));
+  const std::string message = Format(format, first, second);
+  if (message.empty()) return;
+  if (quiet || IsOwnLine(format.data())) StartLine(out);
+  out.Write(message);
+  atLineStart = message.back() == '\n';
 }
 
 void Console::SayError(std::string_view format, std::string_view first, std::string_view second) {
   out.Flush();
+  const bool shared = onePlace || &out == &err;
+  if (shared) StartLine(err);
   err.Write(Format(format, first, second));
+  // Every message of standard error ends its line.
+  if (shared) atLineStart = true;
+}
+
+void Console::EndLine() {
+  if (quiet) StartLine(out);
+}
+
+void Console::StartLine(platform::Output& to) {
+  if (atLineStart) return;
+  to.Write("\n");
+  atLineStart = true;
 }
 
 }  // namespace animparams

@@ -16,6 +16,8 @@ inline constexpr char kAddingIdleAnims[] = "Adding idle anims\n";
 inline constexpr char kEnd[] = "\nEnd.\n";
 inline constexpr char kInitError[] = "Error during initialization\n";
 inline constexpr char kUnusableName[] = "Skipping file with unusable name in <%s>\n";
+// After it, on standard error: the name, quoted with C escapes.
+inline constexpr char kUnusableNameIs[] = "AddAnims: %s: unusable name %s\n";
 // On standard error: a source directory that is there but cannot be listed to its end, with the
 // system's reason; and a run that ran out of memory.
 inline constexpr char kCannotListDirectory[] = "AddAnims: cannot list directory '%s': %s\n";
@@ -48,7 +50,21 @@ inline constexpr char kNewerSaveLeft[] =
     "AddAnims: %s holds a save of <%s> made during its replacement, newer than the file: do not "
     "delete it\n";
 inline constexpr char kConfigUnreadable[] = "Configuration file can not be read!!! <%s>\n";
+// On standard error, after the message of a parameter file or configuration file that holds git's
+// conflict markers: the file's name, then the marker's line number.
+inline constexpr char kUnresolvedConflict[] =
+    "AddAnims: %s: unresolved merge conflict (line %s): resolve it, then run again\n";
+// --merge: a block that both sides changed differently, or one changed and the other deleted;
+// the block's id, then the file.
+inline constexpr char kMergeConflict[] = "Merge conflict in block [%s] of <%s>\n";
 inline constexpr char kSharedFile[] = "Two anim types share the file <%s> in <%s>\n";
+// Without a configuration file: two default names that are one file.
+inline constexpr char kSharedByLink[] =
+    "Two anim types share one file: <%s> and <%s> are one file through a link\n";
+// The reason for a parameter or configuration file in UTF-16, which the tool does not read.
+// The reason for a configuration file that is a directory, where the disk gives none.
+inline constexpr char kIsADirectory[] = "Is a directory";
+inline constexpr char kWideText[] = "UTF-16 or UTF-32 text is not supported";
 
 // A section header of the configuration file without its value line: the header without its line
 // feed, then the configuration file.
@@ -70,7 +86,12 @@ inline constexpr char kDiffWithList[] =
 inline constexpr char kUsageHint[] = "Try 'AddAnims --help' for more information.\n";
 inline constexpr char kNoSuchDirectory[] = "AddAnims: no such directory '%s'\n";
 inline constexpr char kNotADirectory[] = "AddAnims: not a directory '%s'\n";
-inline constexpr char kCannotEnterDirectory[] = "AddAnims: cannot enter directory '%s'\n";
+inline constexpr char kCannotEnterDirectory[] = "AddAnims: cannot enter directory '%s': %s\n";
+// A directory whose name holds a character that the code page lacks (Windows), shown with "?".
+inline constexpr char kNameOutsideCodePage[] =
+    "AddAnims: cannot enter directory '%s': its name holds a character that the code page lacks\n";
+// On standard error before each run of several folders.
+inline constexpr char kFolderHeading[] = "==> %s <==\n";
 inline constexpr char kNoGameDirectory[] =
     "AddAnims: no anim directory here (looked for actors/...): is this the game's working "
     "directory? Nothing was written.\n";
@@ -83,9 +104,22 @@ inline constexpr char kOutsideTheGame[] =
 inline constexpr char kOutputWriteError[] = "AddAnims: write error on standard output: %s\n";
 // The last line of a run whose console window closes with it (started from Explorer).
 inline constexpr char kPressAnyKey[] = "Press any key to close this window.\n";
+inline constexpr char kMissingCommandValue[] = "AddAnims: option '%s' needs a command\n";
 inline constexpr char kMissingNumberValue[] = "AddAnims: option '%s' needs a number from %s\n";
 inline constexpr char kNotWithWatch[] = "AddAnims: option '%s' cannot be used with --watch\n";
 inline constexpr char kNeedsWatch[] = "AddAnims: option '%s' needs --watch\n";
+inline constexpr char kWatchOneFolder[] = "AddAnims: --watch watches one folder\n";
+// --checkout, on standard error: why the command failed (its exit status, the signal that ended
+// it, the system's reason it could not start, or an unclosed quote), then the command. A dry run
+// names each file it would check out.
+inline constexpr char kCheckoutFailed[] = "AddAnims: checkout command failed (%s): %s\n";
+inline constexpr char kExitStatusWord[] = "exit status ";
+inline constexpr char kSignalWord[] = "signal ";
+inline constexpr char kUnclosedQuote[] = "unclosed quote";
+inline constexpr char kWouldCheckOut[] = "Would check out <%s>\n";
+inline constexpr char kNotWithMerge[] = "AddAnims: option '%s' cannot be used with --merge\n";
+inline constexpr char kMergeFiles[] =
+    "AddAnims: option '--merge' needs the files BASE OURS THEIRS [PATH]\n";
 // --watch: its own lines, on standard error.
 // kWatching takes the count of source directories, kWatchFallback the reason and the seconds
 // between two looks of the polling watch.
@@ -124,6 +158,8 @@ inline constexpr char kKeptOrphan[] = "Kept orphan block <%s> in <%s>: it holds 
 inline constexpr char kKeptEmptyOrphan[] = "Kept orphan block <%s> in <%s>: it holds no lines\n";
 inline constexpr char kKeptPartOrphan[] =
     "Kept orphan block <%s> in <%s>: it holds only part of a new anim's lines\n";
+inline constexpr char kKeptReorderedOrphan[] =
+    "Kept orphan block <%s> in <%s>: it holds a new anim's lines in another order\n";
 inline constexpr char kPrunedOrphan[] = "Pruned orphan block <%s> from <%s>\n";
 
 // --help: the options and exit statuses, the table of the anim types, how orphans are found. The
@@ -136,7 +172,8 @@ inline constexpr std::string_view kBeforeOptions =
     "Keeps the nine anim parameter files in step with the *.anm files under actors/:\n"
     "adds a block for every new animation, keeps the blocks sorted and free of\n"
     "duplicates, and writes each file back whole. AddAnims.cfg in the working\n"
-    "directory may name other files. Each DIR is taken in turn as with -C.\n"
+    "directory may name other files. Each DIR (a folder dropped on AddAnims.exe\n"
+    "comes so) is a run of its own, in turn, from where the -C options led.\n"
     "\n"
     "Options:\n";
 // After the options' lines, which the driver's definition of the options gives.
@@ -149,20 +186,22 @@ inline constexpr std::string_view kAfterOptions =
     "Exit status:\n"
     "  0    the run went through (--check: every file is up to date)\n"
     "  1    --check: a parameter file would change (with --orphans: or a block is an\n"
-    "       orphan)\n"
+    "       orphan); --merge: a conflict is left, between markers in its block\n"
     "  2    a bad option or directory; nothing was read or written\n"
     "  255  a parameter file could not be prepared or written (-n, --check: would not\n"
     "       be written), actors/sub_anim holds no .anm, no source directory is there,\n"
     "       or standard output failed where it carries a diff, a list or the help\n"
-    "       (under --watch it ends the watch, as does removing the game directory)\n"
+    "       (under --watch it ends the watch, as does removing the game directory);\n"
+    "       a file holding git's conflict markers is never read\n"
+    "With several DIRs: the worst of their runs' statuses (255, then 2, then 1).\n"
     "\n";
 inline constexpr std::string_view kAfterTypes =
     "In the symmetry directories a name ending in \"s\" is skipped.\n"
     "\n"
-    "A block is an orphan when no file of its type's directory has its id as name\n"
-    "(ignoring case and the .anm): after renaming a_80_run.anm to a_80_sprint.anm,\n"
-    "--orphans lists [a_80_run] and --prune removes it, unless someone wrote lines of\n"
-    "their own into it.\n";
+    "A block is an orphan when no .anm file in its type's directory has its id as\n"
+    "name, ignoring case (a_80_run.ANM names [A_80_RUN]; a_80_run.txt names none):\n"
+    "after renaming a_80_run.anm to a_80_sprint.anm, --orphans lists [a_80_run] and\n"
+    "--prune removes it, unless someone wrote lines of their own into it.\n";
 
 // The table's columns: the type, its source directory as "actors/no_sym/a_80", its default file.
 // Writes the usage text, with the lines of the options, to out when there is one; returns its size
@@ -222,15 +261,26 @@ class Console {
   // orphans it finds: the run's frame (kAddingStandardAnims ... kEnd, kDryRunDone), the notices
   // of added anims, new files and pruned blocks, and the idle file that would only be reordered.
   void LeaveOutNotices() { quiet = true; }
+  // Tells that the two outputs end up in one place (a terminal, 2>&1): a line on standard error
+  // then starts on a line of its own.
+  void ShareOnePlace() { onePlace = true; }
+  // Ends the last line of a quiet run's output, which may end without one (kCannotOpen).
+  void EndLine();
   // From now on a file refused as changed during the run is said to get the watch's next run.
   void RunsAgainByItself() { again = true; }
   bool RunsAgain() const { return again; }
 
  private:
+  // A line of the tool's own (a dry run's report, every line of a quiet run) starts on a line of
+  // its own; the other messages keep their bytes, run on as they are.
+  void StartLine(platform::Output& to);
+
   platform::Output& out;
   platform::Output& err;
   bool quiet = false;
-  bool again = false;  // see RunsAgainByItself
+  bool onePlace = false;    // see ShareOnePlace
+  bool atLineStart = true;  // the last byte said on out, or in one place, was a line feed
+  bool again = false;       // see RunsAgainByItself
 };
 
 // Says on standard error why the disk's call on name failed, when the disk could tell.

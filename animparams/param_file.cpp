@@ -3,15 +3,18 @@
 // The reader takes whole lines (any length, NUL bytes included): a header line "[" opens a block,
 // the lines after it up to the first empty line are its parameter lines (lower-cased), and a line
 // beginning with "/" outside a block is a comment line, gathered in file order. Everything else
-// outside a block is dropped. A UTF-8 byte-order mark is set aside before the first line and
-// written back first; a UTF-16 or UTF-32 one makes the file unreadable.
+// outside a block is dropped. A file that holds git's conflict markers is not read. A UTF-8
+// byte-order mark is set aside before the first line and written back first; a UTF-16 or UTF-32 one
+// makes the file unreadable.
 #include <cassert>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "animparams/anim_params_file.h"
 #include "animparams/anim_text.h"
 #include "animparams/byte_order_mark.h"
+#include "animparams/conflict_markers.h"
 #include "animparams/messages.h"
 #include "platform/text_file.h"
 
@@ -36,10 +39,9 @@ std::string_view HeaderId(std::string_view line) {
 // then each block with an empty line after it, but those that leftOut flags (see LeaveOut). Render
 // and Write both walk the file through it, so that the text and the bytes on disk never differ but
 // for the line ends.
-template <class Text, class LineFeed>
-void WalkFile(bool utf8Mark, const std::vector<CommentLine>& comments,
-              const OrderedEntries& entries, const std::vector<bool>& leftOut, Text text,
-              LineFeed lineFeed) {
+template <class Entries, class Text, class LineFeed>
+void WalkFile(bool utf8Mark, const std::vector<CommentLine>& comments, const Entries& entries,
+              const std::vector<bool>& leftOut, Text text, LineFeed lineFeed) {
   // The flags go by position: an AddAnim after LeaveOut would shift every one behind it.
   assert(leftOut.empty() || leftOut.size() == entries.Size());
   if (utf8Mark) text(kUtf8Mark);
@@ -62,16 +64,44 @@ void WalkFile(bool utf8Mark, const std::vector<CommentLine>& comments,
   });
 }
 
+// Blocks in a given order, walked as the set's entries are.
+struct BlockList {
+  const std::vector<AnimEntry>& blocks;
+  size_t Size() const { return blocks.size(); }
+  template <class F>
+  void ForEach(F f) const {
+    for (const AnimEntry& block : blocks)
+      f(std::string_view(block.animId), std::string_view(block.lines));
+  }
+};
+
 }  // namespace
 
-bool AnimParamsFile::ReadExisting() {
-  const std::string& name = OwnFileName();
+bool AnimParamsFile::ReadExisting() { return ReadNamed(OwnFileName(), true); }
+
+bool AnimParamsFile::ReadVersion(int32_t type, const std::string& name) {
+  animType = type;
+  initialized = true;
+  entries.Clear(TypeInfo(type).ordering);
+  comments.clear();
+  leftOut.clear();
+  addedCount = 0;
+  initialized = ReadNamed(name, false);
+  return initialized;
+}
+
+bool AnimParamsFile::ReadNamed(const std::string& name, bool missingAllowed) {
   std::string text;
   utf8Mark = false;
   const platform::ReadResult read =
       platform::ReadTextFile(disk, disk.ResolvePath(name), &text, &readStamp);
   switch (read.status) {
     case platform::ReadStatus::kMissing:
+      if (!missingAllowed) {
+        console.Say(kFileUnreadable, name);
+        SayWhy(console, name, read.reason);
+        return false;
+      }
       console.Say(kFileMissing, name);
       return true;
     case platform::ReadStatus::kUnreadable:
@@ -92,7 +122,13 @@ bool AnimParamsFile::ReadExisting() {
       break;
     case TextMark::kWide:
       console.Say(kFileUnreadable, name);
+      console.SayError(kSystemReason, name, kWideText);
       return false;
+  }
+  if (const size_t marker = ConflictMarkerLine(content); marker != 0) {
+    console.Say(kFileUnreadable, name);
+    console.SayError(kUnresolvedConflict, name, std::to_string(marker));
+    return false;
   }
   // The blocks go in all at once, sorted and merged in one pass as the scan's ids do, which lays
   // their records out in the set's order for the walks after. Their lines are lowered in the text
@@ -164,6 +200,27 @@ std::string AnimParamsFile::RenderBytes() const {
         *out++ = '\n';
       });
   // The sizing pass and the filling pass walk the same pieces.
+  assert(out == bytes.data() + bytes.size());
+  return bytes;
+}
+
+std::string RenderFileBytes(bool utf8Mark, const std::vector<CommentLine>& comments,
+                            const std::vector<AnimEntry>& blocks) {
+  const BlockList list{blocks};
+  const std::vector<bool> none;
+  size_t size = 0;
+  WalkFile(
+      utf8Mark, comments, list, none,
+      [&](std::string_view piece) { size += platform::TextModeSize(piece); }, [&] { size += 2; });
+  std::string bytes(size, '\0');
+  char* out = bytes.data();
+  WalkFile(
+      utf8Mark, comments, list, none,
+      [&](std::string_view piece) { out = platform::PutTextMode(out, piece); },
+      [&] {
+        *out++ = '\r';
+        *out++ = '\n';
+      });
   assert(out == bytes.data() + bytes.size());
   return bytes;
 }

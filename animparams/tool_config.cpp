@@ -2,12 +2,15 @@
 //
 // A section header is a whole line equal to one of the nine header texts (letters compared
 // without regard to case, its line feed included); the line right after it is that slot's file
-// name, whatever it holds. Every other line is ignored.
+// name, whatever it holds. Every other line is ignored. A file that holds git's conflict markers is
+// not read.
+#include <string>
 #include <string_view>
 
 #include "animparams/anim_params_file.h"
 #include "animparams/anim_text.h"
 #include "animparams/byte_order_mark.h"
+#include "animparams/conflict_markers.h"
 #include "animparams/messages.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
@@ -27,10 +30,19 @@ int HeaderSlot(std::string_view line) {
 
 bool AnimParamsFile::LoadConfig(const std::string& configName) {
   std::string text;
+  bool configured = true;
   const platform::ReadResult read =
       platform::ReadTextFile(disk, disk.ResolvePath(configName), &text);
   switch (read.status) {
     case platform::ReadStatus::kMissing:
+      // A directory of that name is no configuration a run may go without.
+      if (disk.HasDirectory(configName)) {
+        console.Say(kConfigUnreadable, configName);
+        console.SayError(kSystemReason, configName,
+                         read.reason.empty() ? kIsADirectory : read.reason);
+        return false;
+      }
+      configured = false;
       for (int slot = 0; slot < kSlotCount; ++slot)
         fileNames[static_cast<size_t>(slot)] =
             kAnimTypes[static_cast<size_t>(slot)].defaultFileName;
@@ -43,11 +55,18 @@ bool AnimParamsFile::LoadConfig(const std::string& configName) {
       const TextMark mark = MarkOf(text);
       if (mark == TextMark::kWide) {
         console.Say(kConfigUnreadable, configName);
+        console.SayError(kSystemReason, configName, kWideText);
         return false;
       }
       // A mark is not part of the first line, which may be a section header.
-      platform::LineReader lines(
-          std::string_view(text).substr(mark == TextMark::kUtf8 ? kUtf8Mark.size() : 0));
+      const std::string_view content =
+          std::string_view(text).substr(mark == TextMark::kUtf8 ? kUtf8Mark.size() : 0);
+      if (const size_t marker = ConflictMarkerLine(content); marker != 0) {
+        console.Say(kConfigUnreadable, configName);
+        console.SayError(kUnresolvedConflict, configName, std::to_string(marker));
+        return false;
+      }
+      platform::LineReader lines(content);
       std::string_view line;
       while (lines.Next(&line)) {
         const int slot = HeaderSlot(line);
@@ -77,7 +96,11 @@ bool AnimParamsFile::LoadConfig(const std::string& configName) {
     const std::string& other = fileNames[static_cast<size_t>(slot)];
     if (slot == Slot() || own.empty() || other.empty()) continue;
     if (disk.SameFile(own, other)) {
-      console.Say(kSharedFile, own, configName);
+      if (configured) {
+        console.Say(kSharedFile, own, configName);
+      } else {
+        console.Say(kSharedByLink, own, other);
+      }
       return false;
     }
   }

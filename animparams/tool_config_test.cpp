@@ -143,15 +143,20 @@ TEST(ToolConfigTest, KeepsUnnamedSlotsAndFindsTheFileIgnoringCase) {
 
 // Which names the disks take for missing and which for unreadable (a FIFO, a device) is theirs to
 // test (text_file_test.cpp); here, what the set makes of each.
-TEST(ToolConfigTest, ADirectoryIsMissingAnUnreadableFileFails) {
+// A directory of the configuration's name is no missing configuration: it cannot be read.
+TEST(ToolConfigTest, ADirectoryAndAnUnreadableFileFail) {
   MemorySurroundings io;
   io.disk.AddDirectory("AddAnims.cfg");
   io.disk.AddFile("fifo.cfg", "[a_Anims.ini file]\none.ini\n");
   io.disk.Fail("fifo.cfg", MemoryFileSystem::Fault::kCannotRead);
   AnimParamsFile set(io.disk, io.console);
-  EXPECT_TRUE(set.LoadConfig("AddAnims.cfg"));
+  EXPECT_FALSE(set.LoadConfig("AddAnims.cfg"));
   EXPECT_FALSE(set.LoadConfig("fifo.cfg"));
-  EXPECT_EQ("Configuration file can not be read!!! <fifo.cfg>\n", io.Said());
+  EXPECT_EQ(
+      "Configuration file can not be read!!! <AddAnims.cfg>\n"
+      "AddAnims: AddAnims.cfg: Is a directory\n"
+      "Configuration file can not be read!!! <fifo.cfg>\n",
+      io.Said());
 }
 
 // The set's own name past the limit: said once, by its header, and never read or printed.

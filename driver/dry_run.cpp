@@ -25,8 +25,8 @@ size_t DryRun::Report(animparams::Console& console, platform::Output* diff, plat
     const bool there = disk.ReadOnDisk(i, &onDisk) == platform::ReadStatus::kOk;
     if (!there) onDisk.clear();
     const std::string& bytes = disk.BytesOf(i);
-    // A file that cannot be written still counts when it differs: the tree is not up to date.
-    if (there && onDisk == bytes) continue;
+    // A write that would fail has said so as the real one does; it changes nothing.
+    if (!disk.Done(i) || (there && onDisk == bytes)) continue;
     // The idle ordering's own churn is what every real run writes again.
     if (there && write.idle && disk.Done(i) && animparams::OnlyReordersOrLowersIds(onDisk, bytes)) {
       console.Say(animparams::kWouldOnlyReorder, write.heldName);
@@ -34,8 +34,7 @@ size_t DryRun::Report(animparams::Console& console, platform::Output* diff, plat
       console.Say(animparams::kWouldChange, write.heldName, std::to_string(write.added));
       ++changing;
     }
-    // The real run writes only what passes the disk's checks.
-    if (!disk.Done(i) || !disk.FirstOfItsFile(i)) continue;
+    if (!disk.FirstOfItsFile(i)) continue;
     if (diff != nullptr) {
       const std::string name = diffName(disk.PathOf(i));
       if (!name.empty()) WriteUnifiedDiff(there ? &onDisk : nullptr, bytes, name, *diff);
@@ -46,6 +45,19 @@ size_t DryRun::Report(animparams::Console& console, platform::Output* diff, plat
     console.Say(message.format, message.first, message.second);
   console.Say(animparams::kDryRunDone);
   return changing;
+}
+
+std::vector<std::string> DryRun::ChangedPaths() {
+  std::vector<std::string> changed;
+  std::string onDisk;
+  for (const Written& write : writes) {
+    const size_t i = write.replacement;
+    if (!disk.FirstOfItsFile(i)) continue;
+    if (disk.ReadOnDisk(i, &onDisk) == platform::ReadStatus::kOk && onDisk == disk.BytesOf(i))
+      continue;
+    changed.push_back(disk.PathOf(i));
+  }
+  return changed;
 }
 
 void DryRun::SayInReport(const char* format, std::string first, std::string second) {

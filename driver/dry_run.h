@@ -29,13 +29,18 @@ class DryRun {
   // set. False when the real write would fail.
   bool Write(animparams::AnimParamsFile& set, bool idle);
 
-  // Prints one line for each file that would change, in the order of the writes, then the
-  // closing line. Returns the number of files that would change; an idle file that would only be
-  // reordered or lower-cased gets a line of its own and does not count. With diff, a unified diff
-  // of every file that the real run would change goes there (each file once); with list, its name.
+  // Prints one line for each file that would change, in the order of the writes (not one whose
+  // write would fail: its message is said), then the closing line. Returns the number of files that
+  // would change; an idle file that would only be reordered or lower-cased gets a line of its own
+  // and does not count. With diff, a unified diff of every file that the real run would change goes
+  // there (each file once); with list, its name.
   size_t Report(animparams::Console& console, platform::Output* diff = nullptr,
                 platform::Output* list = nullptr, const ShownPath& diffName = {},
                 const ShownPath& listName = {});
+
+  // The paths of the files whose bytes the real run would change, each once, in the order of the
+  // writes, also those whose write would fail.
+  std::vector<std::string> ChangedPaths();
 
   // Keeps a message for the report, which says it after the files' lines and before its closing
   // line; format is one of messages.h, and lives as long.

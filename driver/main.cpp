@@ -1,17 +1,20 @@
 #include <cstdlib>  // defines __GLIBC__ on such systems
 #include <new>
 #include <string>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include "animparams/messages.h"
+#include "driver/merge.h"
 #include "driver/options.h"
 #include "driver/run.h"
 #include "driver/usage.h"
 #include "driver/watch.h"
 #include "platform/broken_pipe.h"
+#include "platform/command_line.h"
 #include "platform/console_window.h"
 #include "platform/error_text.h"
 #include "platform/output.h"
@@ -29,7 +32,11 @@ int main(int argc, char** argv) {
 #endif
   // Destroyed last, after the output below has gone out.
   const platform::KeepWindowOpen window(animparams::kPressAnyKey);
-  driver::CommandLine line = driver::ParseCommandLine(argc, argv);
+  const std::vector<std::string> arguments = platform::ProgramArguments(argc, argv);
+  std::vector<const char*> pointers;
+  for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+  driver::CommandLine line =
+      driver::ParseCommandLine(static_cast<int>(pointers.size()), pointers.data());
   // A studio whose games share a parameter file above them sets it once; "0" leaves it off.
   const char* allowOutside = std::getenv("ADDANIMS_ALLOW_OUTSIDE");
   if (allowOutside != nullptr && *allowOutside != '\0' && std::string(allowOutside) != "0")
@@ -42,6 +49,7 @@ int main(int argc, char** argv) {
       line.options.diff ? platform::Translation::kNone : platform::Translation::kText);
   platform::StandardOutput err(platform::StandardStream::kError, &out);
   animparams::Console console(data ? static_cast<platform::Output&>(err) : out, err);
+  if (platform::StandardStreamsShareDestination()) console.ShareOnePlace();
   int status = 0;
   switch (line.action) {
     case driver::Action::kHelp:
@@ -60,10 +68,18 @@ int main(int argc, char** argv) {
       const driver::Concurrency concurrency =
           sequential != nullptr && std::string(sequential) == "1" ? driver::Concurrency::kSequential
                                                                   : driver::Concurrency::kThreads;
+      // A studio sets its checkout command once, in the environment; the option wins.
+      driver::Options options = line.options;
+      const char* checkout = std::getenv("ADDANIMS_CHECKOUT");
+      if (!options.checkoutGiven && checkout != nullptr) options.checkout = checkout;
       platform::RealFileSystem disk;
-      const driver::RunContext context{line.options, concurrency, disk, console, &out, {}};
+      const driver::RunContext context{options, concurrency, disk, console, &out, {}};
       try {
-        status = line.options.watch ? driver::RunWatch(context, &out) : driver::Run(context);
+        if (options.merge) {
+          status = driver::RunMerge(options, disk, console);
+        } else {
+          status = options.watch ? driver::RunWatch(context, &out) : driver::Run(context);
+        }
       } catch (const std::bad_alloc&) {
         // Each file holds its old bytes or its new ones: a replacement is a rename.
         console.SayError(animparams::kOutOfMemory);
@@ -72,6 +88,7 @@ int main(int argc, char** argv) {
       break;
     }
   }
+  console.EndLine();
   // Where standard output is what the run is for, output that did not all go out fails the run.
   out.Flush();
   if ((data || line.action != driver::Action::kRun) && out.Failure() != 0) {

@@ -90,6 +90,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   bool version = false;
   bool pollGiven = false;
   bool delayGiven = false;
+  bool directoryGiven = false;
   opterr = 0;  // the messages are ours, the same on every system
   optind = 0;  // a parse of its own, from the first argument
   for (;;) {
@@ -99,8 +100,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     const std::string_view last = optind > 0 && optind <= argc ? args[optind - 1] : "";
     const bool wasLong = last.substr(0, 2) == "--";
     switch (c) {
-      case 1:  // a directory, as with -C: a game folder dropped on the program comes so
+      case 1:  // a game folder dropped on the program comes so
+        options.folders.emplace_back(optarg);
+        break;
       case kDirectory:
+        directoryGiven = directoryGiven || c == kDirectory;
         options.directories.emplace_back(optarg);
         break;
       case kDryRun:
@@ -133,6 +137,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       case kWatch:
         options.watch = true;
         break;
+      case kMerge:
+        options.merge = true;
+        break;
+      case kCheckout:
+        options.checkout = optarg;
+        options.checkoutGiven = true;
+        break;
       case kAllowOutside:
         options.allowOutside = true;
         break;
@@ -158,6 +169,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
           return UsageError(animparams::kNoArgumentAllowed, std::string("--") + refused->name);
         if (refused != nullptr && refused->val == kDirectory)
           return UsageError(animparams::kMissingDirectoryValue, wasLong ? "--directory" : "-C");
+        if (refused != nullptr && refused->val == kCheckout)
+          return UsageError(animparams::kMissingCommandValue, "--checkout");
         if (refused != nullptr && (refused->val == kWatchDelay || refused->val == kPoll))
           return NumberError(refused->val, std::string("--") + refused->name);
         if (optopt != 0)
@@ -167,8 +180,24 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       }
     }
   }
-  // After "--" every argument is a directory.
-  for (int i = optind; i < argc; ++i) options.directories.emplace_back(args[i]);
+  // After "--" every argument is a folder.
+  for (int i = optind; i < argc; ++i) options.folders.emplace_back(args[i]);
+  if (options.merge) {
+    // A merge's files are its arguments; what a run would do with them has no meaning here.
+    const std::pair<bool, const char*> runOptions[] = {
+        {directoryGiven, "--directory"}, {options.check, "--check"},
+        {options.diff, "--diff"},        {options.orphans, "--orphans"},
+        {options.dryRun, "--dry-run"},   {options.prune, "--prune"},
+        {options.list, "--list"},        {options.files, "--files"},
+        {options.watch, "--watch"},      {pollGiven || delayGiven, "--poll"},
+    };
+    for (const auto& [given, name] : runOptions) {
+      if (given) return UsageError(animparams::kNotWithMerge, name);
+    }
+    if (options.folders.size() < 3 || options.folders.size() > 4)
+      return UsageError(animparams::kMergeFiles, "");
+    options.mergeFiles.swap(options.folders);
+  }
   if (options.diff && options.list) return UsageError(animparams::kDiffWithList, "");
   if (options.watch) {
     // A check has one answer, and an anim moved away for a moment must not lose its block.
@@ -177,6 +206,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (options.prune) return UsageError(animparams::kNotWithWatch, "--prune");
     // --files prints and exits: a table after every change says nothing new.
     if (options.files) return UsageError(animparams::kNotWithWatch, "--files");
+    if (options.folders.size() > 1) return UsageError(animparams::kWatchOneFolder, "");
   } else {
     if (pollGiven) return UsageError(animparams::kNeedsWatch, "--poll");
     if (delayGiven) return UsageError(animparams::kNeedsWatch, "--watch-delay");

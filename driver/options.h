@@ -24,8 +24,18 @@ struct Options {
   bool watch = false;
   int watchDelayMs = 500;  // the quiet time after a change before the run
   int pollSeconds = 0;     // look every this many seconds; 0: the system's notifications
-  // Entered in turn before the run, each relative to the one before.
+  // --checkout CMD (or ADDANIMS_CHECKOUT): run before read-only files that would change are
+  // replaced, with their names appended; empty for none.
+  std::string checkout;
+  bool checkoutGiven = false;  // on the command line, which wins over the environment
+  // --merge BASE OURS THEIRS [PATH]: a three-way merge of one parameter file instead of a run.
+  bool merge = false;
+  std::vector<std::string> mergeFiles;
+  // -C: entered in turn before the run, each relative to the one before, wherever they stand.
   std::vector<std::string> directories;
+  // The other arguments (a folder dropped on the program): each a run of its own, in turn, each
+  // from where the -C directories led.
+  std::vector<std::string> folders;
 };
 
 // True when standard output carries the run's product (a diff, a list), and the messages go to
@@ -49,10 +59,11 @@ struct CommandLine {
 // Reads the arguments after the program name as GNU tools do (getopt_long): options combine in
 // any order, short ones also in one argument ("-nq", "-nC dir", "-nCdir"), a long one may be
 // abbreviated while that names one option ("--dry"), and "--" ends them. Every other argument is
-// a directory, taken in turn with those of -C. An unknown or ambiguous option, a value given to
+// a folder, a run of its own (see Options). An unknown or ambiguous option, a value given to
 // an option that takes none, a -C without its directory, a number outside its range (the
-// definition's), --diff with --list, --watch with --check, --orphans, --prune or --files, and
-// --poll or --watch-delay without --watch are usage errors.
+// definition's), --diff with --list, --watch with --check, --orphans, --prune or --files or with
+// more than one folder, --poll or --watch-delay without --watch, and --merge without three or four
+// files or with an option of a run, are usage errors.
 // An error anywhere wins over help, and help over the version.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 

@@ -156,6 +156,7 @@ void ExpectSame(const Options& expected, const Options& actual) {
   EXPECT_EQ(expected.watchDelayMs, actual.watchDelayMs);
   EXPECT_EQ(expected.pollSeconds, actual.pollSeconds);
   EXPECT_EQ(expected.directories, actual.directories);
+  EXPECT_EQ(expected.folders, actual.folders);
 }
 
 TEST(ParseCommandLineTest, WhatARunTakes) {
@@ -168,19 +169,21 @@ TEST(ParseCommandLineTest, WhatARunTakes) {
       {{"--prune"}, With([](Options& o) { o.prune = true; })},
       {{"-l", "--files"}, With([](Options& o) { o.list = o.files = true; })},
       {{"--allow-outside", "-n"}, With([](Options& o) { o.allowOutside = o.dryRun = true; })},
-      // Short options joined, a value joined or apart, directories and -C in the order given.
-      {{"-nCgame", "-C", "sub", "other", "--directory=last"}, With([](Options& o) {
+      // Short options joined, a value joined or apart, -C in the order given; the other
+      // arguments are folders, apart from them.
+      {{"-nCgame", "-C", "sub", "other", "--directory=last", "more"}, With([](Options& o) {
          o.dryRun = true;
-         o.directories = {"game", "sub", "other", "last"};
+         o.directories = {"game", "sub", "last"};
+         o.folders = {"other", "more"};
        })},
       {{"-nqC", "game"}, With([](Options& o) {
          o.dryRun = o.quiet = true;
          o.directories = {"game"};
        })},
-      // After "--" every argument is a directory, "-n" and "--" too.
+      // After "--" every argument is a folder, "-n" and "--" too.
       {{"-n", "--", "-n", "--"}, With([](Options& o) {
          o.dryRun = true;
-         o.directories = {"-n", "--"};
+         o.folders = {"-n", "--"};
        })},
       {{"--dry"}, With([](Options& o) { o.dryRun = true; })},
       // The ends of each range, and the watch's defaults.

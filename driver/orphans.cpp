@@ -33,7 +33,10 @@ KeptFor WhyKept(std::string_view lines, std::string_view newAnimLines) {
     if (!whole || std::find(seen.begin(), seen.end(), at) != seen.end()) return KeptFor::kOwnLines;
     seen.push_back(at);
   }
-  return KeptFor::kSomeOfANewAnims;
+  const size_t newLines =
+      static_cast<size_t>(std::count(newAnimLines.begin(), newAnimLines.end(), '\n') +
+                          (!newAnimLines.empty() && newAnimLines.back() != '\n' ? 1 : 0));
+  return seen.size() == newLines ? KeptFor::kReordered : KeptFor::kSomeOfANewAnims;
 }
 
 }  // namespace
@@ -44,6 +47,8 @@ const char* KeptMessage(KeptFor why) {
       return animparams::kKeptEmptyOrphan;
     case KeptFor::kSomeOfANewAnims:
       return animparams::kKeptPartOrphan;
+    case KeptFor::kReordered:
+      return animparams::kKeptReorderedOrphan;
     case KeptFor::kOwnLines:
       break;
   }

@@ -16,6 +16,7 @@ enum class KeptFor {
   kOwnLines,         // a line that the tool never writes
   kNoLines,          // nothing at all
   kSomeOfANewAnims,  // only lines of a new anim's, but not all of them
+  kReordered,        // all of a new anim's lines, each once, in another order
 };
 
 struct Orphans {

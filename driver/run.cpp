@@ -13,12 +13,14 @@
 #include "animparams/anim_types.h"
 #include "animparams/messages.h"
 #include "driver/change_list.h"
+#include "driver/checkout.h"
 #include "driver/dry_run.h"
 #include "driver/game_directory.h"
 #include "driver/listings.h"
 #include "driver/orphans.h"
 #include "driver/shown_path.h"
 #include "platform/code_page.h"
+#include "platform/command_line.h"
 #include "platform/eight_bytes.h"
 #include "platform/relative_path.h"
 
@@ -109,6 +111,7 @@ Scanned Scan(int type, AnimParamsFile& set, platform::NameList listing, bool kee
       set.AddAnims(ids);
       ids.clear();
       console.Say(animparams::kUnusableName, SourceDirectory(type));
+      console.SayError(animparams::kUnusableNameIs, SourceDirectory(type), QuotedName(name, false));
       continue;
     }
     if (LeftOut(type, animId)) continue;
@@ -118,13 +121,25 @@ Scanned Scan(int type, AnimParamsFile& set, platform::NameList listing, bool kee
   return scanned;
 }
 
+// A directory as given, a character that the code page lacks shown as "?".
+std::string Shown(std::string dir) {
+  if (platform::LostCharacters(dir)) std::replace(dir.begin(), dir.end(), '\x1a', '?');
+  return dir;
+}
+
 // Enters each directory in turn; false (with a message on standard error) at the first that fails.
 bool EnterDirectories(const std::vector<std::string>& directories, FileSystem& disk,
                       Console& console) {
   for (const std::string& dir : directories) {
+    if (platform::LostCharacters(dir)) {
+      // Its nearest name in the code page would be another folder's.
+      console.SayError(animparams::kNameOutsideCodePage, Shown(dir));
+      return false;
+    }
     // Held names, like the configured ones: "game\\sub" and "GAME/SUB" lead where they do on
     // Windows.
-    switch (disk.EnterDirectory(disk.ResolvePath(dir))) {
+    const platform::EnterResult entered = disk.EnterDirectory(disk.ResolvePath(dir));
+    switch (entered.status) {
       case platform::EnterStatus::kOk:
         continue;
       case platform::EnterStatus::kMissing:
@@ -134,7 +149,7 @@ bool EnterDirectories(const std::vector<std::string>& directories, FileSystem& d
         console.SayError(animparams::kNotADirectory, dir);
         return false;
       case platform::EnterStatus::kCannotEnter:
-        console.SayError(animparams::kCannotEnterDirectory, dir);
+        console.SayError(animparams::kCannotEnterDirectory, dir, entered.reason);
         return false;
     }
   }
@@ -321,12 +336,51 @@ class TypeRun {
 };
 
 // A real run writes each set's file on the disk; the messages so far reach the terminal before
-// the file changes, so the order of output and files is that of an unbuffered run.
-SetWriter OnDisk(Console& console) {
-  return [&console](AnimParamsFile& set, bool) {
+// the file changes, so the order of output and files is that of an unbuffered run. With sameLeft
+// (the disk, under --checkout) a file whose bytes would not change is left as it is: a checked-in
+// file needs no checkout to stay.
+SetWriter OnDisk(Console& console, FileSystem* sameLeft = nullptr) {
+  return [&console, sameLeft](AnimParamsFile& set, bool) {
+    if (sameLeft != nullptr) {
+      std::string old;
+      if (sameLeft->ReadFileBytes(sameLeft->ResolvePath(set.OwnFileName()), &old) ==
+              platform::ReadStatus::kOk &&
+          old == set.RenderBytes())
+        return true;
+    }
     console.Flush();
     return set.Write();
   };
+}
+
+// --checkout: the names, from the starting directory, of the files that the dry run would change
+// and that passed its checks only by being read-only.
+std::vector<std::string> NamesToCheckOut(DryRun& dryRun, const CheckedOutDisk& checkedOut,
+                                         const PathNamer& namer) {
+  std::vector<std::string> names;
+  const std::vector<std::string>& readOnly = checkedOut.ReadOnly();
+  for (const std::string& path : dryRun.ChangedPaths()) {
+    if (std::find(readOnly.begin(), readOnly.end(), path) != readOnly.end())
+      names.push_back(namer.ArgumentName(path));
+  }
+  return names;
+}
+
+// --checkout before a real run: a run that writes and says nothing finds the read-only files that
+// would change, and the command gets them all at once. False when it failed: nothing is written.
+bool CheckOut(const RunContext& context, const GameBoundary* boundary, const PathNamer& namer) {
+  platform::StringOutput silent;
+  Console unheard(silent, silent);
+  CheckedOutDisk checkedOut(context.disk);
+  DryRun dryRun(checkedOut);
+  const RunContext dry{context.options, context.concurrency, dryRun.Disk(), unheard,
+                       nullptr,         context.start};
+  TypeRun(dry, boundary, [&dryRun](AnimParamsFile& set, bool idle) {
+    return dryRun.Write(set, idle);
+  }).Run();
+  const std::vector<std::string> names = NamesToCheckOut(dryRun, checkedOut, namer);
+  return names.empty() || RunCheckout(context.options.checkout, names,
+                                      context.start.empty() ? "." : context.start, context.console);
 }
 
 // --orphans: the dry run's report tells every orphan block found, and each set whose directory
@@ -347,7 +401,8 @@ bool ReportOrphans(const std::vector<TypeOrphans>& found, DryRun& dryRun) {
 
 // The three modes of a run, each chosen once by the options.
 int RealRun(const RunContext& context, const GameBoundary* boundary) {
-  return TypeRun(context, boundary, OnDisk(context.console)).Run();
+  FileSystem* sameLeft = context.options.checkout.empty() ? nullptr : &context.disk;
+  return TypeRun(context, boundary, OnDisk(context.console, sameLeft)).Run();
 }
 
 // A real run that tells the files it changed: their names, one a line, to the context's data
@@ -355,7 +410,9 @@ int RealRun(const RunContext& context, const GameBoundary* boundary) {
 int ListedRun(const RunContext& context, const GameBoundary* boundary, const PathNamer& namer,
               bool list, size_t* changed) {
   ChangeList changes(context.disk);
-  const int status = TypeRun(context.On(changes), boundary, OnDisk(context.console)).Run();
+  FileSystem* sameLeft = context.options.checkout.empty() ? nullptr : &changes;
+  const int status =
+      TypeRun(context.On(changes), boundary, OnDisk(context.console, sameLeft)).Run();
   if (list) {
     for (const std::string& path : changes.Changed())
       context.data->Write(namer.ListName(path) + "\n");
@@ -369,10 +426,16 @@ int DryRunTypes(const RunContext& context, const GameBoundary* boundary, const P
   const Options& options = context.options;
   Console& console = context.console;
   platform::Output* const data = context.data;
-  DryRun dryRun(context.disk);
+  // With --checkout the read-only files pass as the command would leave them, and are named.
+  CheckedOutDisk checkedOut(context.disk);
+  DryRun dryRun(options.checkout.empty() ? context.disk : checkedOut);
   TypeRun run(context.On(dryRun.Disk()), boundary,
               [&dryRun](AnimParamsFile& set, bool idle) { return dryRun.Write(set, idle); });
   const int status = run.Run();
+  if (!options.checkout.empty()) {
+    for (const std::string& name : NamesToCheckOut(dryRun, checkedOut, namer))
+      dryRun.SayInReport(animparams::kWouldCheckOut, name);
+  }
   // Also after a failed run: the report tells the orphans of the types scanned, and lists the
   // files written before the failure.
   const bool orphaned = options.orphans && ReportOrphans(run.Found(), dryRun);
@@ -393,24 +456,32 @@ int DryRunTypes(const RunContext& context, const GameBoundary* boundary, const P
   return status;
 }
 
-}  // namespace
-
-int Run(RunContext context) {
-  if (!EnterOptionDirectories(&context)) return kExitUsage;
-  return RunEntered(context);
+// The directories that lead to one run's game: the -C ones, then its folder, if any.
+std::vector<std::string> PathTo(const Options& options, const std::string* folder) {
+  std::vector<std::string> path = options.directories;
+  if (folder != nullptr) path.push_back(*folder);
+  return path;
 }
 
-bool EnterOptionDirectories(RunContext* context) {
-  // Before the first -C.
-  context->start = context->disk.FinalPath(".");
-  return EnterDirectories(context->options.directories, context->disk, context->console);
+const std::string* OnlyFolder(const Options& options) {
+  return options.folders.empty() ? nullptr : &options.folders.front();
 }
 
-int RunEntered(const RunContext& context, size_t* changed) {
+// Of two runs' exit statuses, the one that tells more is wrong: a failure, then a bad directory,
+// then a file that would change.
+int Worse(int a, int b) {
+  const auto rank = [](int status) {
+    return status == 0 ? 0 : status == kExitWouldChange ? 1 : status == kExitUsage ? 2 : 3;
+  };
+  return rank(a) >= rank(b) ? a : b;
+}
+
+// One run where entered (the directories entered, in turn) led.
+int RunIn(const RunContext& context, const std::vector<std::string>& entered, size_t* changed) {
   const Options& options = context.options;
   FileSystem& disk = context.disk;
   Console& console = context.console;
-  const PathNamer namer(disk, context.start, options.directories);
+  const PathNamer namer(disk, context.start, entered);
   if (options.quiet) console.LeaveOutNotices();
   if (options.files && context.data != nullptr)
     return PrintFiles(disk, console, namer, *context.data);
@@ -419,9 +490,52 @@ int RunEntered(const RunContext& context, size_t* changed) {
   const GameBoundary gameBoundary(disk, namer);
   const GameBoundary* boundary = options.allowOutside ? nullptr : &gameBoundary;
   if (options.dryRun) return DryRunTypes(context, boundary, namer, changed);
+  if (!options.checkout.empty() && !CheckOut(context, boundary, namer)) return -1;
   const bool list = options.list && context.data != nullptr;
   if (list || changed != nullptr) return ListedRun(context, boundary, namer, list, changed);
   return RealRun(context, boundary);
+}
+
+}  // namespace
+
+int Run(RunContext context) {
+  const Options& options = context.options;
+  if (options.folders.size() < 2) {
+    if (!EnterOptionDirectories(&context)) return kExitUsage;
+    return RunEntered(context);
+  }
+  // Several folders, as a drop of several game folders brings them: each a run of its own, from
+  // the starting directory, so that one that fails leaves the others to run.
+  FileSystem& disk = context.disk;
+  Console& console = context.console;
+  context.start = disk.FinalPath(".");
+  int status = 0;
+  for (const std::string& folder : options.folders) {
+    console.SayError(animparams::kFolderHeading, Shown(folder));
+    const std::vector<std::string> path = PathTo(options, &folder);
+    const int run =
+        EnterDirectories(path, disk, console) ? RunIn(context, path, nullptr) : kExitUsage;
+    status = Worse(status, run);
+    if (&folder == &options.folders.back()) break;
+    console.Flush();
+    const platform::EnterResult back = disk.EnterDirectory(context.start);
+    if (back != platform::EnterStatus::kOk) {
+      console.SayError(animparams::kCannotEnterDirectory, context.start, back.reason);
+      return Worse(status, -1);
+    }
+  }
+  return status;
+}
+
+bool EnterOptionDirectories(RunContext* context) {
+  // Before the first -C.
+  context->start = context->disk.FinalPath(".");
+  return EnterDirectories(PathTo(context->options, OnlyFolder(context->options)), context->disk,
+                          context->console);
+}
+
+int RunEntered(const RunContext& context, size_t* changed) {
+  return RunIn(context, PathTo(context.options, OnlyFolder(context.options)), changed);
 }
 
 }  // namespace driver

@@ -35,10 +35,12 @@ struct RunContext {
 };
 
 // Runs the tool in the current directory, or in the options' directories; returns the exit
-// status: 0, or -1 on failure, or one of the above.
+// status: 0, or -1 on failure, or one of the above. With several folders, a run in each, from the
+// starting directory, headed by its folder on standard error; the status is the worst of theirs.
 int Run(RunContext context);
 
-// Run in two steps, for a caller that runs more than once (--watch): the options' directories
+// Run in two steps, for a caller that runs more than once (--watch, one folder at most): the
+// options' directories
 // entered once, setting context->start (false, with its message, at the first directory that
 // fails), then each run where they led; changed, when given, gets the number of parameter files
 // whose bytes the run changed (a dry run: would change).

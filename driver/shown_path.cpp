@@ -21,6 +21,8 @@ fs::path AsPath(std::string name) {
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
 bool NeedsQuotes(std::string_view name, bool backslashes) {
+  // patch takes a blank at the end of a diff header's name for the end of the name.
+  if (!name.empty() && name.back() == ' ') return true;
   for (size_t i = 0; i < name.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(name[i]);
     if (IsControl(c) || c == '"') return true;
@@ -86,6 +88,10 @@ std::string PathNamer::Relative(const std::string& path, bool* inside) const {
 }
 
 std::string PathNamer::ListName(const std::string& path) const {
+  return QuotedName(ArgumentName(path), false);
+}
+
+std::string PathNamer::ArgumentName(const std::string& path) const {
   bool inside;
   std::string name = Relative(path, &inside);
   const char separator = platform::NativeSeparator();
@@ -93,7 +99,7 @@ std::string PathNamer::ListName(const std::string& path) const {
   for (char& c : name) {
     if (c == '/') c = separator;
   }
-  return QuotedName(name, false);
+  return name;
 }
 
 }  // namespace driver

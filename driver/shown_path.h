@@ -24,6 +24,8 @@ class PathNamer {
   std::string Relative(const std::string& path, bool* inside) const;
   // Relative with this system's separator, quoted where it must be, for a line of its own.
   std::string ListName(const std::string& path) const;
+  // Relative with this system's separator, as it is: an argument for another program.
+  std::string ArgumentName(const std::string& path) const;
 
  private:
   platform::FileSystem& disk;
@@ -32,8 +34,8 @@ class PathNamer {
 };
 
 // name in double quotes with C escapes ("\t", "\n", "\\", "\"", "\ooo"), as git and patch read
-// names, when it holds a control byte, a '"' or, with backslashes, a "\\" that is no second byte
-// of a two-byte character; else name as it is.
+// names, when it ends in a blank, holds a control byte, a '"' or, with backslashes, a "\\" that is
+// no second byte of a two-byte character; else name as it is.
 std::string QuotedName(std::string_view name, bool backslashes);
 
 }  // namespace driver

@@ -138,8 +138,9 @@ class HunkWriter {
   std::string buffer;
 };
 
-// A header's name: quoted where patch and git would misread it, and ended by a tab where it holds
-// a blank, as git writes it, so that neither takes the blank for the end of the name.
+// A header's name: quoted where patch and git would misread it (a blank at its end among those),
+// and ended by a tab where it holds a blank, as git writes it, so that neither takes the blank for
+// the end of the name.
 std::string HeaderName(const char* side, const std::string& name) {
   const std::string whole = side + name;
   const std::string quoted = QuotedName(whole, true);

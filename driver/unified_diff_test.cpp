@@ -47,8 +47,11 @@ TEST(UnifiedDiffTest, WritesWhatPatchReads) {
       {"a moved block: the longest chain of ids stays, the other moves", "[a]\n1\n[b]\n2\n[c]\n3\n",
        "[b]\n2\n[c]\n3\n[a]\n1\n", "f",
        "--- a/f\n+++ b/f\n@@ -1,6 +1,6 @@\n-[a]\n-1\n [b]\n 2\n [c]\n 3\n+[a]\n+1\n"},
-      {"a name with a blank ends in a tab", "x\n", "y\n", "g/name ",
-       "--- a/g/name \t\n+++ b/g/name \t\n@@ -1 +1 @@\n-x\n+y\n"},
+      {"a name with a blank ends in a tab", "x\n", "y\n", "g/a name",
+       "--- a/g/a name\t\n+++ b/g/a name\t\n@@ -1 +1 @@\n-x\n+y\n"},
+      // patch would take the blank for the end of the name, tab or not.
+      {"a name ending in a blank is quoted", "x\n", "y\n", "g/name ",
+       "--- \"a/g/name \"\n+++ \"b/g/name \"\n@@ -1 +1 @@\n-x\n+y\n"},
       {"a name with a tab or a backslash is quoted", "x\n", "y\n", "x\ty\\z.ini",
        "--- \"a/x\\ty\\\\z.ini\"\n+++ \"b/x\\ty\\\\z.ini\"\n@@ -1 +1 @@\n-x\n+y\n"},
   };

@@ -64,6 +64,7 @@ int RunWatch(RunContext context, const platform::BufferedOutput* out) {
     RunWrites runDisk(disk);
     RunOutcome outcome;
     outcome.status = RunEntered(context.On(runDisk), &outcome.changed);
+    console.EndLine();
     console.Flush();
     if (context.data != nullptr) context.data->Flush();
     outcome.refused = runDisk.outcome.refused;

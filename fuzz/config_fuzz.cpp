@@ -46,6 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view rest = text;
   if (mark == fuzzing::Mark::kUtf8) rest.remove_prefix(3);
   if (mark == fuzzing::Mark::kWide) rest = {};  // unread: every slot keeps its default
+  // A file holding git's conflict markers is unread too.
+  const bool marked = mark != fuzzing::Mark::kWide && fuzzing::HasConflictMarker(rest);
+  if (marked) rest = {};
   while (!rest.empty()) {
     const size_t end = rest.find('\n');
     const size_t length = end == std::string_view::npos ? rest.size() : end + 1;
@@ -78,6 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (mark == fuzzing::Mark::kWide) {
     fuzzing::Check(!loaded && said == "Configuration file can not be read!!! <AddAnims.cfg>\n",
                    "a UTF-16 or UTF-32 configuration is refused");
+  } else if (marked) {
+    fuzzing::Check(!loaded && said.rfind("Configuration file can not be read!!! <AddAnims.cfg>\n"
+                                         "AddAnims: AddAnims.cfg: unresolved merge conflict (line ",
+                                         0) == 0,
+                   "a configuration holding conflict markers is refused");
   } else if (missingValue >= 0) {
     fuzzing::Check(!loaded, "a header without its value fails");
     fuzzing::Check(

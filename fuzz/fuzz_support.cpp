@@ -101,6 +101,18 @@ std::string Folded(std::string_view text) {
   return folded;
 }
 
+bool HasConflictMarker(std::string_view text) {
+  for (size_t from = 0; from < text.size();) {
+    size_t end = text.find('\n', from);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(from, end - from);
+    const std::string_view start = line.substr(0, 8);
+    if (start == "<<<<<<< " || start == ">>>>>>> " || line == "=======") return true;
+    from = end + 1;
+  }
+  return false;
+}
+
 Mark MarkOf(std::string_view bytes) {
   const auto startsWith = [&](std::string_view mark) {
     return bytes.substr(0, mark.size()) == mark;

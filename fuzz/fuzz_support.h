@@ -43,6 +43,10 @@ enum class Mark { kNone, kUtf8, kWide };
 Mark MarkOf(std::string_view bytes);
 inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
+// True when a line of the decoded text (its mark set aside) is one of git's conflict markers:
+// "<<<<<<< " or ">>>>>>> " at its start, or "=======" alone. Such a file is not read.
+bool HasConflictMarker(std::string_view text);
+
 // The anim type an input's first byte selects: '1' to '9' give 1 to 9, every byte gives one.
 int TypeOf(unsigned char first);
 

@@ -69,6 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    "a refused file is named");
     return 0;
   }
+  if (hasFile) {
+    std::string unread = testing_support::DecodeTextMode(bytes);
+    if (mark == fuzzing::Mark::kUtf8) unread.erase(0, 3);
+    if (fuzzing::HasConflictMarker(unread)) {
+      fuzzing::Check(!set.Init(type), "a file holding conflict markers is refused");
+      return 0;
+    }
+  }
   fuzzing::Check(set.Init(type), "the set is prepared");
   set.AddAnims(std::vector<std::string_view>(ids.begin(), ids.end()));
   fuzzing::Check(set.Write(), "the merged set is written");

@@ -1,7 +1,8 @@
 // The parameter-file reader and writer. Input: the anim type ('1' to '9', see TypeOf), then the
 // file's bytes. The file is rewritten on disk; the text written must hold every comment line and
 // the first block of every id read, each once, in the set's order; for the standard sets, reading
-// that text and writing it again must give the same bytes.
+// that text and writing it again must give the same bytes. A file holding git's conflict markers
+// is refused and keeps its bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -46,6 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::Check(io.Said() == "AnimParams file can not be read!!! <" +
                                     std::string(animparams::TypeInfo(type).defaultFileName) + ">\n",
                    "a refused file is named");
+    std::string kept;
+    io.disk.ReadFileBytes(name, &kept);
+    fuzzing::Check(kept == bytes, "a refused file keeps its bytes");
+    return 0;
+  }
+  std::string unread = testing_support::DecodeTextMode(bytes);
+  if (mark == fuzzing::Mark::kUtf8) unread.erase(0, 3);
+  if (fuzzing::HasConflictMarker(unread)) {
+    AnimParamsFile set(io.disk, io.console);
+    fuzzing::Check(!set.Init(type), "a file holding conflict markers is refused");
     std::string kept;
     io.disk.ReadFileBytes(name, &kept);
     fuzzing::Check(kept == bytes, "a refused file keeps its bytes");

@@ -141,7 +141,7 @@ WriteResult DryRunFileSystem::ReplaceFileBytes(const std::string& path, std::str
   return result;
 }
 
-EnterStatus DryRunFileSystem::EnterDirectory(const std::string& path) {
+EnterResult DryRunFileSystem::EnterDirectory(const std::string& path) {
   return disk.EnterDirectory(path);
 }
 

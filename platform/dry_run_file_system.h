@@ -33,12 +33,13 @@ class DryRunFileSystem final : public FileSystem {
   // Makes the real replacement's checks; when they pass, the bytes are kept in memory.
   WriteResult ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                const FileStamp* expected = nullptr) override;
-  EnterStatus EnterDirectory(const std::string& path) override;
+  EnterResult EnterDirectory(const std::string& path) override;
   // The run makes no directory, and a file it made in memory is where the disk would make it.
   std::string FinalPath(const std::string& path) override { return disk.FinalPath(path); }
   bool HasDirectory(const std::string& heldDirectory) override {
     return disk.HasDirectory(heldDirectory);
   }
+  bool IsReadOnly(const std::string& path) override { return disk.IsReadOnly(path); }
 
   // How many replacements were asked for so far, refused ones included.
   size_t ReplacementCount() const { return replacements.size(); }

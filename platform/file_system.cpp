@@ -9,4 +9,6 @@ bool FileSystem::HasDirectory(const std::string& heldDirectory) { return CanSear
 
 std::string FileSystem::FinalPath(const std::string&) { return {}; }
 
+bool FileSystem::IsReadOnly(const std::string&) { return false; }
+
 }  // namespace platform

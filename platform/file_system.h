@@ -108,6 +108,7 @@ enum class EnterStatus {
   kNotDirectory,  // there, but no directory
   kCannotEnter,   // a directory that cannot be made the working directory (permissions)
 };
+using EnterResult = Result<EnterStatus>;
 
 // Held names are names as the tool holds them ("\\" and "/" both separate); paths are names of
 // this system, as ResolvePath gives them.
@@ -132,8 +133,9 @@ class FileSystem {
   virtual bool HasDirectory(const std::string& heldDirectory);
 
   // Turns a held name into a path of this system. Where the system's names keep case, a
-  // component that does not exist as written resolves to an entry of its directory that is equal
-  // ignoring ASCII case (the first in NTFS order); one that matches nothing stays as written.
+  // component that does not exist as written is read as Windows reads it (trailing dots and
+  // blanks gone), and resolves to an entry of its directory that is equal ignoring ASCII case
+  // (the first in NTFS order); one that matches nothing stays as read.
   virtual std::string ResolvePath(const std::string& heldName) = 0;
 
   // True when two held names lead to the same file: the same file on disk, or, when either does
@@ -165,14 +167,20 @@ class FileSystem {
   virtual WriteResult ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                        const FileStamp* expected = nullptr) = 0;
 
-  // Makes path (relative to the current working directory, or absolute) the working directory.
-  virtual EnterStatus EnterDirectory(const std::string& path) = 0;
+  // Makes path (relative to the current working directory, or absolute) the working directory;
+  // a kCannotEnter tells why.
+  virtual EnterResult EnterDirectory(const std::string& path) = 0;
 
   // The absolute path of the file that path (of this system, relative to the working directory)
   // leads to, as the system holds it: links followed and each existing component spelt as its
   // directory lists it (the name of a new file, or of a dangling link's target, as written).
   // Empty when the disk cannot tell.
   virtual std::string FinalPath(const std::string& path);
+
+  // True when path is a file that the system marks read-only for this user (no write permission,
+  // the read-only attribute): one that a version control system keeps until it is checked out.
+  // False where the disk cannot tell.
+  virtual bool IsReadOnly(const std::string& path);
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,19 @@ enum class Translation { kText, kNone };
 // code of that write (see ErrorText).
 int WriteStandard(StandardStream stream, std::string_view bytes,
                   Translation translation = Translation::kText);
+
+// True when standard output and error end up in one place (one terminal or console, one file as
+// with 2>&1), where a line on one of them must start where the other's last line ended.
+bool StandardStreamsShareDestination();
+
+#ifdef _WIN32
+// How the bytes reach a console: a console shows bytes in its own (OEM) code page, so they go as
+// the characters that they are in the ANSI code page, in UTF-16, each LF as CR LF under kText,
+// in pieces that keep two-byte characters whole, each handed to write (WriteConsoleW on the
+// real console). Returns 0, or the error code of the piece that write refused.
+int WriteToConsole(std::string_view bytes, Translation translation,
+                   const std::function<int(const std::wstring& piece)>& write);
+#endif
 
 // bytes with a CR before each LF, as Windows text mode writes them, appended to text.
 void AppendWithCarriageReturns(std::string_view bytes, std::string* text);

@@ -1,5 +1,6 @@
 // Standard output and error on POSIX: the bytes as they are, straight to file descriptors 1 and
 // 2 (nothing else writes there through the C library's streams).
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,12 @@ int Descriptor(StandardStream stream) {
 }
 
 }  // namespace
+
+bool StandardStreamsShareDestination() {
+  struct stat out, err;
+  if (fstat(STDOUT_FILENO, &out) != 0 || fstat(STDERR_FILENO, &err) != 0) return false;
+  return out.st_dev == err.st_dev && out.st_ino == err.st_ino;
+}
 
 int WriteStandard(StandardStream stream, std::string_view bytes, Translation) {
   const int fd = Descriptor(stream);

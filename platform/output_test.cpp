@@ -1,11 +1,53 @@
 #include "platform/output.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
 
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
+
+#ifdef _WIN32
+// A console is handed the characters that the ANSI bytes stand for (wine's console is not
+// Windows's, so the writes are seen here): under 1252 "\xe9" is "é", whatever the console's OEM
+// code page would make of the byte; a long text goes in pieces that end with their lines.
+TEST(OutputTest, AConsoleGetsTheCharactersOfTheAnsiBytes) {
+  if (GetACP() != 1252) GTEST_SKIP() << "needs the ANSI code page 1252";
+  std::vector<std::wstring> pieces;
+  const auto keep = [&](const std::wstring& piece) {
+    pieces.push_back(piece);
+    return 0;
+  };
+  EXPECT_EQ(0, WriteToConsole("AnimId <caf\xe9> \tadded.\nAcc\xe8s refus\xe9.", Translation::kText,
+                              keep));
+  EXPECT_EQ(std::vector<std::wstring>{L"AnimId <caf\u00e9> \tadded.\r\nAcc\u00e8s refus\u00e9."},
+            pieces);
+  pieces.clear();
+  EXPECT_EQ(0, WriteToConsole("+[caf\xe9]\r\n", Translation::kNone, keep));
+  EXPECT_EQ(std::vector<std::wstring>{L"+[caf\u00e9]\r\n"}, pieces);
+  pieces.clear();
+  std::string lines;
+  while (lines.size() < 40000) lines += "AnimId <caf\xe9> \tadded.\n";
+  EXPECT_EQ(0, WriteToConsole(lines, Translation::kNone, keep));
+  EXPECT_LT(1u, pieces.size());
+  std::wstring whole;
+  for (const std::wstring& piece : pieces) {
+    EXPECT_EQ(L'\n', piece.back());
+    whole += piece;
+  }
+  EXPECT_EQ(lines.size(), whole.size());
+  EXPECT_EQ(std::wstring::npos, whole.find(L'\u00da'));  // never the OEM reading "Ú"
+  // A piece the console refuses stops the write with its error.
+  EXPECT_EQ(ERROR_NO_DATA, WriteToConsole(lines, Translation::kText, [](const std::wstring&) {
+              return static_cast<int>(ERROR_NO_DATA);
+            }));
+}
+#endif
 
 TEST(OutputTest, CarriageReturnsAsTextModeWritesThem) {
   const struct {

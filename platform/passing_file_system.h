@@ -38,11 +38,12 @@ class PassingFileSystem : public FileSystem {
                                const FileStamp* expected = nullptr) override {
     return disk.ReplaceFileBytes(path, bytes, expected);
   }
-  EnterStatus EnterDirectory(const std::string& path) override { return disk.EnterDirectory(path); }
+  EnterResult EnterDirectory(const std::string& path) override { return disk.EnterDirectory(path); }
   std::string FinalPath(const std::string& path) override { return disk.FinalPath(path); }
   bool HasDirectory(const std::string& heldDirectory) override {
     return disk.HasDirectory(heldDirectory);
   }
+  bool IsReadOnly(const std::string& path) override { return disk.IsReadOnly(path); }
 
  protected:
   FileSystem& disk;

@@ -27,9 +27,10 @@ class RealFileSystem final : public FileSystem {
   WriteResult CheckWritable(const std::string& path) override;
   WriteResult ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                const FileStamp* expected = nullptr) override;
-  EnterStatus EnterDirectory(const std::string& path) override;
+  EnterResult EnterDirectory(const std::string& path) override;
   std::string FinalPath(const std::string& path) override;
   bool HasDirectory(const std::string& heldDirectory) override;
+  bool IsReadOnly(const std::string& path) override;
 
  private:
   // POSIX: the working directory's path, without symlinks, asked of the system once and again

@@ -25,7 +25,8 @@ namespace {
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // A component as Windows reads it: the last one of a name without its trailing dots and blanks,
-// any other without one trailing dot; "." and "..", and a component of nothing else, stay.
+// any other without one trailing dot; "." and "..", and a component of dots, stay; one of blanks
+// alone is no name at all.
 std::string Trimmed(std::string part, bool last) {
   if (part == "." || part == "..") return part;
   size_t size = part.size();
@@ -34,7 +35,7 @@ std::string Trimmed(std::string part, bool last) {
   } else if (size > 0 && part[size - 1] == '.') {
     --size;
   }
-  if (size > 0) part.resize(size);
+  if (size > 0 || part.find_first_not_of(' ') == std::string::npos) part.resize(size);
   return part;
 }
 
@@ -394,16 +395,22 @@ std::string RealFileSystem::ResolvePath(const std::string& heldName) {
   while (start < heldName.size()) {
     size_t end = start;
     while (end < heldName.size() && !IsSeparator(heldName[end])) ++end;
-    std::string part = Trimmed(heldName.substr(start, end - start), end == heldName.size());
+    const std::string written = heldName.substr(start, end - start);
+    std::string part = Trimmed(written, end == heldName.size());
     if (!part.empty()) {
       if (!result.empty() && result.back() != '/') result += '/';
       const size_t dirSize = result.size();
-      result += part;
-      if (!missing && part != "." && part != ".." && !Exists(result)) {
-        const std::string dir = result.substr(0, dirSize);
-        const std::string found = FindIgnoringCase(dir, part);
-        result.replace(dirSize, std::string::npos, found);
-        missing = !Exists(result);
+      // A name that is there as written ("game." on Linux) is that one; Windows's reading after.
+      if (!missing && part != written && Exists(result + written)) {
+        result += written;
+      } else {
+        result += part;
+        if (!missing && part != "." && part != ".." && !Exists(result)) {
+          const std::string dir = result.substr(0, dirSize);
+          const std::string found = FindIgnoringCase(dir, part);
+          result.replace(dirSize, std::string::npos, found);
+          missing = !Exists(result);
+        }
       }
     }
     if (end < heldName.size() && !result.empty() && result.back() != '/') result += '/';
@@ -603,6 +610,13 @@ WriteResult RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
   return written;
 }
 
+bool RealFileSystem::IsReadOnly(const std::string& path) {
+  struct stat st;
+  if (HasNul(path) || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // A file system mounted read-only is no file that a checkout can open.
+  return access(path.c_str(), W_OK) != 0 && errno == EACCES;
+}
+
 bool RealFileSystem::HasDirectory(const std::string& heldDirectory) {
   const std::string path = ResolvePath(heldDirectory);
   struct stat st;
@@ -614,13 +628,15 @@ std::string RealFileSystem::FinalPath(const std::string& path) {
   return PathToCreate(path.empty() ? "." : path, &workingDirectory);
 }
 
-EnterStatus RealFileSystem::EnterDirectory(const std::string& path) {
+EnterResult RealFileSystem::EnterDirectory(const std::string& path) {
   struct stat st;
-  if (stat(path.c_str(), &st) != 0)
-    return errno == ENOENT || errno == ENOTDIR ? EnterStatus::kMissing : EnterStatus::kCannotEnter;
+  if (stat(path.c_str(), &st) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? EnterStatus::kMissing
+                                               : Failed(EnterStatus::kCannotEnter, errno);
+  }
   if (!S_ISDIR(st.st_mode)) return EnterStatus::kNotDirectory;
   workingDirectory.clear();
-  return chdir(path.c_str()) == 0 ? EnterStatus::kOk : EnterStatus::kCannotEnter;
+  return chdir(path.c_str()) == 0 ? EnterStatus::kOk : Failed(EnterStatus::kCannotEnter, errno);
 }
 
 }  // namespace platform

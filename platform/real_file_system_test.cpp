@@ -38,6 +38,32 @@ std::string Listing() {
   return names;
 }
 
+#ifndef _WIN32
+// A held name is taken as written where that is there, and else as Windows reads it (trailing
+// dots and blanks gone, case ignored); a name of blanks alone is no name.
+TEST(RealFileSystemTest, ANameThereAsWrittenComesBeforeWindowsReading) {
+  ScopedWorkDir dir;
+  fs::create_directories("game./sub");
+  fs::create_directories("plain");
+  WriteFileBytes("plain/b.ini. ", "");
+  const std::pair<const char*, const char*> cases[] = {
+      {"game.", "game."},
+      {"game.\\sub", "game./sub"},
+      {"plain.", "plain"},
+      {"PLAIN.\\", "plain/"},
+      {"plain\\b.ini. ", "plain/b.ini. "},
+      {"plain\\c.ini. ", "plain/c.ini"},
+      {"   ", ""},
+      {"plain\\  ", "plain/"},
+  };
+  RealFileSystem disk;
+  for (const auto& [held, path] : cases) {
+    SCOPED_TRACE(held);
+    EXPECT_EQ(path, disk.ResolvePath(held));
+  }
+}
+#endif
+
 TEST(RealFileSystemTest, AReplacementKeepsAFileChangedSinceItWasRead) {
   struct Case {
     const char* what;

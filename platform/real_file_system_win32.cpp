@@ -338,6 +338,13 @@ void RemoveTemporaryFile(const std::string& path, const std::wstring& target,
   left->reason = ErrorText(static_cast<int>(error));
 }
 
+bool RealFileSystem::IsReadOnly(const std::string& path) {
+  if (HasNul(path)) return false;
+  const DWORD attributes = GetFileAttributesW(LongPath(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+         (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
 bool RealFileSystem::HasDirectory(const std::string& heldDirectory) {
   return !HasNul(heldDirectory) &&
          IsDirectory(LongPath(heldDirectory.empty() ? "." : heldDirectory));
@@ -535,14 +542,18 @@ WriteResult RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
   return WriteStatus::kOk;
 }
 
-EnterStatus RealFileSystem::EnterDirectory(const std::string& path) {
+EnterResult RealFileSystem::EnterDirectory(const std::string& path) {
   if (HasNul(path)) return EnterStatus::kMissing;
   const DWORD attributes = GetFileAttributesW(LongPath(path).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES)
-    return IsMissingError(GetLastError()) ? EnterStatus::kMissing : EnterStatus::kCannotEnter;
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    return IsMissingError(error) ? EnterStatus::kMissing : Failed(EnterStatus::kCannotEnter, error);
+  }
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return EnterStatus::kNotDirectory;
   // The current directory is held in the form the other paths are built from, never "\\?\".
-  return SetCurrentDirectoryW(Wide(path).c_str()) ? EnterStatus::kOk : EnterStatus::kCannotEnter;
+  return SetCurrentDirectoryW(Wide(path).c_str())
+             ? EnterStatus::kOk
+             : Failed(EnterStatus::kCannotEnter, GetLastError());
 }
 
 }  // namespace platform

@@ -30,7 +30,9 @@ TEST(ByteOrderMarkTest, Utf8IsReadAndKeptWideIsRefused) {
     std::string out;
     int status;
     std::map<std::string, std::string> changed;  // every file the run changes, with its bytes
+    std::string err = "";
   };
+  const std::string wideA = "AddAnims: .\\a_Anims.ini: UTF-16 or UTF-32 text is not supported\n";
   const std::string unreadableA =
       kStart + "AnimParams file can not be read!!! <.\\a_Anims.ini>\n" + kInitError;
   const std::string cfg = "[a_Anims.ini file]\r\nmine.ini\r\n";
@@ -56,34 +58,40 @@ TEST(ByteOrderMarkTest, Utf8IsReadAndKeptWideIsRefused) {
        {{"a_Anims.ini", "\xFF\xFE" + Utf16(kWalkBlock, false)}},
        unreadableA,
        255,
-       {}},
+       {},
+       wideA},
       {"UTF-16 BE parameter file",
        {{"a_Anims.ini", "\xFE\xFF" + Utf16(kWalkBlock, true)}},
        unreadableA,
        255,
-       {}},
+       {},
+       wideA},
       {"UTF-32 LE parameter file",
        {{"a_Anims.ini", "\xFF\xFE\0\0"s + "[\0\0\0"s}},
        unreadableA,
        255,
-       {}},
+       {},
+       wideA},
       {"UTF-32 BE parameter file",
        {{"a_Anims.ini", "\0\0\xFE\xFF"s + "\0\0\0["s}},
        unreadableA,
        255,
-       {}},
+       {},
+       wideA},
       {"UTF-16 configuration",
        {{"AddAnims.cfg", "\xFF\xFE" + Utf16(cfg, false)}},
        kStart + "Configuration file can not be read!!! <AddAnims.cfg>\n" + kInitError,
        255,
-       {}},
+       {},
+       "AddAnims: AddAnims.cfg: UTF-16 or UTF-32 text is not supported\n"},
       // The idle set is prepared after the standard files are written.
       {"UTF-16 idle file",
        {{"IdlAnims.ini", "\xFF\xFE" + Utf16("[i1_wait]\r\n\r\n", false)}},
        kStart + kRunAdded + "\n\nAdding idle anims\n" +
            "AnimParams file can not be read!!! <.\\IdlAnims.ini>\n" + kInitError,
        255,
-       {{"a_Anims.ini", "\r\n" + kRunBlock}}},
+       {{"a_Anims.ini", "\r\n" + kRunBlock}},
+       "AddAnims: .\\IdlAnims.ini: UTF-16 or UTF-32 text is not supported\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -95,7 +103,7 @@ TEST(ByteOrderMarkTest, Utf8IsReadAndKeptWideIsRefused) {
 
     const testing_support::ToolResult result = testing_support::RunTool(dir.path());
     EXPECT_EQ(c.out, result.out);
-    EXPECT_EQ("", result.err);
+    EXPECT_EQ(c.err, result.err);
     EXPECT_EQ(c.status, result.status);
     EXPECT_EQ(expected, SnapshotFiles(dir.path()));
   }

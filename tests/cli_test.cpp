@@ -91,7 +91,7 @@ TEST(CommandLineTest, UsageErrorsTouchNothing) {
       // After "--" nothing is an option: a directory.
       {{"-n", "--", "-n"}, "AddAnims: no such directory '-n'\n"},
       {{"--", "--"}, "AddAnims: no such directory '--'\n"},
-      {{"outer", "game", "-n", "nowhere"}, "AddAnims: no such directory 'nowhere'\n"},
+      {{"-Couter", "game", "-n", "-C", "nowhere"}, "AddAnims: no such directory 'nowhere'\n"},
       {{"-C", "nowhere"}, "AddAnims: no such directory 'nowhere'\n"},
       {{"--check", "--directory=nowhere"}, "AddAnims: no such directory 'nowhere'\n"},
       {{"-Cnowhere", "-n"}, "AddAnims: no such directory 'nowhere'\n"},
@@ -114,6 +114,14 @@ TEST(CommandLineTest, UsageErrorsTouchNothing) {
       {{"--poll", "1"}, "AddAnims: option '--poll' needs --watch\n" + std::string(kHint)},
       // A directory that is not there ends the watch before its first run.
       {{"--watch", "-C", "nowhere"}, "AddAnims: no such directory 'nowhere'\n"},
+#ifndef _WIN32
+      // The system's reason why a directory cannot be entered.
+      {{"-C", std::string(300, 'x')},
+       "AddAnims: cannot enter directory '" + std::string(300, 'x') + "': File name too long\n"},
+#endif
+      // A watch has one game.
+      {{"--watch", "outer/game", "outer"},
+       "AddAnims: --watch watches one folder\n" + std::string(kHint)},
   };
   Tree tree(MakeGame);
   const Files before = SnapshotFiles(tree.root.path());
@@ -247,9 +255,9 @@ TEST(CommandLineTest, PlainRunIsUnchanged) {
       {{"--directory", "outer", "-C", "game", "--"}, true},
       {{"--directory=outer/game"}, true},
       {{"--dir", "outer/game"}, true},
-      // A directory given alone, as a folder dropped on the program, is one for -C.
+      // A folder given alone, as one dropped on the program, is a run from where -C led.
       {{"outer/game"}, true},
-      {{"outer", "-C", "game"}, true},
+      {{"game", "-C", "outer"}, true},
       {{"-C", "outer", "--", "game"}, true},
       // Read as Windows reads them: "\\" separates, case is ignored, a trailing dot goes.
       {{"-C", "OUTER\\Game"}, true},
@@ -270,6 +278,100 @@ TEST(CommandLineTest, PlainRunIsUnchanged) {
       it = it->first.rfind("actors/", 0) == 0 ? game.erase(it) : std::next(it);
     EXPECT_EQ(files, game);
   }
+}
+
+// Several folders, as a drop of several game folders brings them: a run in each, in turn, each
+// from the starting directory (after -C), headed on standard error; the worst status wins. "@"
+// stands for the root's absolute path.
+TEST(CommandLineTest, SeveralFoldersAreARunEach) {
+  Tree reference(MakeGame);
+  const ToolResult one = RunTool(reference.game);
+  ASSERT_EQ(0, one.status) << one.err;
+  const Files written = SnapshotFiles(reference.game);
+  const std::string noGame = animparams::kNoGameDirectory;
+  struct Case {
+    Args args;
+    std::vector<std::string> games;  // below the root, each made as MakeGame makes it
+    std::vector<std::string> runs;   // of those, the ones that run and are written
+    std::string err;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {{"g1", "g 2"}, {"g1", "g 2"}, {"g1", "g 2"}, "==> g1 <==\n==> g 2 <==\n", 0},
+      {{"@/g1", "@/g 2"}, {"g1", "g 2"}, {"g1", "g 2"}, "==> @/g1 <==\n==> @/g 2 <==\n", 0},
+#ifndef _WIN32
+      // A name that is there as written comes before the Windows reading of it.
+      {{"g.", "g"}, {"g.", "g"}, {"g.", "g"}, "==> g. <==\n==> g <==\n", 0},
+#endif
+      {{"g1", "g1/actors", "g 2"},
+       {"g1", "g 2"},
+       {"g1", "g 2"},
+       "==> g1 <==\n==> g1/actors <==\n" + noGame + "==> g 2 <==\n",
+       255},
+      // A missing folder: the others still run; 2 is worse than 0 but not than a failure.
+      {{"g1", "nowhere", "g 2"},
+       {"g1", "g 2"},
+       {"g1", "g 2"},
+       "==> g1 <==\n==> nowhere <==\nAddAnims: no such directory 'nowhere'\n==> g 2 <==\n",
+       2},
+      {{"nowhere", "g1/actors"},
+       {"g1"},
+       {},
+       "==> nowhere <==\nAddAnims: no such directory 'nowhere'\n==> g1/actors <==\n" + noGame,
+       255},
+      // -C, wherever it stands, is the base of every folder.
+      {{"-C", "games", "g3", "g4"},
+       {"games/g3", "games/g4", "g3"},
+       {"games/g3", "games/g4"},
+       "==> g3 <==\n==> g4 <==\n",
+       0},
+      {{"g3", "-C", "games", "--", "g4"},
+       {"games/g3", "games/g4"},
+       {"games/g3", "games/g4"},
+       "==> g3 <==\n==> g4 <==\n",
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Show(c.args));
+    ScopedTempDir root;
+    for (const std::string& game : c.games) MakeGame(root / game);
+    const Files before = SnapshotFiles(root.path());
+    Args args = c.args;
+    for (std::string& arg : args) {
+      if (arg[0] == '@') arg = root.path() + arg.substr(1);
+    }
+    std::string err = c.err;
+    for (size_t at = err.find('@'); at != std::string::npos; at = err.find('@', at + 1))
+      err.replace(at, 1, root.path());
+    const ToolResult result = RunTool(root.path(), args);
+    std::string out;
+    for (size_t i = 0; i < c.runs.size(); ++i) out += one.out;
+    EXPECT_EQ(out, result.out);
+    EXPECT_EQ(err, result.err);
+    EXPECT_EQ(c.status, result.status);
+    Files expected = before;
+    for (const std::string& game : c.runs) {
+      for (const auto& [name, bytes] : written) expected[game + "/" + name] = bytes;
+    }
+    EXPECT_EQ(expected, SnapshotFiles(root.path()));
+  }
+}
+
+// A check of several folders fails when any would change; their diff, applied where the tool was
+// started, gives what the runs write.
+TEST(CommandLineTest, SeveralFoldersCheckAndDiffTogether) {
+  ScopedTempDir root;
+  MakeUpToDateGame(root / "g1");
+  MakeGame(root / "g 2");
+  EXPECT_EQ(0, RunTool(root.path(), {"--check", "-q", "g1"}).status);
+  const ToolResult check = RunTool(root.path(), {"--check", "-q", "g1", "g 2"});
+  EXPECT_EQ(1, check.status);
+  EXPECT_EQ("==> g1 <==\n==> g 2 <==\n", check.err);
+  if (!PatchWorks()) GTEST_SKIP() << "no patch here";
+  const ToolResult diff = RunTool(root.path(), {"--diff", "g 2", "g1"});
+  ASSERT_EQ(0, diff.status) << diff.err;
+  ASSERT_TRUE(ApplyPatch(root.path(), diff.rawOut)) << diff.rawOut;
+  EXPECT_EQ(0, RunTool(root.path(), {"--check", "-q", "g1", "g 2"}).status);
 }
 
 // A tree in some state, and what a dry run of it must add to the real run's output.
@@ -329,8 +431,8 @@ TEST(CommandLineTest, DryRunAndCheckReportWithoutWriting) {
          WriteFileBytes(game + "/AddAnims.cfg", "[a_Anims.ini file]\r\n");
        },
        "", 255, 255},
-      // The writes that would fail print the real write's message; the files still differ from
-      // what the run would make.
+      // The writes that would fail print the real write's message, and are no change: the real
+      // run leaves those files as they are.
       {"a parameter file that is a directory, an idle file in a missing directory",
        [](const std::string& game) {
          MakeUpToDateGame(game);
@@ -338,9 +440,23 @@ TEST(CommandLineTest, DryRunAndCheckReportWithoutWriting) {
          MakeDirs(game + "/a_Anims.ini");
          WriteFileBytes(game + "/AddAnims.cfg", "[IdlAnims.ini file]\r\n.\\gone\\IdlAnims.ini\r\n");
        },
-       "Would change <.\\a_Anims.ini>, new blocks: 2\n"
-       "Would change <.\\gone\\IdlAnims.ini>, new blocks: 2\n",
+       "", 255, 255},
+#ifndef _WIN32
+      {"a parameter file that is a dangling link into a missing directory",
+       [](const std::string& game) {
+         MakeGame(game);
+         std::filesystem::create_symlink("gone/b.ini", game + "/b_Anims.ini");
+       },
+       "Would change <.\\a_Anims.ini>, new blocks: 1\n"
+       "Would change <.\\c_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\d_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\as_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\bs_Anims.ini>, new blocks: 1\n"
+       "Would change <.\\cs_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\ds_Anims.ini>, new blocks: 0\n"
+       "Would change <.\\anims\\IdlAnims.ini>, new blocks: 2\n",
        255, 255},
+#endif
   };
   struct Mode {
     Args args;
@@ -361,7 +477,7 @@ TEST(CommandLineTest, DryRunAndCheckReportWithoutWriting) {
       {{"--directory", "outer", "--check", "-Cgame"}, true, true},
       // GNU long options: an abbreviation that names one option, directories as arguments.
       {{"--dry", "outer/game"}, true, false},
-      {{"outer", "--ch", "game"}, true, true},
+      {{"game", "--check", "-Couter"}, true, true},
   };
   for (const DryCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -589,7 +705,7 @@ TEST(CommandLineTest, QuietSaysOnlyWhatAScriptNeeds) {
          MakeDirs(game + "/c_Anims.ini");
        },
        {"-q"},
-       "Error during opening file <.\\c_Anims.ini>!!!\nCheck out file please.",
+       "Error during opening file <.\\c_Anims.ini>!!!\nCheck out file please.\n",
        255},
   };
   for (const Case& c : cases) {
@@ -599,6 +715,54 @@ TEST(CommandLineTest, QuietSaysOnlyWhatAScriptNeeds) {
     const ToolResult result = RunTool(game.path(), c.args);
     EXPECT_EQ(c.out, result.out);
     EXPECT_EQ(c.status, result.status);
+  }
+}
+
+// The lines the tool adds (a dry run's report, a quiet run's lines, the reasons on standard
+// error) start on a line of their own and end with a line feed, though the opening error ends
+// without one; a plain run's standard output keeps its bytes. Two files that cannot be written,
+// and a new anim for the first.
+TEST(CommandLineTest, OwnLinesStartOnALineOfTheirOwn) {
+  const std::string b = "Error during opening file <.\\b_Anims.ini>!!!\nCheck out file please.";
+  const std::string c = "Error during opening file <.\\c_Anims.ini>!!!\nCheck out file please.";
+  const std::string change = "Would change <.\\a_Anims.ini>, new blocks: 1\n";
+  const std::string whyB = "AddAnims: .\\b_Anims.ini: Is a directory\n";
+  const std::string whyC = "AddAnims: .\\c_Anims.ini: Is a directory\n";
+  struct Case {
+    Args args;
+    bool merged;  // 2>&1
+    bool whole;   // out is all of standard output, else a part of it
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {{"--check", "-q"}, false, true, b + "\n" + c + "\n" + change},
+      {{"-q"}, false, true, b + "\n" + c + "\n"},
+      {{}, false, false, b + c + "\n\nAdding idle anims\n"},
+      {{"-n"}, false, false, b + c + "\n\nAdding idle anims\n"},
+#ifndef _WIN32
+      {{"--check", "-q"}, true, true, b + "\n" + whyB + c + "\n" + whyC + change},
+      {{"-q"}, true, true, b + "\n" + whyB + c + "\n" + whyC},
+      {{}, true, false, b + "\n" + whyB + c + "\n" + whyC + "\n\nAdding idle anims\n"},
+#endif
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(Show(k.args) + (k.merged ? "2>&1" : ""));
+    ScopedTempDir game;
+    MakeUpToDateGame(game.path());
+    for (const char* name : {"/b_Anims.ini", "/c_Anims.ini"}) {
+      std::filesystem::remove(game.path() + name);
+      MakeDirs(game.path() + name);
+    }
+    Touch(game / "actors/no_sym/a_80/a_80_jump.anm");
+    RunOptions options;
+    options.mergedOutput = k.merged;
+    const ToolResult result = RunTool(game.path(), k.args, options);
+    if (k.whole) {
+      EXPECT_EQ(k.out, result.out);
+    } else {
+      EXPECT_NE(std::string::npos, result.out.find(k.out)) << result.out;
+    }
+    EXPECT_EQ(255, result.status);
   }
 }
 

@@ -101,6 +101,12 @@ std::vector<Case> Cases() {
          fs::create_symlink("real/a.ini", root + "/Game/a_Anims.ini");
          return Args{"-C", "Game"};
        }},
+      {"a parameter file that is a link to a name ending in a blank", "Game",
+       [](const std::string& root) {
+         fs::remove(root + "/Game/b_Anims.ini");
+         fs::create_symlink("name ", root + "/Game/b_Anims.ini");
+         return Args{"-C", "Game"};
+       }},
       {"a configured file behind a symlinked directory", "Game",
        [](const std::string& root) {
          MakeDirs(root + "/Game/real");

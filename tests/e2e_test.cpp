@@ -193,7 +193,12 @@ TEST(EndToEndTest, Runs) {
            "\nEnd.\n",
        0,
        StandardFiles({{"a_Anims.ini", Crlf("\n[aa]\n//new anim\n\n[good]\n//new anim\n\n")},
-                      {"IdlAnims.ini", "\r\n"}})},
+                      {"IdlAnims.ini", "\r\n"}}),
+       // Which file, escaped, on standard error.
+       "AddAnims: .\\actors\\no_sym\\a_80: unusable name \"bad\\001name.anm\"\n"
+       "AddAnims: .\\actors\\no_sym\\a_80: unusable name \"longer_name_\\037.anm\"\n"
+       "AddAnims: .\\actors\\no_sym\\a_80: unusable name \"zz_longer_\\177_name.anm\"\n"
+       "AddAnims: .\\actors\\sub_anim: unusable name \"tab\\there.anm\"\n"},
 #endif
       {"a parameter file that cannot be written does not stop the run, but fails it",
        {"actors/no_sym/c_lie/c_lie_x.anm", "actors/sub_anim/k1_wave.anm", "c_Anims.ini/"},

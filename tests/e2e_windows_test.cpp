@@ -281,3 +281,91 @@ TEST(WindowsEndToEndTest, NamesTheCodePageLacksAreSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder whose name the code page cannot hold, as a drop of it on AddAnims.exe hands it on in
+// UTF-16: refused, not entered by its best fit (under 1252 "Ωgame" would be "Ogame", another
+// game); the folders beside it still run.
+TEST(WindowsEndToEndTest, AFolderOutsideTheCodePageIsRefusedNotBestFitted) {
+  if (GetACP() != 1252) GTEST_SKIP() << "needs the ANSI code page 1252";
+  ScopedTempDir dir;
+  const std::wstring root = WidePath(dir.path());
+  for (const std::wstring& game : {root + L"\\\u03a9game", root + L"\\Ogame"}) {
+    std::filesystem::create_directories(std::filesystem::path(game + L"\\actors\\sub_anim"));
+    WriteWide(game + L"\\actors\\sub_anim\\k1_x.anm", "");
+  }
+  const std::string refused =
+      "AddAnims: cannot enter directory '?game': its name holds a character that the code page "
+      "lacks\n";
+  struct Case {
+    Args args;
+    std::vector<std::wstring> wide;
+    std::string err;
+    bool ogameWritten;
+  };
+  const std::vector<Case> cases = {
+      {{}, {L"\u03a9game"}, refused, false},
+      {{"-n"}, {L"\u03a9game"}, refused, false},
+      {{"Ogame"}, {L"\u03a9game"}, "==> Ogame <==\n==> ?game <==\n" + refused, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    std::filesystem::remove_all(std::filesystem::path(root + L"\\Ogame\\IdlAnims.ini"));
+    RunOptions options;
+    options.wideArgs = c.wide;
+    const ToolResult result = RunTool(dir.path(), c.args, options);
+    EXPECT_EQ(c.err, result.err);
+    EXPECT_EQ(2, result.status);
+    EXPECT_EQ(c.ogameWritten,
+              std::filesystem::exists(std::filesystem::path(root + L"\\Ogame\\IdlAnims.ini")));
+    EXPECT_FALSE(
+        std::filesystem::exists(std::filesystem::path(root + L"\\\u03a9game\\IdlAnims.ini")));
+  }
+}
+
+// --checkout on Windows: a batch file through cmd.exe and a program started directly each get
+// the read-only files that the run would change; a name that cmd.exe cannot take whole is refused
+// before the batch file runs.
+TEST(WindowsEndToEndTest, CheckoutMakesReadOnlyFilesWritableFirst) {
+  struct Case {
+    const char* name;
+    std::string command;
+    std::string logged;  // what the batch file logs
+  };
+  const Case cases[] = {
+      {"a batch file with a blank in its name", "'check out.bat' edit", "edit\r\na_Anims.ini\r\n"},
+      {"a program started directly", "attrib -r", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedTempDir dir;
+    MakeSmallGame(dir);
+    WriteFileBytes(dir / "check out.bat",
+                   "@echo off\r\n:next\r\nif \"%~1\"==\"\" goto :eof\r\n"
+                   "echo %~1>>checkout.log\r\nattrib -r \"%~1\" >nul\r\nshift\r\ngoto next\r\n");
+    ASSERT_TRUE(SetFileAttributesA((dir / "a_Anims.ini").c_str(), FILE_ATTRIBUTE_READONLY));
+    const ToolResult result = RunTool(dir.path(), {"-q", "--checkout", c.command});
+    EXPECT_EQ(0, result.status) << result.out << result.err;
+    EXPECT_EQ("\r\n" + kRunBlock, ReadFileBytes(dir / "a_Anims.ini"));
+    EXPECT_EQ(c.logged.empty() ? "<missing>" : c.logged, ReadFileBytes(dir / "checkout.log"));
+  }
+}
+
+TEST(WindowsEndToEndTest, CheckoutRefusesANameThatCmdCannotTakeWhole) {
+  ScopedTempDir dir;
+  MakeSmallGame(dir);
+  WriteFileBytes(dir / "AddAnims.cfg", "[a_Anims.ini file]\r\n100%.ini\r\n");
+  WriteFileBytes(dir / "100%.ini", "\r\n");
+  WriteFileBytes(dir / "check.bat", "@echo %*>>checkout.log\r\n");
+  ASSERT_TRUE(SetFileAttributesA((dir / "100%.ini").c_str(), FILE_ATTRIBUTE_READONLY));
+  const Files before = SnapshotFiles(dir.path());
+  const ToolResult result = RunTool(dir.path(), {"-q", "--checkout", "check.bat"});
+  EXPECT_EQ(255, result.status);
+  EXPECT_EQ(0u, result.err.rfind("AddAnims: checkout command failed (", 0)) << result.err;
+  EXPECT_NE(std::string::npos, result.err.find("): check.bat\n")) << result.err;
+  EXPECT_EQ(before, SnapshotFiles(dir.path()));
+  SetFileAttributesA((dir / "100%.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+}  // namespace

@@ -2,7 +2,9 @@
 # The git hook of contrib/pre-commit in a game's repository: a commit whose parameter files are
 # in step goes through, one that adds an .anm without running the tool is refused and leaves the
 # files as they were, and goes through once the tool has run. Then the README's CI step on the
-# same repository. Skipped (status 77) without git.
+# same repository. Then the commit is judged, not the working tree: a parameter file that the run
+# changed but that was not staged is refused ("stage it"), the complete commit goes through, and
+# a commit that touches no anim file goes through without a run. Skipped (status 77) without git.
 #   tests/git_hook_test.sh <AddAnims> <source directory>
 set -euo pipefail
 tool=$(realpath "$1")
@@ -44,3 +46,27 @@ AddAnims >/dev/null
 AddAnims --check -C . >/dev/null
 git add -A
 git commit -qm "the new anim with its block" >/dev/null
+
+# A new .anm staged and the tool run, its parameter file left unstaged: the working tree passes
+# --check, the commit would not.
+touch actors/no_sym/b_50/b_50_hop.anm
+git add actors/no_sym/b_50/b_50_hop.anm
+AddAnims >/dev/null
+if git commit -qm "the anim without its staged block" 2>"$work/refusal"; then
+  echo "the hook let a commit through whose b_Anims.ini was not staged" >&2
+  exit 1
+fi
+grep -q '^pre-commit: b_Anims.ini differs between the index and the working tree: stage it' \
+  "$work/refusal"
+git add b_Anims.ini
+git commit -qm "the anim with its staged block" >/dev/null ||
+  { echo "the hook refused a complete commit" >&2; exit 1; }
+
+# A commit that touches no anim file runs no AddAnims.
+rm "$work/bin/AddAnims"
+printf '#!/bin/sh\necho "$@" >>"%s"\nexec "%s" "$@"\n' "$work/calls" "$tool" >"$work/bin/AddAnims"
+chmod +x "$work/bin/AddAnims"
+echo "notes" >notes.txt
+git add notes.txt
+git commit -qm "notes" >/dev/null || { echo "the hook refused a commit of no anim file" >&2; exit 1; }
+test ! -e "$work/calls" || { echo "the hook ran AddAnims for a commit of no anim file" >&2; exit 1; }

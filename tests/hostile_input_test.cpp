@@ -139,6 +139,20 @@ std::vector<HostileCase> Cases() {
        {{"IdlAnims.ini", kIdleWritten}},
        "subdir",
        "Is a directory"},
+#ifndef _WIN32
+      // Blanks at the end of a name go, as on Windows (where the system strips them itself, and
+      // what is left leads out of the game): a name of blanks alone is none.
+      {"a configured name of blanks alone names no file",
+       [](const ScopedTempDir& d) {
+         testing_support::WriteFileBytes(d / "AddAnims.cfg", Config("   "));
+       },
+       kStart + "AnimParams file does not exist!!! <   >\nCreating a new one.\n" + kRunAdded +
+           "Error during opening file <   >!!!\nCheck out file please." + kIdleAndEnd,
+       255,
+       {{"IdlAnims.ini", kIdleWritten}},
+       "   ",
+       "No such file or directory"},
+#endif
       {"a configured file in a missing directory is missing and cannot be written",
        [](const ScopedTempDir& d) {
          testing_support::WriteFileBytes(d / "AddAnims.cfg", Config("nowhere\\a.ini"));
@@ -180,7 +194,25 @@ std::vector<HostileCase> Cases() {
            "AnimParams file does not exist!!! <link.ini>\nCreating a new one.\n" + kInitError,
        255,
        {}},
+      {"two default names that are one file through a link, with no configuration",
+       [](const ScopedTempDir& d) {
+         ASSERT_EQ(unlink((d / "b_Anims.ini").c_str()), 0);
+         ASSERT_EQ(symlink("a_Anims.ini", (d / "b_Anims.ini").c_str()), 0);
+       },
+       kStart +
+           "Two anim types share one file: <.\\a_Anims.ini> and <.\\b_Anims.ini> are one file "
+           "through a link\n" +
+           kInitError,
+       255,
+       {}},
 #endif
+      {"a directory named AddAnims.cfg is a configuration that cannot be read",
+       [](const ScopedTempDir& d) { testing_support::MakeDirs(d / "AddAnims.cfg"); },
+       kStart + "Configuration file can not be read!!! <AddAnims.cfg>\n" + kInitError,
+       255,
+       {},
+       "AddAnims.cfg",
+       "Is a directory"},
       {"a configured name with a NUL byte names no file",
        [](const ScopedTempDir& d) {
          testing_support::WriteFileBytes(d / "AddAnims.cfg", Config("other.ini\0x"s));
@@ -201,11 +233,6 @@ std::vector<HostileCase> Cases() {
        "AddAnims.cfg",
        "Not a regular file"},
 #endif
-      {"a configuration file that is a directory is not there",
-       [](const ScopedTempDir& d) { testing_support::MakeDirs(d / "AddAnims.cfg"); },
-       full,
-       0,
-       {{"a_Anims.ini", "\r\n" + kRunBlock}, {"IdlAnims.ini", kIdleWritten}}},
   };
 }
 

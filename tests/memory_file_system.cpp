@@ -243,7 +243,7 @@ WriteResult MemoryFileSystem::ReplaceFileBytes(const std::string& path, std::str
   return WriteStatus::kOk;
 }
 
-platform::EnterStatus MemoryFileSystem::EnterDirectory(const std::string& path) {
+platform::EnterResult MemoryFileSystem::EnterDirectory(const std::string& path) {
   const std::string fromRoot = FromRoot(path);
   log.push_back("enter " + fromRoot);
   const Node* node = Find(fromRoot);

@@ -67,7 +67,7 @@ class MemoryFileSystem final : public platform::FileSystem {
   platform::WriteResult CheckWritable(const std::string& path) override;
   platform::WriteResult ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                          const platform::FileStamp* expected = nullptr) override;
-  platform::EnterStatus EnterDirectory(const std::string& path) override;
+  platform::EnterResult EnterDirectory(const std::string& path) override;
 
  private:
   struct Node {

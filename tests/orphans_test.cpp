@@ -50,6 +50,12 @@ const Tree kKept = {
 // A name that differs from its block's id only in case.
 const Tree kCaseChanged = {
     {"no_sym/a_80/a_80_Run.anm"}, {}, {{"a_Anims.ini", "\r\n[a_80_run]\r\n//new anim\r\n\r\n"}}};
+// Only a .anm file names a block, whatever the case of its extension or of its name.
+const Tree kExtension = {{"no_sym/a_80/a_80_run.ANM", "no_sym/a_80/a_80_txt.txt"},
+                         {},
+                         {{"a_Anims.ini",
+                           "\r\n[A_80_RUN]\r\n//new anim\r\n\r\n"
+                           "[a_80_txt]\r\n//new anim\r\n\r\n"}}};
 // a_80_runs.anm is skipped by the run but names its block; of the orphans, only the one with the
 // symmetric type's own two lines is untouched.
 const Tree kSymmetric = {{"symmetry/a_80/a_80_runs.anm"},
@@ -57,7 +63,8 @@ const Tree kSymmetric = {{"symmetry/a_80/a_80_runs.anm"},
                          {{"as_Anims.ini",
                            "\r\n[a_80_gone]\r\n//new anim\r\nsymmetric=true\r\n\r\n"
                            "[a_80_half]\r\n//new anim\r\n\r\n"
-                           "[a_80_runs]\r\n//new anim\r\nsymmetric=true\r\n\r\n"}}};
+                           "[a_80_runs]\r\n//new anim\r\nsymmetric=true\r\n\r\n"
+                           "[a_80_swap]\r\nsymmetric=true\r\n//new anim\r\n\r\n"}}};
 // Orphans that are not the tool's new blocks, nor hold lines of their own but one: an empty block,
 // and a new anim's line twice.
 const Tree kEmptyBlock = {
@@ -163,6 +170,12 @@ TEST(OrphansTest, ListedKeptAndPrunedThroughTheBinary) {
        "\n\nAdding idle anims\n\nEnd.\n",
        0,
        {}},
+      {"another extension",
+       kExtension,
+       {"--orphans", "--check"},
+       kRun + "Orphan block <a_80_txt> in <.\\a_Anims.ini>\n" + kDone,
+       1,
+       {}},
       {"case changed", kCaseChanged, {"--orphans", "--check"}, kRun + kDone, 0, {}},
       {"case changed, pruned", kCaseChanged, {"--prune"}, kRun, 0, {}},
       {"symmetric",
@@ -170,7 +183,8 @@ TEST(OrphansTest, ListedKeptAndPrunedThroughTheBinary) {
        {"--orphans"},
        kRun +
            "Orphan block <a_80_gone> in <.\\as_Anims.ini>\n"
-           "Orphan block <a_80_half> in <.\\as_Anims.ini>\n" +
+           "Orphan block <a_80_half> in <.\\as_Anims.ini>\n"
+           "Orphan block <a_80_swap> in <.\\as_Anims.ini>\n" +
            kDone,
        0,
        {}},
@@ -181,11 +195,14 @@ TEST(OrphansTest, ListedKeptAndPrunedThroughTheBinary) {
        "Pruned orphan block <a_80_gone> from <.\\as_Anims.ini>\n"
        "Kept orphan block <a_80_half> in <.\\as_Anims.ini>: it holds only part of a new anim's "
        "lines\n"
+       "Kept orphan block <a_80_swap> in <.\\as_Anims.ini>: it holds a new anim's lines in "
+       "another order\n"
        "\n\nAdding idle anims\n\nEnd.\n",
        0,
        {{"as_Anims.ini",
          "\r\n[a_80_half]\r\n//new anim\r\n\r\n"
-         "[a_80_runs]\r\n//new anim\r\nsymmetric=true\r\n\r\n"}}},
+         "[a_80_runs]\r\n//new anim\r\nsymmetric=true\r\n\r\n"
+         "[a_80_swap]\r\nsymmetric=true\r\n//new anim\r\n\r\n"}}},
       {"missing directory",
        kMissingDir,
        {"--orphans", "--check"},

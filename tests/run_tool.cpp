@@ -131,12 +131,31 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
   PROCESS_INFORMATION child{};
   // The child inherits the variable; it is taken back once the child has started.
   if (options.sequential) SetEnvironmentVariableA("ADDANIMS_SEQUENTIAL", "1");
+  for (const auto& [name, value] : options.environment)
+    SetEnvironmentVariableA(name.c_str(), value.c_str());
   // Under wine a start fails now and then, before the child runs a line of its own; such a start
   // is tried again, and the error of the last try is reported.
   DWORD start_error = 0;
+  std::wstring wideLine;
+  if (!options.wideArgs.empty()) {
+    wideLine = std::filesystem::path(line).wstring();
+    for (const std::wstring& arg : options.wideArgs) wideLine += L" \"" + arg + L"\"";
+  }
+  STARTUPINFOW wideStartup{};
+  wideStartup.cb = sizeof wideStartup;
+  wideStartup.dwFlags = startup.dwFlags;
+  wideStartup.hStdInput = startup.hStdInput;
+  wideStartup.hStdOutput = startup.hStdOutput;
+  wideStartup.hStdError = startup.hStdError;
+  const std::wstring wideDir = std::filesystem::path(dir).wstring();
+  const auto start = [&] {
+    return wideLine.empty() ? CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0,
+                                             nullptr, dir.c_str(), &startup, &child)
+                            : CreateProcessW(nullptr, wideLine.data(), nullptr, nullptr, TRUE, 0,
+                                             nullptr, wideDir.c_str(), &wideStartup, &child);
+  };
   for (int attempt = 0; attempt < 5; ++attempt) {
-    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, dir.c_str(),
-                       &startup, &child)) {
+    if (start()) {
       start_error = 0;
       break;
     }
@@ -146,6 +165,8 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
     Sleep(500);
   }
   if (options.sequential) SetEnvironmentVariableA("ADDANIMS_SEQUENTIAL", nullptr);
+  for (const auto& variable : options.environment)
+    SetEnvironmentVariableA(variable.first.c_str(), nullptr);
   if (start_error != 0)
     throw std::runtime_error("cannot start " + line + ": error " + std::to_string(start_error));
   WaitForSingleObject(child.hProcess, INFINITE);
@@ -260,6 +281,9 @@ ToolResult RunTool(const std::string& dir, const std::vector<std::string>& args,
       if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
     }
     if (options.sequential && setenv("ADDANIMS_SEQUENTIAL", "1", 1) != 0) _exit(126);
+    for (const auto& [name, value] : options.environment) {
+      if (setenv(name.c_str(), value.c_str(), 1) != 0) _exit(126);
+    }
     if (chdir(dir.c_str()) != 0) _exit(127);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(exe));

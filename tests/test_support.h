@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -85,6 +86,10 @@ struct RunOptions {
   long long readBeforeClosing = -1;
   bool fullOutput = false;  // Linux only: standard output is /dev/full, every write fails
   bool sequential = false;  // ADDANIMS_SEQUENTIAL=1: the run lists every directory in turn
+  // Windows only: arguments after the others, in UTF-16, as Explorer hands dropped folders on.
+  std::vector<std::wstring> wideArgs;
+  // Variables set in the run's environment, as name and value.
+  std::vector<std::pair<std::string, std::string>> environment = {};
 };
 
 // Runs the tool (the binary named by ADDANIMS_EXE) in dir with the arguments, and waits for it.

@@ -413,6 +413,58 @@ TEST(WatchPermissionTest, ADirectoryUnreadableForAMomentIsWatchedAgain) {
   EXPECT_EQ(0, watcher.Stop(SIGINT)) << watcher.Err();
 }
 
+TEST_P(WatchTest, AConflictedFileIsNeverWrittenUntilResolved) {
+  ScopedTempDir scratch;
+  const std::string game = scratch / "game";
+  MakeGame(game);
+  const std::string marked =
+      "\r\n[a_80_walk]\r\n<<<<<<< HEAD\r\nspeed=1\r\n=======\r\n"
+      "speed=2\r\n>>>>>>> feature\r\n\r\n";
+  WriteFileBytes(game + "/a_Anims.ini", marked);
+  const Files before = SnapshotFiles(game);
+  Watcher watcher(game, GetParam(), scratch.path());
+  ASSERT_TRUE(WaitUntil([&] { return watcher.Watching(); })) << watcher.Err();
+  EXPECT_NE(std::string::npos,
+            watcher.Err().find("AddAnims: .\\a_Anims.ini: unresolved merge conflict (line 3): "
+                               "resolve it, then run again\n"))
+      << watcher.Err();
+  EXPECT_NE(std::string::npos, watcher.Err().find("] The run failed; waiting for the next change"));
+  EXPECT_EQ(before, SnapshotFiles(game));
+  WriteFileBytes(game + "/a_Anims.ini", "\r\n[a_80_walk]\r\nspeed=2\r\n\r\n");
+  Export(game);
+  ASSERT_TRUE(WaitUntil([&] { return Holds(game + "/a_Anims.ini", "[a_80_jump]"); }))
+      << watcher.Err();
+  EXPECT_EQ(0, watcher.Stop(SIGINT));
+}
+
+// Each run of a watch checks out the read-only files it would change, once, before it writes.
+TEST_P(WatchTest, EveryRunChecksOutWhatItWouldChange) {
+  // Root writes a read-only file without a checkout: the watch runs as nobody then.
+  if (!PermissionsBind()) GTEST_SKIP() << "root may not become another user here";
+  Start start;
+  start.unprivileged = true;
+  ScopedTempDir scratch;
+  const std::string game = scratch / "game", log = scratch / "checkout.log",
+                    script = scratch / "checkout.sh";
+  MakeGame(game);
+  WriteFileBytes(script, "#!/bin/sh\necho \"$@\" >> '" + log + "'\nchmod u+w \"$@\"\n");
+  chmod(script.c_str(), 0755);
+  GiveToUnprivileged(scratch.path());
+  chmod((game + "/a_Anims.ini").c_str(), 0444);
+  std::vector<std::string> args = GetParam();
+  args.insert(args.end(), {"--checkout", script});
+  Watcher watcher(game, args, scratch.path(), start);
+  ASSERT_TRUE(WaitUntil([&] { return watcher.Watching(); })) << watcher.Err();
+  EXPECT_TRUE(Holds(game + "/a_Anims.ini", "[a_80_run]")) << watcher.Err();
+  EXPECT_EQ("a_Anims.ini\n", ReadFileBytes(log));
+  chmod((game + "/a_Anims.ini").c_str(), 0444);
+  Export(game);
+  ASSERT_TRUE(WaitUntil([&] { return Holds(game + "/a_Anims.ini", "[a_80_jump]"); }))
+      << watcher.Err();
+  EXPECT_EQ("a_Anims.ini\na_Anims.ini\n", ReadFileBytes(log));
+  EXPECT_EQ(0, watcher.Stop(SIGINT)) << watcher.Err();
+}
+
 // Where the system's notifications cannot be set up, the watch says so and lists the directories
 // every two seconds: strace makes inotify fail as a system out of instances or of watches does.
 TEST(WatchFallbackTest, NoNotificationsGiveAPollingWatch) {
