@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 
+#include "animparams/text_pieces.h"
 #include "platform/code_page.h"
 #include "platform/eight_bytes.h"
 
@@ -302,7 +303,9 @@ size_t SharedIdleWordLength(const Ids& ids) {
 
 template size_t SharedSuffixLength(const std::vector<std::string_view>&);
 template size_t SharedSuffixLength(const platform::NameList&);
+template size_t SharedSuffixLength(const TextPieces&);
 template size_t SharedIdleWordLength(const std::vector<std::string_view>&);
 template size_t SharedIdleWordLength(const platform::NameList&);
+template size_t SharedIdleWordLength(const TextPieces&);
 
 }  // namespace animparams

@@ -237,5 +237,6 @@ void IdleMerge<Ids>::LowerStored() {
 
 template class IdleMerge<std::vector<std::string_view>>;
 template class IdleMerge<platform::NameList>;
+template class IdleMerge<TextPieces>;
 
 }  // namespace animparams

@@ -169,8 +169,7 @@ void OrderedEntries::StoreAll(const Ids& ids, std::string_view lines, std::vecto
   Merge(ids, BlockLines{lines, nullptr}, stored);
 }
 
-void OrderedEntries::StoreAll(const std::vector<std::string_view>& ids,
-                              const std::vector<std::string_view>& eachLines,
+void OrderedEntries::StoreAll(const TextPieces& ids, const TextPieces& eachLines,
                               std::vector<bool>* stored) {
   assert(eachLines.size() == ids.size());
   Merge(ids, BlockLines{{}, &eachLines}, stored);

@@ -17,6 +17,7 @@
 #include "animparams/folded_id_set.h"
 #include "animparams/order_index.h"
 #include "animparams/text_arena.h"
+#include "animparams/text_pieces.h"
 #include "platform/name_list.h"
 
 namespace animparams {
@@ -68,13 +69,12 @@ class OrderedEntries {
   void StoreAll(const Ids& ids, std::string_view lines, std::vector<bool>* stored);
   // StoreAll for blocks of their own lines: ids[i]'s block holds eachLines[i]. The records and
   // their texts are laid out in the set's order, which the later walks take.
-  void StoreAll(const std::vector<std::string_view>& ids,
-                const std::vector<std::string_view>& eachLines, std::vector<bool>* stored);
+  void StoreAll(const TextPieces& ids, const TextPieces& eachLines, std::vector<bool>* stored);
 
   // The lines of the blocks of one StoreAll: the same for every id, or one text each.
   struct BlockLines {
     std::string_view same;
-    const std::vector<std::string_view>* each = nullptr;
+    const TextPieces* each = nullptr;
     std::string_view operator[](size_t i) const { return each != nullptr ? (*each)[i] : same; }
   };
 

@@ -16,6 +16,7 @@
 #include "animparams/byte_order_mark.h"
 #include "animparams/conflict_markers.h"
 #include "animparams/messages.h"
+#include "animparams/text_pieces.h"
 #include "platform/text_file.h"
 
 namespace animparams {
@@ -133,7 +134,7 @@ bool AnimParamsFile::ReadNamed(const std::string& name, bool missingAllowed) {
   // The blocks go in all at once, sorted and merged in one pass as the scan's ids do, which lays
   // their records out in the set's order for the walks after. Their lines are lowered in the text
   // itself, and ids and lines are views of it until the merge copies them.
-  std::vector<std::string_view> ids, lines;
+  TextPieces ids(text.data()), lines(text.data());
   const auto ownText = [&](std::string_view piece) {
     return text.data() + (piece.data() - text.data());
   };

@@ -24,10 +24,16 @@ int64_t NowMs() {
 
 namespace {
 
-// What a look at a directory saw: whether it could be listed, and its names in NTFS order.
+// Every this many looks, each directory is listed whatever its stamp: a file system that keeps
+// no directory times (FAT, some network shares) shows its changes within ten intervals.
+constexpr int64_t kFullLookEvery = 10;
+
+// What a look at a directory saw: whether it could be listed, and its names in NTFS order; and the
+// directory's stamp, taken before the listing.
 struct Listing {
   bool there = false;
   std::vector<std::string> names;
+  DirectoryStamp stamp;
   bool operator==(const Listing& other) const {
     return there == other.there && names == other.names;
   }
@@ -42,7 +48,8 @@ class PollingWatch final : public DirWatch {
     std::map<std::string, Listing> kept;
     for (const std::string& dir : directories) {
       const auto seen = listings.find(dir);
-      kept[dir] = seen != listings.end() ? std::move(seen->second) : List(dir);
+      kept[dir] =
+          seen != listings.end() ? std::move(seen->second) : List(dir, disk.StampDirectory(dir));
     }
     listings = std::move(kept);
     std::map<std::pair<std::string, std::string>, FileStamp> keptStamps;
@@ -64,6 +71,7 @@ class PollingWatch final : public DirWatch {
       if (now >= nextLook) {
         nextLook = now + intervalMs;
         if (Look(changes)) return WaitResult::kChanges;
+        if (end >= 0 && NowMs() >= end) return WaitResult::kTimeout;
         continue;
       }
       if (end >= 0 && now >= end) return WaitResult::kTimeout;
@@ -73,8 +81,11 @@ class PollingWatch final : public DirWatch {
   }
 
  private:
-  Listing List(const std::string& dir) {
+  // The stamp is taken before the listing: a change while it runs then moves the stamp for the
+  // next look.
+  Listing List(const std::string& dir, const DirectoryStamp& stamp) {
     Listing listing;
+    listing.stamp = stamp;
     listing.there = disk.CanSearch(dir);
     if (!listing.there) return listing;
     for (std::string_view name : disk.FindEntries(dir + "/*")) listing.names.emplace_back(name);
@@ -91,9 +102,18 @@ class PollingWatch final : public DirWatch {
   // Compares every directory and file with the last look; true when something changed.
   bool Look(std::vector<DirEntry>* changes) {
     bool changed = false;
+    const bool full = ++looks % kFullLookEvery == 0;
     for (auto& [dir, before] : listings) {
-      Listing now = List(dir);
-      if (now == before) continue;
+      // A stamp that has not moved since a listing made once its time had settled: no entry can
+      // have changed without moving the time past that listing's.
+      const DirectoryStamp stamp = disk.StampDirectory(dir);
+      if (!full && before.stamp.settled && stamp.stamp.exists && stamp.stamp == before.stamp.stamp)
+        continue;
+      Listing now = List(dir, stamp);
+      if (now == before) {
+        before.stamp = now.stamp;
+        continue;
+      }
       changed = true;
       if (now.there != before.there) {
         changes->push_back({dir, ""});
@@ -121,6 +141,7 @@ class PollingWatch final : public DirWatch {
   FileSystem& disk;
   const int intervalMs;
   int64_t nextLook = 0;
+  int64_t looks = 0;
   std::map<std::string, Listing> listings;
   std::map<std::pair<std::string, std::string>, FileStamp> stamps;
 };

@@ -53,8 +53,10 @@ class DirWatch {
 // *whyNot, when they cannot be set up.
 std::unique_ptr<DirWatch> NotifyingDirWatch(std::string* whyNot);
 
-// Lists the directories through disk every intervalMs and compares the names, and the files'
-// stamps.
+// Looks at the directories through disk every intervalMs and compares their names with the last
+// listing, and the files' stamps. A directory is listed again only when its stamp moved or was
+// not settled at the last listing, and every directory on each tenth look, for the file systems
+// that keep no directory times. With intervalMs 0, each Wait looks once.
 std::unique_ptr<DirWatch> PollingDirWatch(FileSystem& disk, int intervalMs);
 
 // Milliseconds on a clock that only goes forward: the watches' waits, and the watch's own clock.

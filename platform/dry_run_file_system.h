@@ -39,6 +39,10 @@ class DryRunFileSystem final : public FileSystem {
   bool HasDirectory(const std::string& heldDirectory) override {
     return disk.HasDirectory(heldDirectory);
   }
+  // A file the run made in memory is in a listing without moving the disk's stamp: then none.
+  DirectoryStamp StampDirectory(const std::string& heldDirectory) override {
+    return files.empty() ? disk.StampDirectory(heldDirectory) : DirectoryStamp();
+  }
   bool IsReadOnly(const std::string& path) override { return disk.IsReadOnly(path); }
 
   // How many replacements were asked for so far, refused ones included.

@@ -9,6 +9,7 @@ bool FileSystem::HasDirectory(const std::string& heldDirectory) { return CanSear
 
 std::string FileSystem::FinalPath(const std::string&) { return {}; }
 
+DirectoryStamp FileSystem::StampDirectory(const std::string&) { return {}; }
 bool FileSystem::IsReadOnly(const std::string&) { return false; }
 
 }  // namespace platform

@@ -87,6 +87,19 @@ struct FileStamp {
   bool operator!=(const FileStamp& other) const { return !(*this == other); }
 };
 
+// What the system keeps of a directory itself: the time of its last change moves when an entry is
+// made, removed or renamed in it, where the file system keeps that time (not FAT, not every
+// network share).
+struct DirectoryStamp {
+  FileStamp stamp;  // the directory's identity and change time; exists false: the disk cannot tell
+  bool settled = false;  // the time lies further back than the file system's granularity, so a
+                         // change from now on gives another time
+};
+
+// The coarsest time a file system keeps (FAT's two seconds): a stamp this close to now may still
+// be the time of a change to come.
+inline constexpr int64_t kStampGranularitySeconds = 2;
+
 // The file that a replacement of a path writes.
 struct WriteTarget {
   std::string path;  // the path itself, or, where a write through a dangling symbolic link makes
@@ -177,6 +190,9 @@ class FileSystem {
   // Empty when the disk cannot tell.
   virtual std::string FinalPath(const std::string& path);
 
+  // The stamp of a held directory, with whether its time is settled; a stamp of no directory
+  // when it is not there or the disk keeps none.
+  virtual DirectoryStamp StampDirectory(const std::string& heldDirectory);
   // True when path is a file that the system marks read-only for this user (no write permission,
   // the read-only attribute): one that a version control system keeps until it is checked out.
   // False where the disk cannot tell.

@@ -43,6 +43,9 @@ class PassingFileSystem : public FileSystem {
   bool HasDirectory(const std::string& heldDirectory) override {
     return disk.HasDirectory(heldDirectory);
   }
+  DirectoryStamp StampDirectory(const std::string& heldDirectory) override {
+    return disk.StampDirectory(heldDirectory);
+  }
   bool IsReadOnly(const std::string& path) override { return disk.IsReadOnly(path); }
 
  protected:

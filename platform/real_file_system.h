@@ -30,6 +30,7 @@ class RealFileSystem final : public FileSystem {
   EnterResult EnterDirectory(const std::string& path) override;
   std::string FinalPath(const std::string& path) override;
   bool HasDirectory(const std::string& heldDirectory) override;
+  DirectoryStamp StampDirectory(const std::string& heldDirectory) override;
   bool IsReadOnly(const std::string& path) override;
 
  private:

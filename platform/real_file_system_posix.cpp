@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -621,6 +622,23 @@ bool RealFileSystem::HasDirectory(const std::string& heldDirectory) {
   const std::string path = ResolvePath(heldDirectory);
   struct stat st;
   return !HasNul(path) && stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+DirectoryStamp RealFileSystem::StampDirectory(const std::string& heldDirectory) {
+  const std::string path = ResolvePath(heldDirectory);
+  struct stat st;
+  DirectoryStamp stamp;
+  if (HasNul(path) || stat(path.empty() ? "." : path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return stamp;
+  // The change time: an entry made, removed or renamed sets it, and no program can set it back.
+  stamp.stamp = StampOf(st);
+  stamp.stamp.modifiedSeconds = static_cast<int64_t>(st.st_ctim.tv_sec);
+  stamp.stamp.modifiedFraction = static_cast<int64_t>(st.st_ctim.tv_nsec);
+  struct timespec now;
+  stamp.settled =
+      clock_gettime(CLOCK_REALTIME, &now) == 0 &&
+      static_cast<int64_t>(now.tv_sec) - stamp.stamp.modifiedSeconds > kStampGranularitySeconds;
+  return stamp;
 }
 
 std::string RealFileSystem::FinalPath(const std::string& path) {

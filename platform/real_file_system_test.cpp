@@ -120,6 +120,25 @@ TEST(RealFileSystemTest, AReplacementTakesAFileLeftAlone) {
   }
 }
 
+// A directory's stamp: only a directory has one, a directory made just now is not settled, and
+// another directory put in its place is another file.
+TEST(RealFileSystemTest, StampsADirectory) {
+  ScopedWorkDir dir;
+  RealFileSystem disk;
+  fs::create_directory("actors");
+  WriteFileBytes("a_Anims.ini", kRead);
+  const DirectoryStamp first = disk.StampDirectory("actors");
+  EXPECT_TRUE(first.stamp.exists);
+  EXPECT_FALSE(first.settled);
+  EXPECT_EQ(first.stamp.file, disk.StampDirectory("actors").stamp.file);
+  EXPECT_FALSE(disk.StampDirectory("a_Anims.ini").stamp.exists);
+  EXPECT_FALSE(disk.StampDirectory("missing").stamp.exists);
+  fs::create_directory("other");
+  fs::remove("actors");
+  fs::rename("other", "actors");
+  EXPECT_NE(first.stamp.file, disk.StampDirectory("actors").stamp.file);
+}
+
 // Each call's reason comes with its own result, also while another thread's call fails otherwise.
 TEST(RealFileSystemTest, AFailureCarriesItsOwnReason) {
   ScopedWorkDir dir;

@@ -350,6 +350,23 @@ bool RealFileSystem::HasDirectory(const std::string& heldDirectory) {
          IsDirectory(LongPath(heldDirectory.empty() ? "." : heldDirectory));
 }
 
+DirectoryStamp RealFileSystem::StampDirectory(const std::string& heldDirectory) {
+  DirectoryStamp stamp;
+  if (HasNul(heldDirectory)) return stamp;
+  const std::wstring path = LongPath(heldDirectory.empty() ? "." : heldDirectory);
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!IdentityOf(path, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    return stamp;
+  // NTFS sets a directory's last write when an entry is made, removed or renamed; FAT does not.
+  stamp.stamp = StampOf(info);
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  const uint64_t ticks = (static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  stamp.settled = static_cast<int64_t>(ticks / 10000000u) - stamp.stamp.modifiedSeconds >
+                  kStampGranularitySeconds;
+  return stamp;
+}
+
 std::string RealFileSystem::FinalPath(const std::string& path) {
   if (HasNul(path)) return {};
   std::wstring final;

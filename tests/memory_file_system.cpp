@@ -70,11 +70,19 @@ platform::FileStamp MemoryFileSystem::StampOf(const std::string& fromRoot) const
   return stamp;
 }
 
+void MemoryFileSystem::EntryChanged(const std::string& directoryFromRoot) {
+  const auto dir = nodes.find(directoryFromRoot);
+  if (directoryTimes && dir != nodes.end()) dir->second.modified = ++clock;
+}
+
 void MemoryFileSystem::MakeDirectories(const std::string& fromRoot) {
   for (size_t end = 0; end != std::string::npos;) {
     end = fromRoot.find('/', end + 1);
-    Node& node = nodes[fromRoot.substr(0, end)];
-    if (node.file == 0) node = Node{true, {}, ++lastFile, clock};
+    const std::string dir = fromRoot.substr(0, end);
+    Node& node = nodes[dir];
+    if (node.file != 0) continue;
+    node = Node{true, {}, ++lastFile, clock};
+    if (!dir.empty()) EntryChanged(Parent(dir));
   }
 }
 
@@ -82,6 +90,7 @@ void MemoryFileSystem::AddFile(const std::string& path, std::string_view bytes) 
   const std::string fromRoot = FromRoot(path);
   MakeDirectories(Parent(fromRoot));
   nodes[fromRoot] = Node{false, std::string(bytes), ++lastFile, ++clock};
+  EntryChanged(Parent(fromRoot));
 }
 
 void MemoryFileSystem::AddDirectory(const std::string& path) { MakeDirectories(FromRoot(path)); }
@@ -100,6 +109,7 @@ void MemoryFileSystem::Remove(const std::string& path) {
                        it->first[fromRoot.size()] == '/';
     it = it->first == fromRoot || below ? nodes.erase(it) : std::next(it);
   }
+  EntryChanged(Parent(fromRoot));
 }
 
 void MemoryFileSystem::Fail(const std::string& path, Fault fault) {
@@ -240,7 +250,18 @@ WriteResult MemoryFileSystem::ReplaceFileBytes(const std::string& path, std::str
   if (expected != nullptr && StampOf(fromRoot) != *expected) return WriteStatus::kChanged;
   // A new file renamed over the old one, as the real disks replace.
   nodes[fromRoot] = Node{false, std::string(bytes), ++lastFile, ++clock};
+  EntryChanged(Parent(fromRoot));
   return WriteStatus::kOk;
+}
+
+platform::DirectoryStamp MemoryFileSystem::StampDirectory(const std::string& heldDirectory) {
+  platform::DirectoryStamp stamp;
+  const std::string fromRoot = FromRoot(ResolvePath(heldDirectory));
+  const Node* node = Find(fromRoot);
+  if (HasNul(heldDirectory) || node == nullptr || !node->directory) return stamp;
+  stamp.stamp = StampOf(fromRoot);
+  stamp.settled = directoryTimesSettled;
+  return stamp;
 }
 
 platform::EnterResult MemoryFileSystem::EnterDirectory(const std::string& path) {

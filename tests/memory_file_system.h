@@ -57,6 +57,12 @@ class MemoryFileSystem final : public platform::FileSystem {
   // late as an artist's save can come.
   std::function<void()> beforeReplace;
 
+  // A directory's change time moves with each entry made, removed or replaced in it; false: it
+  // never moves, as on FAT. Its stamps are settled unless told otherwise: false, a clock so coarse
+  // that a change may come within the time of the last one.
+  bool directoryTimes = true;
+  bool directoryTimesSettled = true;
+
   platform::NameList FindEntries(const std::string& heldPattern) override;
   bool CanSearch(const std::string& heldDirectory) override;
   std::string ResolvePath(const std::string& heldName) override;
@@ -67,6 +73,7 @@ class MemoryFileSystem final : public platform::FileSystem {
   platform::WriteResult CheckWritable(const std::string& path) override;
   platform::WriteResult ReplaceFileBytes(const std::string& path, std::string_view bytes,
                                          const platform::FileStamp* expected = nullptr) override;
+  platform::DirectoryStamp StampDirectory(const std::string& heldDirectory) override;
   platform::EnterResult EnterDirectory(const std::string& path) override;
 
  private:
@@ -85,6 +92,8 @@ class MemoryFileSystem final : public platform::FileSystem {
   platform::FileStamp StampOf(const std::string& fromRoot) const;
   platform::WriteStatus Check(const std::string& fromRoot) const;
   void MakeDirectories(const std::string& fromRoot);
+  // An entry of the directory was made, removed or replaced.
+  void EntryChanged(const std::string& directoryFromRoot);
 
   std::map<std::string, Node> nodes{{"", Node{true, {}, 1, 0}}};  // by path from the root
   std::set<std::pair<std::string, Fault>> faults;
