@@ -2,10 +2,19 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/file_system.h"
 
 namespace platform {
+
+#ifdef _WIN32
+// Removes temp, the temporary file of a replacement of path that holds nothing the user needs,
+// beside target (the file replaced; both "\\?\" paths). One that cannot be removed is noted in
+// *left, named in the directory as path gives it.
+void RemoveTemporaryFile(const std::string& path, const std::wstring& target,
+                         const std::wstring& temp, LeftFile* left);
+#endif
 
 class RealFileSystem final : public FileSystem {
  public:

@@ -239,10 +239,42 @@ std::wstring FinalPathOfName(const std::string& heldName) {
   return path;
 }
 
+// Whether the file's security grants this process the right to write it, asked without opening
+// it for writing. A file system that keeps no security (FAT) lets anyone write.
+bool MayWrite(const std::wstring& path) {
+  constexpr SECURITY_INFORMATION kWhat =
+      OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+  DWORD size = 0;
+  if (!GetFileSecurityW(path.c_str(), kWhat, nullptr, 0, &size) &&
+      GetLastError() != ERROR_INSUFFICIENT_BUFFER)
+    return GetLastError() == ERROR_NOT_SUPPORTED;
+  std::string descriptor(size, '\0');
+  const auto security = reinterpret_cast<PSECURITY_DESCRIPTOR>(descriptor.data());
+  if (!GetFileSecurityW(path.c_str(), kWhat, security, size, &size)) return false;
+  HANDLE process = nullptr, token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_QUERY, &process)) return false;
+  const bool duplicated = DuplicateToken(process, SecurityImpersonation, &token) != 0;
+  CloseHandle(process);
+  if (!duplicated) return false;
+  GENERIC_MAPPING mapping = {FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
+                             FILE_ALL_ACCESS};
+  DWORD wanted = GENERIC_WRITE;
+  MapGenericMask(&wanted, &mapping);
+  PRIVILEGE_SET privileges;
+  DWORD privilegesSize = sizeof privileges;
+  DWORD granted = 0;
+  BOOL allowed = FALSE;
+  const bool asked = AccessCheck(security, token, wanted, &mapping, &privileges, &privilegesSize,
+                                 &granted, &allowed) != 0;
+  CloseHandle(token);
+  return asked && allowed;
+}
+
 // The checks made before a temporary file exists. On success *target is the file to replace and
-// *attributes those that the new file keeps from the old one (none for a new file).
+// *attributes those that the new file keeps from the old one (none for a new file). A look for
+// a dry run opens the file for no writing (see CheckWritable).
 WriteResult PrepareReplace(const std::wstring& path, std::wstring* target, DWORD* attributes,
-                           const std::function<void(int)>& wait) {
+                           const std::function<void(int)>& wait, bool look = false) {
   *target = path;
   *attributes = FILE_ATTRIBUTE_NORMAL;
   const DWORD old = GetFileAttributesW(path.c_str());
@@ -255,14 +287,18 @@ WriteResult PrepareReplace(const std::wstring& path, std::wstring* target, DWORD
   if ((old & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
     return Failed(WriteStatus::kCannotOpen, ERROR_ACCESS_DENIED);
   // Open without truncating: a file that may not be written, or that another program holds open
-  // so that it cannot be replaced, must be refused before anything is written.
+  // so that it cannot be replaced, must be refused before anything is written. A look asks for
+  // the right to delete alone, which the replacement needs and which fails where the other
+  // program's sharing forbids deleting; the right to write is asked of the file's security.
   Handle file(INVALID_HANDLE_VALUE);
   const bool opened = TriedWhileHeld(wait, [&] {
-    file.Reset(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    file.Reset(CreateFileW(path.c_str(),
+                           look ? DELETE | FILE_READ_ATTRIBUTES : GENERIC_WRITE | DELETE, kShareAll,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     return file.ok();
   });
   if (!opened) return Failed(WriteStatus::kCannotOpen, GetLastError());
+  if (look && !MayWrite(path)) return Failed(WriteStatus::kCannotOpen, ERROR_ACCESS_DENIED);
   if (GetFileType(file.get()) != FILE_TYPE_DISK)
     return Failed(WriteStatus::kCannotOpen, kNotRegular);
   if ((old & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
@@ -317,7 +353,27 @@ std::wstring PlainPath(const std::wstring& path) {
   return path;
 }
 
+// The name under which a temporary file of a replacement of path is shown: in the directory as
+// path gives it, unless a link led elsewhere.
+std::string ShownTemporaryName(const std::string& path, const std::wstring& target,
+                               const std::wstring& temp) {
+  const std::wstring dir = DirectoryPrefix(temp);
+  if (DirectoryPrefix(target) != DirectoryPrefix(LongPath(path))) return Narrow(PlainPath(temp));
+  const size_t end = FindLastOf(path, "\\/:");
+  return (end == std::string::npos ? std::string() : path.substr(0, end + 1)) +
+         Narrow(temp.substr(dir.size()));
+}
+
 }  // namespace
+
+void RemoveTemporaryFile(const std::string& path, const std::wstring& target,
+                         const std::wstring& temp, LeftFile* left) {
+  if (DeleteFileW(temp.c_str())) return;
+  const DWORD error = GetLastError();
+  if (error == ERROR_FILE_NOT_FOUND) return;
+  left->path = ShownTemporaryName(path, target, temp);
+  left->reason = ErrorText(static_cast<int>(error));
+}
 
 bool RealFileSystem::IsReadOnly(const std::string& path) {
   if (HasNul(path)) return false;
@@ -489,7 +545,7 @@ WriteResult RealFileSystem::CheckWritable(const std::string& path) {
   if (path.empty() || HasNul(path)) return Failed(WriteStatus::kCannotOpen, ERROR_INVALID_NAME);
   std::wstring target;
   DWORD attributes;
-  WriteResult prepared = PrepareReplace(LongPath(path), &target, &attributes, heldWait);
+  WriteResult prepared = PrepareReplace(LongPath(path), &target, &attributes, heldWait, true);
   if (prepared != WriteStatus::kOk) return prepared;
   const std::wstring dir = DirectoryOf(target);
   // The right to add a file to the directory, which the temporary file needs.
@@ -518,10 +574,12 @@ WriteResult RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
   };
   bool ok = step(WriteAll(file.get(), bytes)) && step(FlushFileBuffers(file.get()) != 0);
   ok = step(file.Close()) && ok;
-  if (!ok) {
-    DeleteFileW(temp.c_str());
-    return Failed(WriteStatus::kCannotWrite, failure);
-  }
+  // A copy that cannot be removed once the write failed or was refused is named, as it is left.
+  const auto removed = [&](WriteResult result) {
+    RemoveTemporaryFile(path, target, temp, &result.left);
+    return result;
+  };
+  if (!ok) return removed(Failed(WriteStatus::kCannotWrite, failure));
   // The last look before the move. An edit saved to an existing file between this look and the
   // move (a few system calls) is still lost: a move that replaces cannot be told to fail when
   // its target has changed. A file that was not there is never replaced: the move fails. The look
@@ -537,16 +595,12 @@ WriteResult RealFileSystem::ReplaceFileBytes(const std::string& path, std::strin
     return MoveFileExW(temp.c_str(), target.c_str(),
                        (mayReplace ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH) != 0;
   });
-  if (changed) {
-    DeleteFileW(temp.c_str());
-    return WriteStatus::kChanged;
-  }
+  if (changed) return removed(WriteStatus::kChanged);
   if (!moved) {
     const DWORD error = GetLastError();
-    DeleteFileW(temp.c_str());
     if (!mayReplace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS))
-      return WriteStatus::kChanged;
-    return Failed(WriteStatus::kCannotWrite, error);
+      return removed(WriteStatus::kChanged);
+    return removed(Failed(WriteStatus::kCannotWrite, error));
   }
   return WriteStatus::kOk;
 }

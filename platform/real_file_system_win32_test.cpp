@@ -111,6 +111,85 @@ TEST(RealFileSystemWin32Test, ANameWithANulByteNamesNoFile) {
   EXPECT_EQ("old", testing_support::ReadFileBytes("a.ini"));
 }
 
+// A file that another program holds open (an editor, a virus scanner) with the sharing it allows.
+class HeldOpen {
+ public:
+  HeldOpen(const char* path, DWORD share)
+      : handle(CreateFileA(path, GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+  ~HeldOpen() {
+    if (ok()) CloseHandle(handle);
+  }
+  HeldOpen(const HeldOpen&) = delete;
+  HeldOpen& operator=(const HeldOpen&) = delete;
+  bool ok() const { return handle != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle;
+};
+
+std::wstring LongName(const char* name) {
+  wchar_t full[MAX_PATH];
+  const DWORD n = GetFullPathNameW(Wide(name).c_str(), MAX_PATH, full, nullptr);
+  return L"\\\\?\\" + std::wstring(full, n);
+}
+
+// The run's temporary file, held open by another program that refuses its deletion: it stays,
+// named in the directory as the parameter file's path gives it, with the system's reason.
+TEST(RealFileSystemWin32Test, ATemporaryFileThatCannotBeRemovedIsNamed) {
+  ScopedWorkDir dir;
+  WriteFileBytes("a.ini", "old");
+  WriteFileBytes(".AddAnims-abcdef.tmp", "new");
+  const std::wstring target = LongName("a.ini"), temp = LongName(".AddAnims-abcdef.tmp");
+  {
+    HeldOpen held(".AddAnims-abcdef.tmp", FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_TRUE(held.ok());
+    for (const char* path : {".\\a.ini", "a.ini", "A.INI"}) {
+      SCOPED_TRACE(path);
+      LeftFile left;
+      RemoveTemporaryFile(path, target, temp, &left);
+      EXPECT_EQ(std::string(path, path[0] == '.' ? 2 : 0) + ".AddAnims-abcdef.tmp", left.path);
+      EXPECT_EQ(ErrorText(ERROR_SHARING_VIOLATION), left.reason);
+      EXPECT_FALSE(left.newerSave);
+    }
+  }
+  // Once let go it is removed, and one already gone is no failure.
+  for (int i = 0; i < 2; ++i) {
+    LeftFile left;
+    RemoveTemporaryFile("a.ini", target, temp, &left);
+    EXPECT_EQ("", left.path);
+  }
+  EXPECT_EQ(std::vector<std::string>{"a.ini"}, Names(dir.path()));
+}
+
+// The check of a dry run opens the file for no writing: it refuses a file that another program
+// holds so that it cannot be replaced, as the real write does, but a program that only keeps
+// others from writing through their own handle (sharing reading and deleting) lets it pass,
+// where the real write's open is refused.
+TEST(RealFileSystemWin32Test, TheWritableCheckOpensNoFileForWriting) {
+  ScopedWorkDir dir;
+  RealFileSystem disk;
+  const struct {
+    DWORD share;
+    WriteStatus checked, written;
+  } cases[] = {
+      {0, WriteStatus::kCannotOpen, WriteStatus::kCannotOpen},
+      {FILE_SHARE_READ, WriteStatus::kCannotOpen, WriteStatus::kCannotOpen},
+      {FILE_SHARE_READ | FILE_SHARE_WRITE, WriteStatus::kCannotOpen, WriteStatus::kCannotOpen},
+      {FILE_SHARE_READ | FILE_SHARE_DELETE, WriteStatus::kOk, WriteStatus::kCannotOpen},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.share);
+    WriteFileBytes("a.ini", "old");
+    {
+      HeldOpen held("a.ini", c.share);
+      ASSERT_TRUE(held.ok());
+      EXPECT_EQ(c.checked, disk.CheckWritable("a.ini").status);
+      EXPECT_EQ(c.written, disk.ReplaceFileBytes("a.ini", "new", nullptr).status);
+    }
+    EXPECT_EQ(std::vector<std::string>{"a.ini"}, Names(dir.path()));
+  }
+}
+
 // The one conversion of the system's names, for the disk's listings and the watch's changes
 // alike: a character that the code page lacks is marked, never replaced by a best fit ("a" for
 // "\u0101"), so that the name leads to no other file.

@@ -64,9 +64,12 @@ TEST(WindowsEndToEndTest, AFileThatCannotBeReplacedIsReportedAndKept) {
     Touch(dir / "actors/no_sym/d_stand/d_x.anm");
     Touch(dir / "actors/sub_anim/k1_x.anm");
     WriteFileBytes(dir / "d_Anims.ini", "[d_y]\r\n\r\n");
+    testing_support::ToolResult predicted;
     const testing_support::ToolResult result = [&] {
       HeldOpen lock(dir / "d_Anims.ini", GENERIC_READ, c.share);
       EXPECT_TRUE(lock.ok());
+      // The dry run foresees it, without opening the file to write.
+      predicted = RunTool(dir.path(), {"-n"});
       return RunTool(dir.path());
     }();
     EXPECT_NE(std::string::npos,
@@ -74,6 +77,11 @@ TEST(WindowsEndToEndTest, AFileThatCannotBeReplacedIsReportedAndKept) {
                               "\nCheck out file please.\n\nAdding idle anims\n"))
         << result.out;
     EXPECT_EQ(255, result.status);  // the run goes on, and then fails
+    EXPECT_NE(std::string::npos,
+              predicted.out.find("Error during opening file <.\\d_Anims.ini>!!!\nCheck out file "
+                                 "please.\n"))
+        << predicted.out;
+    EXPECT_EQ(255, predicted.status);
     EXPECT_EQ("[d_y]\r\n\r\n", ReadFileBytes(dir / "d_Anims.ini"));
     EXPECT_FALSE(testing_support::HasTemporaryFile(dir.path()));
   }

@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/test_support.h"
@@ -293,11 +294,11 @@ TEST(HeldRunTest, AnOldFileThatCannotBeRemovedIsNamed) {
     WriteFileBytes(game / "a_Anims.ini", old);
     Touch(game / "actors/no_sym/a_80/a_80_run.anm");
     Touch(game / "actors/sub_anim/i1_wait.anm");
-    const std::string command = "cd '" + game.path() +
-                                "' && ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null "
-                                "-e trace=unlink,unlinkat -e inject=unlink,unlinkat:error=" +
-                                error + ":when=" + std::to_string(before + 1) + " '" + exe +
-                                "' -q >'" + scratch.path() + "/out' 2>'" + scratch.path() + "/err'";
+    const std::string command =
+        "cd '" + game.path() + "' && ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null " +
+        StraceInjectingWords(
+            {"unlink,unlinkat:error=" + error + ":when=" + std::to_string(before + 1)}) +
+        " '" + exe + "' -q >'" + scratch.path() + "/out' 2>'" + scratch.path() + "/err'";
     EXPECT_EQ(0, std::system(command.c_str()));
     EXPECT_EQ("", ReadFileBytes(scratch / "out"));
     auto files = SnapshotFiles(game.path());
@@ -363,24 +364,36 @@ TEST(HeldRunTest, ASaveLeftUnderTheTemporaryNameIsNamed) {
 // it does elsewhere.
 TEST(HeldRunTest, WithoutTheSafeRenamesTheRunStillWrites) {
   if (!StraceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
-  for (const char* refused :
-       {"-e inject=renameat2:error=EINVAL",
-        "-e inject=renameat2:error=ENOSYS -e inject=link,linkat:error=EPERM"}) {
-    SCOPED_TRACE(refused);
-    ScopedTempDir game;
+  const struct {
+    std::vector<std::string> injections;
+    std::vector<std::pair<std::string, size_t>> refused;  // each call the run tries, how often
+  } cases[] = {
+      // One of the two renames for each of the nine files.
+      {{"renameat2:error=EINVAL"}, {{"renameat2", 9}}},
+      // And the link for each of the eight new ones.
+      {{"renameat2:error=ENOSYS", "link,linkat:error=EPERM"}, {{"renameat2", 9}, {"link", 8}}},
+  };
+  for (const auto& c : cases) {
+    const std::string injecting = StraceInjectingWords(c.injections);
+    SCOPED_TRACE(injecting);
+    ScopedTempDir game, scratch;
     WriteFileBytes(game / "a_Anims.ini", "\r\n[a_80_walk]\r\nspeed=1.7\r\n\r\n");
     Touch(game / "actors/no_sym/a_80/a_80_run.anm");
     Touch(game / "actors/no_sym/b_50/b_50_sit.anm");
     Touch(game / "actors/sub_anim/i1_wait.anm");
-    const std::string command =
-        "cd '" + game.path() + "' && " +
-        ToolUnderStrace(std::string("-qq -o /dev/null -e trace=none ") + refused) + " >/dev/null";
+    const std::string command = "cd '" + game.path() + "' && " +
+                                ToolUnderStrace("-qq -o '" + scratch / "trace" + "' " + injecting) +
+                                " >/dev/null";
     EXPECT_EQ(0, std::system(command.c_str()));
     const auto files = SnapshotFiles(game.path());
     EXPECT_EQ("\r\n[a_80_run]\r\n//new anim\r\n\r\n[a_80_walk]\r\nspeed=1.7\r\n\r\n",
               files.at("a_Anims.ini"));
     EXPECT_EQ("\r\n[b_50_sit]\r\n//new anim\r\n\r\n", files.at("b_Anims.ini"));
     EXPECT_EQ(9u + 3u, files.size());
+    // Else the safe renames did the work, and this tried nothing.
+    const std::string trace = ReadFileBytes(scratch / "trace");
+    for (const auto& [call, times] : c.refused)
+      EXPECT_EQ(times, InjectedCalls(trace, call)) << call;
   }
 }
 

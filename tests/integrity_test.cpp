@@ -127,9 +127,9 @@ TEST(IntegrityTest, AListingThatStopsOnAnErrorIsAnError) {
     MakeListedTree(dir);
     std::string command =
         "cd '" + dir.path() + "' && " +
-        testing_support::ToolUnderStrace("-qq -o /dev/null -P '" + dir.path() +
-                                         "/actors/no_sym/a_80' -e trace=getdents64 "
-                                         "-e inject=getdents64:error=EIO:when=1");
+        testing_support::ToolUnderStrace(
+            "-qq -o '" + scratch / "trace" + "' -P '" + dir.path() + "/actors/no_sym/a_80' " +
+            testing_support::StraceInjectingWords({"getdents64:error=EIO:when=1"}));
     command += " " + arg;
     command += " >'" + scratch / "out" + "' 2>'" + scratch / "err" + "'";
     const int status = std::system(command.c_str());
@@ -138,6 +138,7 @@ TEST(IntegrityTest, AListingThatStopsOnAnErrorIsAnError) {
     result.err = ReadFileBytes(scratch / "err");
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     ExpectUnlisted(dir, arg, result, "Input/output error");
+    EXPECT_NE(0u, testing_support::InjectedCalls(ReadFileBytes(scratch / "trace"), "getdents64"));
   }
 }
 

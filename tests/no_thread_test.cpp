@@ -44,8 +44,8 @@ class ToolOverride {
 // The command that runs the tool with every clone refused, its trace in trace. LeakSanitizer needs
 // a thread of its own, and cannot work under ptrace anyway.
 std::string WithoutThreads(const std::string& trace) {
-  return ToolUnderStrace("-o '" + trace +
-                         "' -e trace=clone,clone3 -e inject=clone,clone3:error=EAGAIN");
+  return ToolUnderStrace("-o '" + trace + "' " +
+                         StraceInjectingWords({"clone,clone3:error=EAGAIN"}));
 }
 
 // A script at path that runs command with the script's arguments.

@@ -92,6 +92,43 @@ void MakeBigGame(const std::string& game) {
 
 bool StraceWorks() { return std::system("strace -o /dev/null true >/dev/null 2>&1") == 0; }
 
+std::vector<std::string> StraceInjecting(const std::vector<std::string>& injections) {
+  std::string traced;
+  std::vector<std::string> words;
+  for (const std::string& injection : injections) {
+    traced += (traced.empty() ? "" : ",") + injection.substr(0, injection.find(':'));
+    words.insert(words.end(), {"-e", "inject=" + injection});
+  }
+  words.insert(words.begin(), {"-e", "trace=" + traced});
+  return words;
+}
+
+std::string StraceInjectingWords(const std::vector<std::string>& injections) {
+  std::string command;
+  for (const std::string& word : StraceInjecting(injections))
+    command += (command.empty() ? "" : " ") + word;
+  return command;
+}
+
+size_t InjectedCalls(const std::string& trace, const std::string& call) {
+  size_t injected = 0;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    // After the pid that -f puts first; a call that another thread interrupted ends on a line of
+    // its own ("<... clone3 resumed>").
+    const size_t start = line.find_first_not_of("0123456789 ");
+    if (start == std::string::npos) continue;
+    const std::string entered = call + "(", resumed = "<... " + call + " resumed>";
+    const std::string mark = " (INJECTED)";
+    const bool named = line.compare(start, entered.size(), entered) == 0 ||
+                       line.compare(start, resumed.size(), resumed) == 0;
+    if (named && line.size() >= mark.size() &&
+        line.compare(line.size() - mark.size(), mark.size(), mark) == 0)
+      ++injected;
+  }
+  return injected;
+}
+
 bool PatchWorks() { return std::system("patch --version >/dev/null 2>&1") == 0; }
 
 namespace {

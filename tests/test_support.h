@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -112,6 +113,15 @@ void MakeBigGame(const std::string& game);
 
 // True when strace is there and may trace here, for the tests that hold or refuse the run with it.
 bool StraceWorks();
+
+// The strace options that inject each of injections ("unlink,unlinkat:error=EIO:when=1"), with
+// the calls of every one traced: strace injects only into calls that it traces, so that
+// `-e trace=none`, or a trace of other calls, would leave the run untouched.
+std::vector<std::string> StraceInjecting(const std::vector<std::string>& injections);
+// The same as words of a shell command.
+std::string StraceInjectingWords(const std::vector<std::string>& injections);
+// How many calls of the name strace's trace (of -o) shows injected.
+size_t InjectedCalls(const std::string& trace, const std::string& call);
 
 // True when patch is there, for the tests that apply the tool's diffs with it.
 bool PatchWorks();

@@ -478,8 +478,9 @@ TEST(WatchFallbackTest, NoNotificationsGiveAPollingWatch) {
     ScopedTempDir scratch;
     const std::string game = scratch / "game";
     MakeGame(game);
-    Watcher watcher(game, {"--watch-delay", "100"}, scratch.path(),
-                    {{"strace", "-f", "-o", "/dev/null", "-e", "inject=" + inject}});
+    std::vector<std::string> strace = {"strace", "-f", "-o", "/dev/null"};
+    for (const std::string& word : StraceInjecting({inject})) strace.push_back(word);
+    Watcher watcher(game, {"--watch-delay", "100"}, scratch.path(), {strace});
     ASSERT_TRUE(WaitUntil([&] { return watcher.Watching(); })) << watcher.Err();
     EXPECT_NE(std::string::npos, watcher.Err().find("AddAnims: cannot watch for changes (" + why +
                                                     "); looking every 2 seconds instead\n"))
