@@ -22,6 +22,14 @@ HANDLE Handle(StandardStream stream) {
   return GetStdHandle(stream == StandardStream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
 }
 
+// bytes as the stream takes them: in text mode with a CR before each LF, held in *text.
+std::string_view Translated(std::string_view bytes, Translation translation, std::string* text) {
+  if (translation != Translation::kText) return bytes;
+  text->reserve(bytes.size() + bytes.size() / 16);
+  AppendWithCarriageReturns(bytes, text);
+  return *text;
+}
+
 }  // namespace
 
 bool StandardStreamsShareDestination() {
@@ -43,11 +51,7 @@ bool StandardStreamsShareDestination() {
 int WriteToConsole(std::string_view bytes, Translation translation,
                    const std::function<int(const std::wstring& piece)>& write) {
   std::string text;
-  if (translation == Translation::kText) {
-    text.reserve(bytes.size() + bytes.size() / 16);
-    AppendWithCarriageReturns(bytes, &text);
-    bytes = text;
-  }
+  bytes = Translated(bytes, translation, &text);
   std::string_view rest = bytes;
   while (!rest.empty()) {
     const size_t size = FirstPiece(rest, kPiece);
@@ -80,11 +84,7 @@ int WriteStandard(StandardStream stream, std::string_view bytes, Translation tra
     });
   }
   std::string text;
-  if (translation == Translation::kText) {
-    text.reserve(bytes.size() + bytes.size() / 16);
-    AppendWithCarriageReturns(bytes, &text);
-    bytes = text;
-  }
+  bytes = Translated(bytes, translation, &text);
   std::string_view rest = bytes;
   while (!rest.empty()) {
     const DWORD size = static_cast<DWORD>(FirstPiece(rest, kPiece));
