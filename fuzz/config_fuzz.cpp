@@ -79,8 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    "each slot holds the last value named for it, or its default");
   }
   if (mark == fuzzing::Mark::kWide) {
-    fuzzing::Check(!loaded && said == "Configuration file can not be read!!! <AddAnims.cfg>\n",
-                   "a UTF-16 or UTF-32 configuration is refused");
+    fuzzing::Check(!loaded && said ==
+                                  "Configuration file can not be read!!! <AddAnims.cfg>\n"
+                                  "AddAnims: AddAnims.cfg: UTF-16 or UTF-32 text is not "
+                                  "supported\n",
+                   "a UTF-16 or UTF-32 configuration is refused, with its reason");
   } else if (marked) {
     fuzzing::Check(!loaded && said.rfind("Configuration file can not be read!!! <AddAnims.cfg>\n"
                                          "AddAnims: AddAnims.cfg: unresolved merge conflict (line ",

@@ -65,8 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fuzzing::Mark mark = hasFile ? fuzzing::MarkOf(bytes) : fuzzing::Mark::kNone;
   if (mark == fuzzing::Mark::kWide) {
     fuzzing::Check(!set.Init(type), "a UTF-16 or UTF-32 file is refused");
-    fuzzing::Check(io.Said() == "AnimParams file can not be read!!! <" + heldName + ">\n",
-                   "a refused file is named");
+    fuzzing::Check(io.Said() == "AnimParams file can not be read!!! <" + heldName +
+                                    ">\nAddAnims: " + heldName +
+                                    ": UTF-16 or UTF-32 text is not supported\n",
+                   "a refused file is named, with its reason");
     return 0;
   }
   if (hasFile) {

@@ -44,9 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (mark == fuzzing::Mark::kWide) {
     AnimParamsFile set(io.disk, io.console);
     fuzzing::Check(!set.Init(type), "a UTF-16 or UTF-32 file is refused");
-    fuzzing::Check(io.Said() == "AnimParams file can not be read!!! <" +
-                                    std::string(animparams::TypeInfo(type).defaultFileName) + ">\n",
-                   "a refused file is named");
+    const std::string shown = animparams::TypeInfo(type).defaultFileName;
+    fuzzing::Check(io.Said() == "AnimParams file can not be read!!! <" + shown + ">\nAddAnims: " +
+                                    shown + ": UTF-16 or UTF-32 text is not supported\n",
+                   "a refused file is named, with its reason");
     std::string kept;
     io.disk.ReadFileBytes(name, &kept);
     fuzzing::Check(kept == bytes, "a refused file keeps its bytes");
