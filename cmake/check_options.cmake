@@ -175,14 +175,14 @@ foreach(pair "_AddAnims_options|${option_names}"
   endif()
 endforeach()
 
-# zsh: the names of each of _arguments' option specs, '{-n,--dry-run}' or '--check[...]'.
+# zsh: the names of each of _arguments' option entries, '{-n,--dry-run}' or '--check[...]'.
 lines_of("${zsh}" zsh_lines)
 set(found "")
-foreach(spec IN LISTS zsh_lines)
-  text_of("${spec}" spec)
-  if(spec MATCHES "^  '[^']*'{(-[A-Za-z])\\+?,(--[a-z-]+)=?}")
+foreach(entry IN LISTS zsh_lines)
+  text_of("${entry}" entry)
+  if(entry MATCHES "^  '[^']*'{(-[A-Za-z])\\+?,(--[a-z-]+)=?}")
     string(APPEND found " ${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
-  elseif(spec MATCHES "^  '[^'[]*(--[a-z-]+)=?\\[")
+  elseif(entry MATCHES "^  '[^'[]*(--[a-z-]+)=?\\[")
     string(APPEND found " ${CMAKE_MATCH_1}")
   endif()
 endforeach()

@@ -169,8 +169,8 @@ inline constexpr std::string_view kHelpLines =
 }  // namespace driver::option_table
 ")
 
-# The completions: bash's lists of names, and zsh's spec of each option.
-set(zsh_specs "")
+# The completions: bash's lists of names, and zsh's _arguments entry of each option.
+set(zsh_arguments "")
 foreach(i RANGE 1 ${option_count})
   set(long "${option_${i}_name}")
   set(short "${option_${i}_short}")
@@ -207,11 +207,11 @@ foreach(i RANGE 1 ${option_count})
     set(exclusion "")
   endif()
   if(short STREQUAL "")
-    set(spec "'${exclusion}${long_value}[${description}]${value}'")
+    set(zsh_entry "'${exclusion}${long_value}[${description}]${value}'")
   else()
-    set(spec "'${exclusion}'{${short_value},${long_value}}'[${description}]${value}'")
+    set(zsh_entry "'${exclusion}'{${short_value},${long_value}}'[${description}]${value}'")
   endif()
-  string(APPEND zsh_specs "  ${spec} \\\n")
+  string(APPEND zsh_arguments "  ${zsh_entry} \\\n")
 endforeach()
 
 file(READ "${SOURCE_DIR}/completion/AddAnims.bash.in" bash)
@@ -221,5 +221,5 @@ string(REPLACE "@ADDANIMS_NUMBER_OPTIONS@" "${option_number_names}" bash "${bash
 string(REPLACE "@ADDANIMS_COMMAND_OPTIONS@" "${option_command_names}" bash "${bash}")
 file(WRITE "${OUTPUT_DIR}/completion/AddAnims.bash" "${bash}")
 file(READ "${SOURCE_DIR}/completion/_AddAnims.in" zsh)
-string(REPLACE "@ADDANIMS_OPTIONS@\n" "${zsh_specs}" zsh "${zsh}")
+string(REPLACE "@ADDANIMS_OPTIONS@\n" "${zsh_arguments}" zsh "${zsh}")
 file(WRITE "${OUTPUT_DIR}/completion/_AddAnims" "${zsh}")
