@@ -10,11 +10,13 @@
 
 #include "animparams/messages.h"
 #include "platform/output.h"
+#include "tests/test_support.h"
 
 namespace driver {
 namespace {
 
-using Args = std::vector<std::string>;
+using testing_support::Args;
+using testing_support::Show;
 
 constexpr char kHint[] = "Try 'AddAnims --help' for more information.\n";
 
@@ -31,12 +33,6 @@ std::string ErrorText(const CommandLine& line) {
   console.SayError(line.error, line.errorArgument, line.errorSecond);
   console.SayError(animparams::kUsageHint);
   return output.Take();
-}
-
-std::string Show(const Args& args) {
-  std::string text;
-  for (const std::string& arg : args) text += "'" + arg + "' ";
-  return text;
 }
 
 struct UsageCase {

@@ -53,12 +53,6 @@ struct Tree {
   }
 };
 
-std::string Show(const Args& args) {
-  std::string text;
-  for (const std::string& arg : args) text += "'" + arg + "' ";
-  return text;
-}
-
 struct UsageCase {
   Args args;
   std::string err;

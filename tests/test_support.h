@@ -16,6 +16,13 @@ namespace testing_support {
 using Args = std::vector<std::string>;
 using Files = std::map<std::string, std::string>;
 
+// The arguments quoted one by one, for a failing case's trace.
+inline std::string Show(const Args& args) {
+  std::string text;
+  for (const std::string& arg : args) text += "'" + arg + "' ";
+  return text;
+}
+
 // A fresh directory under the system's temporary directory, removed with everything in it.
 class ScopedTempDir {
  public:
