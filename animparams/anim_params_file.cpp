@@ -6,7 +6,7 @@
 namespace animparams {
 
 AnimParamsFile::AnimParamsFile(platform::FileSystem& onDisk, Console& sayOn)
-    : disk(onDisk), console(sayOn) {
+    : disk(onDisk), console(&sayOn) {
   // Slots that a configuration file leaves unnamed keep these, so no set opens an unset name.
   for (int slot = 0; slot < kSlotCount; ++slot)
     fileNames[static_cast<size_t>(slot)] = kAnimTypes[static_cast<size_t>(slot)].defaultFileName;
@@ -14,7 +14,7 @@ AnimParamsFile::AnimParamsFile(platform::FileSystem& onDisk, Console& sayOn)
 
 bool AnimParamsFile::Init(int32_t type) {
   if (type == 0) {
-    console.Say(kInvalidType);
+    console->Say(kInvalidType);
     return false;
   }
   animType = type;

@@ -35,6 +35,9 @@ class AnimParamsFile {
   AnimParamsFile(const AnimParamsFile&) = delete;
   AnimParamsFile& operator=(const AnimParamsFile&) = delete;
 
+  // From now on the set says its messages on sayOn, which must outlive it.
+  void SayOn(Console& sayOn) { console = &sayOn; }
+
   // Starts the set afresh for an anim type: reads the configuration and the existing file.
   // Type 0 is refused with a message and leaves the set as it was. Returns initialized.
   bool Init(int32_t type);
@@ -104,7 +107,7 @@ class AnimParamsFile {
   int Slot() const { return SlotOf(animType); }
 
   platform::FileSystem& disk;
-  Console& console;
+  Console* console;  // see SayOn
   std::array<std::string, kSlotCount> fileNames;
   bool initialized = false;
   int32_t animType = 0;

@@ -45,25 +45,43 @@ bool IsOwnLine(const char* format) {
 }  // namespace
 
 void Console::Say(std::string_view format, std::string_view first, std::string_view second) {
+  if (held != nullptr) {
+    held->push_back({false, format, std::string(first), std::string(second)});
+    return;
+  }
   if (quiet && IsNotice(format.data())) return;
   const std::string message = Format(format, first, second);
   if (message.empty()) return;
-  if (quiet || IsOwnLine(format.data())) StartLine(out);
-  out.Write(message);
+  if (quiet || IsOwnLine(format.data())) StartLine(*out);
+  out->Write(message);
   atLineStart = message.back() == '\n';
 }
 
 void Console::SayError(std::string_view format, std::string_view first, std::string_view second) {
-  out.Flush();
-  const bool shared = onePlace || &out == &err;
-  if (shared) StartLine(err);
-  err.Write(Format(format, first, second));
+  if (held != nullptr) {
+    held->push_back({true, format, std::string(first), std::string(second)});
+    return;
+  }
+  out->Flush();
+  const bool shared = onePlace || out == err;
+  if (shared) StartLine(*err);
+  err->Write(Format(format, first, second));
   // Every message of standard error ends its line.
   if (shared) atLineStart = true;
 }
 
+void Console::SayHeld(const std::vector<HeldMessage>& messages) {
+  for (const HeldMessage& message : messages) {
+    if (message.error) {
+      SayError(message.format, message.first, message.second);
+    } else {
+      Say(message.format, message.first, message.second);
+    }
+  }
+}
+
 void Console::EndLine() {
-  if (quiet) StartLine(out);
+  if (quiet) StartLine(*out);
 }
 
 void Console::StartLine(platform::Output& to) {

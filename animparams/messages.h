@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "animparams/anim_types.h"
 #include "platform/file_system.h"
@@ -247,16 +249,30 @@ constexpr size_t Compose(std::string_view optionLines, char* out) {
 
 }  // namespace usage_text
 
+// A message that a console holds to be said later, on another: what work done ahead of its turn
+// said (a set read on another thread). format is one of the messages above.
+struct HeldMessage {
+  bool error;  // SayError's, else Say's
+  std::string_view format;
+  std::string first;
+  std::string second;
+};
+
 // Says the tool's messages: Say on the run's standard output, SayError on its standard error (the
 // command line's usage errors), after what Say holds back. Each "%s" of format is replaced, in
 // turn, by the next text, byte for byte (a NUL byte in a text is written too).
 class Console {
  public:
-  Console(platform::Output& toOut, platform::Output& toErr) : out(toOut), err(toErr) {}
+  Console(platform::Output& toOut, platform::Output& toErr) : out(&toOut), err(&toErr) {}
+  // A console that says nothing yet: it keeps each message in *keepIn, in order, for SayHeld on
+  // the console where its turn comes. Only Say and SayError may be called on it.
+  explicit Console(std::vector<HeldMessage>* keepIn) : held(keepIn) {}
   void Say(std::string_view format, std::string_view first = {}, std::string_view second = {});
   void SayError(std::string_view format, std::string_view first = {}, std::string_view second = {});
+  // Says what a holding console kept, as if it were said here now.
+  void SayHeld(const std::vector<HeldMessage>& messages);
   // Hands on what Say holds back: before the disk changes, and at the end.
-  void Flush() { out.Flush(); }
+  void Flush() { out->Flush(); }
   // From now on Say leaves out all but the errors, the files a dry run would change and the
   // orphans it finds: the run's frame (kAddingStandardAnims ... kEnd, kDryRunDone), the notices
   // of added anims, new files and pruned blocks, and the idle file that would only be reordered.
@@ -275,8 +291,9 @@ class Console {
   // its own; the other messages keep their bytes, run on as they are.
   void StartLine(platform::Output& to);
 
-  platform::Output& out;
-  platform::Output& err;
+  platform::Output* out = nullptr;
+  platform::Output* err = nullptr;
+  std::vector<HeldMessage>* held = nullptr;  // see the holding constructor
   bool quiet = false;
   bool onePlace = false;    // see ShareOnePlace
   bool atLineStart = true;  // the last byte said on out, or in one place, was a line feed

@@ -14,7 +14,7 @@ std::string_view AnimParamsFile::NewAnimLines() const {
 
 void AnimParamsFile::AddAnim(std::string& animId, const AnimEntry* entry) {
   if (!initialized) {
-    console.Say(kNotInitialized);
+    console->Say(kNotInitialized);
     return;
   }
   // Taken before any lower-casing: a new anim is stored and announced as the caller gave it. Only
@@ -26,7 +26,7 @@ void AnimParamsFile::AddAnim(std::string& animId, const AnimEntry* entry) {
   if (place.duplicate) return;
   if (entry == nullptr) {
     entries.Store(place, newId, NewAnimLines());
-    console.Say(kAnimAdded, newId);
+    console->Say(kAnimAdded, newId);
     ++addedCount;
   } else {
     // The reader hands over its block's own id, so under the idle ordering it is stored lowered.
@@ -36,7 +36,7 @@ void AnimParamsFile::AddAnim(std::string& animId, const AnimEntry* entry) {
 
 void AnimParamsFile::AddAnim(std::string_view foundId) {
   if (!initialized) {
-    console.Say(kNotInitialized);
+    console->Say(kNotInitialized);
     return;
   }
   // The idle ordering lowers the id it places; one buffer for every call spares a string per name.
@@ -49,7 +49,7 @@ void AnimParamsFile::AddAnim(std::string_view foundId) {
   }
   if (place.duplicate) return;
   entries.Store(place, foundId, NewAnimLines());
-  console.Say(kAnimAdded, foundId);
+  console->Say(kAnimAdded, foundId);
   ++addedCount;
 }
 
@@ -65,7 +65,7 @@ void AnimParamsFile::AddAnims(const FoundIds& foundIds) {
   // Announced in the order of the calls they stand for.
   for (size_t i = 0; i < foundIds.size(); ++i) {
     if (!stored[i]) continue;
-    console.Say(kAnimAdded, foundIds[i]);
+    console->Say(kAnimAdded, foundIds[i]);
     ++addedCount;
   }
 }

@@ -99,15 +99,15 @@ bool AnimParamsFile::ReadNamed(const std::string& name, bool missingAllowed) {
   switch (read.status) {
     case platform::ReadStatus::kMissing:
       if (!missingAllowed) {
-        console.Say(kFileUnreadable, name);
-        SayWhy(console, name, read.reason);
+        console->Say(kFileUnreadable, name);
+        SayWhy(*console, name, read.reason);
         return false;
       }
-      console.Say(kFileMissing, name);
+      console->Say(kFileMissing, name);
       return true;
     case platform::ReadStatus::kUnreadable:
-      console.Say(kFileUnreadable, name);
-      SayWhy(console, name, read.reason);
+      console->Say(kFileUnreadable, name);
+      SayWhy(*console, name, read.reason);
       return false;
     case platform::ReadStatus::kOk:
       break;
@@ -122,13 +122,13 @@ bool AnimParamsFile::ReadNamed(const std::string& name, bool missingAllowed) {
       utf8Mark = true;
       break;
     case TextMark::kWide:
-      console.Say(kFileUnreadable, name);
-      console.SayError(kSystemReason, name, kWideText);
+      console->Say(kFileUnreadable, name);
+      console->SayError(kSystemReason, name, kWideText);
       return false;
   }
   if (const size_t marker = ConflictMarkerLine(content); marker != 0) {
-    console.Say(kFileUnreadable, name);
-    console.SayError(kUnresolvedConflict, name, std::to_string(marker));
+    console->Say(kFileUnreadable, name);
+    console->SayError(kUnresolvedConflict, name, std::to_string(marker));
     return false;
   }
   // The blocks go in all at once, sorted and merged in one pass as the scan's ids do, which lays
@@ -177,7 +177,7 @@ bool AnimParamsFile::ReadNamed(const std::string& name, bool missingAllowed) {
   }
   if (!initialized) {
     // Every block is refused, as AddAnim refuses it.
-    for (size_t i = 0; i < ids.size(); ++i) console.Say(kNotInitialized);
+    for (size_t i = 0; i < ids.size(); ++i) console->Say(kNotInitialized);
     return true;
   }
   std::vector<bool> stored;
@@ -229,29 +229,29 @@ std::string RenderFileBytes(bool utf8Mark, const std::vector<CommentLine>& comme
 bool AnimParamsFile::Write() {
   const std::string& name = OwnFileName();
   if (!initialized) {
-    console.Say(kNotInitialized);
+    console->Say(kNotInitialized);
     return false;
   }
   const platform::WriteResult written =
       disk.ReplaceFileBytes(disk.ResolvePath(name), RenderBytes(), &readStamp);
   switch (written.status) {
     case platform::WriteStatus::kOk:
-      SayLeftBehind(console, written.left, name);
+      SayLeftBehind(*console, written.left, name);
       break;
     case platform::WriteStatus::kCannotOpen:
-      console.Say(kCannotOpen, name);
-      SayWhy(console, name, written.reason);
+      console->Say(kCannotOpen, name);
+      SayWhy(*console, name, written.reason);
       return false;
     case platform::WriteStatus::kCannotWrite:
-      console.Say(kCannotWrite, name);
-      SayWhy(console, name, written.reason);
-      SayLeftBehind(console, written.left, name);
+      console->Say(kCannotWrite, name);
+      SayWhy(*console, name, written.reason);
+      SayLeftBehind(*console, written.left, name);
       return false;
     case platform::WriteStatus::kChanged:
       // An artist saved the file since it was read: that save is kept, and the run's additions
       // wait for the next run.
-      console.Say(console.RunsAgain() ? kFileChangedWatched : kFileChanged, name);
-      SayLeftBehind(console, written.left, name);
+      console->Say(console->RunsAgain() ? kFileChangedWatched : kFileChanged, name);
+      SayLeftBehind(*console, written.left, name);
       return false;
   }
   initialized = false;

@@ -37,9 +37,9 @@ bool AnimParamsFile::LoadConfig(const std::string& configName) {
     case platform::ReadStatus::kMissing:
       // A directory of that name is no configuration a run may go without.
       if (disk.HasDirectory(configName)) {
-        console.Say(kConfigUnreadable, configName);
-        console.SayError(kSystemReason, configName,
-                         read.reason.empty() ? kIsADirectory : read.reason);
+        console->Say(kConfigUnreadable, configName);
+        console->SayError(kSystemReason, configName,
+                          read.reason.empty() ? kIsADirectory : read.reason);
         return false;
       }
       configured = false;
@@ -48,22 +48,22 @@ bool AnimParamsFile::LoadConfig(const std::string& configName) {
             kAnimTypes[static_cast<size_t>(slot)].defaultFileName;
       break;
     case platform::ReadStatus::kUnreadable:
-      console.Say(kConfigUnreadable, configName);
-      SayWhy(console, configName, read.reason);
+      console->Say(kConfigUnreadable, configName);
+      SayWhy(*console, configName, read.reason);
       return false;
     case platform::ReadStatus::kOk: {
       const TextMark mark = MarkOf(text);
       if (mark == TextMark::kWide) {
-        console.Say(kConfigUnreadable, configName);
-        console.SayError(kSystemReason, configName, kWideText);
+        console->Say(kConfigUnreadable, configName);
+        console->SayError(kSystemReason, configName, kWideText);
         return false;
       }
       // A mark is not part of the first line, which may be a section header.
       const std::string_view content =
           std::string_view(text).substr(mark == TextMark::kUtf8 ? kUtf8Mark.size() : 0);
       if (const size_t marker = ConflictMarkerLine(content); marker != 0) {
-        console.Say(kConfigUnreadable, configName);
-        console.SayError(kUnresolvedConflict, configName, std::to_string(marker));
+        console->Say(kConfigUnreadable, configName);
+        console->SayError(kUnresolvedConflict, configName, std::to_string(marker));
         return false;
       }
       platform::LineReader lines(content);
@@ -75,7 +75,7 @@ bool AnimParamsFile::LoadConfig(const std::string& configName) {
         if (!lines.Next(&value)) {
           // The message names the header as it stands in the table, without its line feed.
           const std::string_view header = kAnimTypes[static_cast<size_t>(slot)].configHeader;
-          console.Say(kMissingValue, header.substr(0, header.size() - 1), configName);
+          console->Say(kMissingValue, header.substr(0, header.size() - 1), configName);
           return false;
         }
         if (value.back() == '\n') value.remove_suffix(1);
@@ -83,7 +83,7 @@ bool AnimParamsFile::LoadConfig(const std::string& configName) {
         // Refused at once: no file has such a name, and each look at it would cost its length.
         if (platform::PastPathLimit(fileNames[static_cast<size_t>(slot)])) {
           const std::string_view header = kAnimTypes[static_cast<size_t>(slot)].configHeader;
-          console.Say(kNameTooLong, header.substr(0, header.size() - 1), configName);
+          console->Say(kNameTooLong, header.substr(0, header.size() - 1), configName);
           return false;
         }
       }
@@ -97,9 +97,9 @@ bool AnimParamsFile::LoadConfig(const std::string& configName) {
     if (slot == Slot() || own.empty() || other.empty()) continue;
     if (disk.SameFile(own, other)) {
       if (configured) {
-        console.Say(kSharedFile, own, configName);
+        console->Say(kSharedFile, own, configName);
       } else {
-        console.Say(kSharedByLink, own, other);
+        console->Say(kSharedByLink, own, other);
       }
       return false;
     }
