@@ -42,8 +42,9 @@ class RealFileSystem final : public FileSystem {
 
  private:
   // POSIX: the working directory's path, without symlinks, asked of the system once and again
-  // after EnterDirectory; empty while not known. Only the caller's thread reads or sets it
-  // (SameFile, FindWriteTarget, FinalPath), never a listing.
+  // after EnterDirectory; empty while not known. Set only by a call that learns it (SameFile,
+  // FindWriteTarget, FinalPath), and only read once known: after one FinalPath that found it, the
+  // calls that read the disk may run on several threads at once. A listing never touches it.
   std::string workingDirectory;
 };
 

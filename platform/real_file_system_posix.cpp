@@ -224,9 +224,10 @@ std::string PathToCreate(const std::string& path, std::string* workingDirectory)
   Walk walk;
   walk.absolute = !followed.empty() && followed[0] == '/';
   if (!walk.absolute && workingDirectory->empty()) {
+    // Kept only once known: a call that fails to learn it leaves nothing changed.
     std::error_code ec;
-    *workingDirectory = std::filesystem::current_path(ec).native();
-    if (ec) workingDirectory->clear();
+    std::string current = std::filesystem::current_path(ec).native();
+    if (!ec) *workingDirectory = std::move(current);
   }
   if (!walk.absolute && workingDirectory->empty()) return {};
   const std::vector<std::string> written = Components(followed);
