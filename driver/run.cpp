@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,9 +17,9 @@
 #include "driver/checkout.h"
 #include "driver/dry_run.h"
 #include "driver/game_directory.h"
-#include "driver/listings.h"
 #include "driver/orphans.h"
 #include "driver/shown_path.h"
+#include "driver/work_ahead.h"
 #include "platform/code_page.h"
 #include "platform/command_line.h"
 #include "platform/eight_bytes.h"
@@ -214,8 +215,8 @@ class TypeRun {
 
   // The exit status: 0, or -1 on failure.
   int Run() {
-    // The directories are listed while the files are read and the sets scanned, a few ahead; no
-    // set writes before the last standard listing is taken.
+    // The directories are listed while the standard files are read and the sets scanned, a few
+    // ahead; no set writes before the last standard listing is taken.
     Listings listings(disk, concurrency);
     if (!StandardTypes(listings)) return -1;
     // The standard writes may land in the idle directory: its listing begins only now, and runs
@@ -239,8 +240,13 @@ class TypeRun {
         {disk, console}, {disk, console}, {disk, console}, {disk, console},
         {disk, console}, {disk, console}, {disk, console}, {disk, console},
     };
-    for (int type = 1; type <= animparams::kStandardTypeCount; ++type) {
-      if (!Prepare(type, standard[type - 1])) return false;
+    {
+      std::unique_ptr<InitAhead> reads[animparams::kStandardTypeCount];
+      for (int type = 1; type <= animparams::kStandardTypeCount; ++type)
+        reads[type - 1] = std::make_unique<InitAhead>(standard[type - 1], type, concurrency);
+      for (int type = 1; type <= animparams::kStandardTypeCount; ++type) {
+        if (!Prepared(reads[type - 1]->Take(console))) return false;
+      }
     }
     for (int type = 1; type <= animparams::kStandardTypeCount; ++type) {
       // Its names are gone before the next listing is taken.
@@ -256,7 +262,7 @@ class TypeRun {
 
   bool IdleType(Listings& listings) {
     AnimParamsFile idle(disk, console);
-    if (!Prepare(animparams::Idl, idle)) return false;
+    if (!Prepared(idle.Init(animparams::Idl))) return false;
     {
       // Gone before the write, which needs memory for the file's text.
       const Scanned scanned =
@@ -273,8 +279,9 @@ class TypeRun {
     return true;
   }
 
-  bool Prepare(int type, AnimParamsFile& set) {
-    if (set.Init(type)) return true;
+  // initialized: what the set's Init gave.
+  bool Prepared(bool initialized) {
+    if (initialized) return true;
     console.Say(animparams::kInitError);
     return false;
   }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "animparams/messages.h"
-#include "driver/listings.h"
+#include "driver/work_ahead.h"
 #include "driver/options.h"
 #include "platform/file_system.h"
 #include "platform/output.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "animparams/messages.h"
-#include "driver/listings.h"
+#include "driver/work_ahead.h"
 #include "driver/options.h"
 #include "driver/run.h"
 #include "platform/dir_watch.h"

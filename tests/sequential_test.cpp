@@ -1,4 +1,4 @@
-// The real binary with its listings ahead on threads and with every directory listed in turn
+// The real binary with its listings and reads ahead on threads and with everything in turn
 // (ADDANIMS_SEQUENTIAL=1), over random game trees in the shapes that make the two orderings
 // differ: the same standard output and error, exit status and files, byte for byte. Seeded and
 // reproducible: ADDANIMS_SEQUENTIAL_SEED=<seed> repeats one tree.
@@ -38,6 +38,8 @@ class TreeMaker {
             !ids.empty() && Pick(2) == 0 ? Recased(ids[Pick(ids.size())]) : Id(type);
         file += "[" + id + "]\r\n" + Lines() + "\r\n";
       }
+      // A file that cannot be read: the run stops at its type, after the messages before it.
+      if (Pick(12) == 0) file += "<<<<<<< ours\r\n";
       WriteFileBytes(game / kParameterFiles[type], file);
     }
   }
@@ -98,6 +100,7 @@ TEST(SequentialTest, RandomTreesGiveTheSameBytesEitherWay) {
   } else {
     for (uint32_t seed = 20261221; seed < 20261221 + 30; ++seed) seeds.push_back(seed);
   }
+  size_t stopped = 0;  // trees whose run stopped at a file it could not read
   for (const uint32_t seed : seeds) {
     SCOPED_TRACE("ADDANIMS_SEQUENTIAL_SEED=" + std::to_string(seed));
     TreeMaker ahead(seed), inTurn(seed);
@@ -115,6 +118,12 @@ TEST(SequentialTest, RandomTreesGiveTheSameBytesEitherWay) {
     EXPECT_EQ(expected.status, result.status);
     EXPECT_EQ(SnapshotFiles(threaded.path()), SnapshotFiles(sequential.path()));
     if (HasFailure()) return;  // the first tree that differs is the one to look at
+    if (expected.status == 255) ++stopped;
+  }
+  // The seeds make runs of both kinds.
+  if (fixed == nullptr) {
+    EXPECT_GT(stopped, 0u);
+    EXPECT_LT(stopped, seeds.size());
   }
 }
 

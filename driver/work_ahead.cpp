@@ -1,4 +1,4 @@
-#include "driver/listings.h"
+#include "driver/work_ahead.h"
 
 #include <cassert>
 #include <utility>
@@ -36,6 +36,25 @@ platform::NameList Listings::Take(int type) {
   assert(listings[type - 1] != nullptr);  // the idle type's begins with BeginIdle
   const std::unique_ptr<Listing> listing = std::move(listings[type - 1]);
   return listing->Take();
+}
+
+InitAhead::InitAhead(animparams::AnimParamsFile& toRead, int ofType, Concurrency concurrency)
+    : set(toRead), type(ofType) {
+  if (concurrency != Concurrency::kThreads) return;
+  set.SayOn(holding);
+  init = std::make_unique<platform::Background<bool>>([this] { return set.Init(type); });
+}
+
+bool InitAhead::Take(animparams::Console& console) {
+  if (init == nullptr) {
+    // In turn: Init says its messages where they belong.
+    set.SayOn(console);
+    return set.Init(type);
+  }
+  const bool initialized = init->Take();
+  console.SayHeld(said);
+  set.SayOn(console);
+  return initialized;
 }
 
 }  // namespace driver
