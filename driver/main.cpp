@@ -16,6 +16,7 @@
 #include "platform/broken_pipe.h"
 #include "platform/command_line.h"
 #include "platform/console_window.h"
+#include "platform/cores.h"
 #include "platform/error_text.h"
 #include "platform/output.h"
 #include "platform/real_file_system.h"
@@ -63,11 +64,13 @@ int main(int argc, char** argv) {
       console.SayError(animparams::kUsageHint);
       return driver::kExitUsage;
     case driver::Action::kRun: {
-      // A run in one thread, for a system short of threads or for comparing the two.
+      // A run in one thread, for a system short of threads or for comparing the two; and on one
+      // core, where threads only take turns with the caller (bench/README.md).
       const char* sequential = std::getenv("ADDANIMS_SEQUENTIAL");
       const driver::Concurrency concurrency =
-          sequential != nullptr && std::string(sequential) == "1" ? driver::Concurrency::kSequential
-                                                                  : driver::Concurrency::kThreads;
+          (sequential != nullptr && std::string(sequential) == "1") || platform::UsableCores() < 2
+              ? driver::Concurrency::kSequential
+              : driver::Concurrency::kThreads;
       // A studio sets its checkout command once, in the environment; the option wins.
       driver::Options options = line.options;
       const char* checkout = std::getenv("ADDANIMS_CHECKOUT");
