@@ -30,6 +30,9 @@ int main(int argc, char** argv) {
   // 1 MB and more mapped on their own keep the peak at what is in use (bench/README.md has the
   // figures); the fixed limit also stops the library from raising it.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
+  // One arena for every thread: what a set read on a thread frees stays usable by the caller's
+  // thread, which would otherwise hold both (8 MB more at the peak of a million idle anims).
+  mallopt(M_ARENA_MAX, 1);
 #endif
   // Destroyed last, after the output below has gone out.
   const platform::KeepWindowOpen window(animparams::kPressAnyKey);

@@ -216,15 +216,17 @@ class TypeRun {
   // The exit status: 0, or -1 on failure.
   int Run() {
     // The directories are listed while the standard files are read and the sets scanned, a few
-    // ahead; no set writes before the last standard listing is taken.
+    // ahead; no set writes before the listings ahead are done.
     Listings listings(disk, concurrency);
-    if (!StandardTypes(listings)) return -1;
-    // The standard writes may land in the idle directory: its listing begins only now, and runs
-    // while the idle file is read.
-    listings.BeginIdle();
+    // The idle file is read ahead too: no standard file is the idle file (Init refuses that).
+    AnimParamsFile idle(disk, console);
+    InitAhead idleRead(idle, animparams::Idl, concurrency);
+    StandardWrites written;
+    if (!StandardTypes(listings, idleRead, &written)) return -1;
+    listings.BeginIdle(written.inIdleDirectory);
     console.Say(animparams::kBetweenRuns);
     console.Say(animparams::kAddingIdleAnims);
-    if (!IdleType(listings)) return -1;
+    if (!IdleType(listings, idle, idleRead, written.configuration)) return -1;
     console.Say(animparams::kEnd);
     return writeFailed ? -1 : 0;
   }
@@ -234,7 +236,13 @@ class TypeRun {
   const std::vector<TypeOrphans>& Found() const { return orphans; }
 
  private:
-  bool StandardTypes(Listings& listings) {
+  // What the standard writes may have changed for the idle type.
+  struct StandardWrites {
+    bool inIdleDirectory = false;  // a standard file may lie in the idle directory
+    bool configuration = false;    // a standard file is the configuration
+  };
+
+  bool StandardTypes(Listings& listings, InitAhead& idleRead, StandardWrites* written) {
     console.Say(animparams::kAddingStandardAnims);
     AnimParamsFile standard[animparams::kStandardTypeCount] = {
         {disk, console}, {disk, console}, {disk, console}, {disk, console},
@@ -255,14 +263,24 @@ class TypeRun {
       unlisted[type - 1] = scanned.failed;
       LookForOrphans(type, standard[type - 1], scanned);
     }
-    for (int type = 1; type <= animparams::kStandardTypeCount; ++type)
+    listings.BeforeWrites();
+    idleRead.Wait();
+    const std::string idleDirectory =
+        disk.FinalPath(disk.ResolvePath(SourceDirectory(animparams::Idl)));
+    for (int type = 1; type <= animparams::kStandardTypeCount; ++type) {
+      const std::string& name = standard[type - 1].OwnFileName();
+      written->inIdleDirectory = written->inIdleDirectory || LiesIn(idleDirectory, name);
+      written->configuration =
+          written->configuration || disk.SameFile(name, animparams::kConfigFileName);
       Write(type, standard[type - 1]);
+    }
     return true;
   }
 
-  bool IdleType(Listings& listings) {
-    AnimParamsFile idle(disk, console);
-    if (!Prepared(idle.Init(animparams::Idl))) return false;
+  // configurationWritten: a standard write replaced the configuration that the idle set read.
+  bool IdleType(Listings& listings, AnimParamsFile& idle, InitAhead& idleRead,
+                bool configurationWritten) {
+    if (!Prepared(idleRead.Take(console, configurationWritten))) return false;
     {
       // Gone before the write, which needs memory for the file's text.
       const Scanned scanned =
@@ -277,6 +295,16 @@ class TypeRun {
     }
     Write(animparams::Idl, idle);
     return true;
+  }
+
+  // Whether the file of the held name lies in directory (a final path), where its write shows in
+  // the directory's listing; true when the disk cannot tell.
+  bool LiesIn(const std::string& directory, const std::string& fileName) {
+    const std::string file = disk.FinalPath(disk.ResolvePath(fileName));
+    if (directory.empty() || file.empty()) return true;
+    bool inside = false;
+    platform::RelativePath(directory, file, &inside);
+    return inside;
   }
 
   // initialized: what the set's Init gave.

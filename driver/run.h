@@ -5,8 +5,8 @@
 #include <string>
 
 #include "animparams/messages.h"
-#include "driver/work_ahead.h"
 #include "driver/options.h"
+#include "driver/work_ahead.h"
 #include "platform/file_system.h"
 #include "platform/output.h"
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "animparams/messages.h"
-#include "driver/work_ahead.h"
 #include "driver/options.h"
 #include "driver/run.h"
+#include "driver/work_ahead.h"
 #include "platform/dir_watch.h"
 #include "platform/file_system.h"
 #include "platform/output.h"

@@ -11,11 +11,23 @@ Listings::Listings(platform::FileSystem& fileSystem, Concurrency concurrency)
     : disk(fileSystem), ahead(concurrency == Concurrency::kThreads) {
   if (!ahead) return;
   for (int type = 1; type <= kHeld && type <= animparams::kStandardTypeCount; ++type) Start(type);
+  Start(animparams::Idl);
 }
 
-void Listings::BeginIdle() {
+void Listings::BeforeWrites() {
   assert(taken == animparams::kStandardTypeCount);
-  if (ahead) Start(animparams::Idl);
+  if (!ahead || listings[animparams::Idl - 1] == nullptr) return;
+  idleNames = listings[animparams::Idl - 1]->Take();
+  listings[animparams::Idl - 1] = nullptr;
+  idleListed = true;
+}
+
+void Listings::BeginIdle(bool listAgain) {
+  assert(taken == animparams::kStandardTypeCount);
+  if (!ahead || !listAgain) return;
+  idleNames = platform::NameList();
+  idleListed = false;
+  Start(animparams::Idl);
 }
 
 void Listings::Start(int type) {
@@ -33,7 +45,8 @@ platform::NameList Listings::Take(int type) {
   if (!ahead) return disk.FindEntries(animparams::SourcePattern(animparams::TypeInfo(type)));
   // The scan of the type before is done and its names are gone: one more listing may begin.
   if (type > 1 && type - 1 + kHeld <= animparams::kStandardTypeCount) Start(type - 1 + kHeld);
-  assert(listings[type - 1] != nullptr);  // the idle type's begins with BeginIdle
+  if (type == animparams::Idl && idleListed) return std::move(idleNames);
+  assert(listings[type - 1] != nullptr);
   const std::unique_ptr<Listing> listing = std::move(listings[type - 1]);
   return listing->Take();
 }
@@ -45,15 +58,17 @@ InitAhead::InitAhead(animparams::AnimParamsFile& toRead, int ofType, Concurrency
   init = std::make_unique<platform::Background<bool>>([this] { return set.Init(type); });
 }
 
-bool InitAhead::Take(animparams::Console& console) {
-  if (init == nullptr) {
-    // In turn: Init says its messages where they belong.
-    set.SayOn(console);
-    return set.Init(type);
-  }
-  const bool initialized = init->Take();
-  console.SayHeld(said);
+void InitAhead::Wait() {
+  if (init == nullptr || waited) return;
+  initialized = init->Take();
+  waited = true;
+}
+
+bool InitAhead::Take(animparams::Console& console, bool readAgain) {
+  Wait();
   set.SayOn(console);
+  if (init == nullptr || readAgain) return set.Init(type);
+  console.SayHeld(said);
   return initialized;
 }
 

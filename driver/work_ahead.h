@@ -3,18 +3,19 @@
 //
 // What runs where: with Concurrency::kThreads the standard types' listings (FindEntries of their
 // patterns) run on threads of their own, at most kHeld at once and in type order, from the
-// moment the Listings exist, and the idle type's from BeginIdle on; and each set handed to an
+// moment the Listings exist, and the idle type's from then until BeforeWrites, and again from
+// BeginIdle on where a standard write may have changed its directory; and each set handed to an
 // InitAhead reads its configuration and its file (AnimParamsFile::Init) on a thread of its own,
 // its messages held until Take says them on the caller's console. Everything else, every scan,
 // message and write included, runs on the caller's thread. With kSequential, or where no thread
 // can be started, Take lists the directory, or reads the set, itself, on the caller's thread.
 //
-// What may not change meanwhile: from the Listings' construction until the last standard listing
-// is taken, from BeginIdle until the idle listing is taken, and from an InitAhead's construction
-// until it is taken, the caller may read the disk (ResolvePath, SameFile, ReadFileBytes,
-// CheckWritable, CanSearch, FindEntries) but must not enter a directory nor replace a file, nor
-// touch a set that is being read. Every disk the run is given allows those reads on several
-// threads at once: a listing touches no state of the real disk (each listing has its own
+// What may not change meanwhile: from the Listings' construction until BeforeWrites, from a
+// BeginIdle that lists again until the idle listing is taken, and from an InitAhead's construction
+// until it is waited for or taken, the caller may read the disk (ResolvePath, SameFile,
+// ReadFileBytes, CheckWritable, CanSearch, FindEntries) but must not enter a directory nor replace
+// a file, nor touch a set that is being read. Every disk the run is given allows those reads on
+// several threads at once: a listing touches no state of the real disk (each listing has its own
 // directory stream or search handle, the code page's lead bytes are built once), the real disk's
 // other reads only read the working directory's path once the run's first FinalPath has learned
 // it, and the dry run's disk and the change list only read their members until a replacement.
@@ -24,9 +25,12 @@
 // has been taken; the caller takes it in type order and does everything with it on its own
 // thread, and a set's held messages are said when its turn comes, where its Init would have said
 // them, so that the run sees the same names and says and writes the same bytes whether the work
-// was done ahead, in turn, or without a thread to be had. The idle directory is listed only once
-// the standard files are written, since they may land in it; its listing then runs while the
-// idle set's Init reads the idle file on the caller's thread.
+// was done ahead, in turn, or without a thread to be had. The idle directory is listed ahead too,
+// though the standard files are written before its scan: a standard file that lies in it (a
+// configured name, a link) or a disk that cannot tell makes BeginIdle list it again, so that the
+// scan sees what the writes left. The idle set is read ahead beside the standard types and waited
+// for before their writes: no standard file is the idle file (Init refuses two slots of one file),
+// and a standard file that is the configuration makes the idle set read again, in turn.
 #pragma once
 
 #include <memory>
@@ -47,11 +51,16 @@ enum class Concurrency { kThreads, kSequential };
 
 class Listings {
  public:
-  // The standard types' listings begin at once, with kThreads.
+  // The standard types' listings begin at once, and the idle type's, with kThreads.
   Listings(platform::FileSystem& disk, Concurrency concurrency);
 
-  // The idle type's listing begins: call it once the standard files are written.
-  void BeginIdle();
+  // Waits for the idle listing ahead: call it once the last standard listing is taken, before the
+  // first standard file is written.
+  void BeforeWrites();
+  // Once the standard files are written. listAgain: one of them lies in the idle directory, or
+  // the disk cannot tell, so the idle listing made before the writes may lack it: the directory
+  // is listed anew.
+  void BeginIdle(bool listAgain);
 
   // The entries of the type's source directory; each type once, in type order, and the names of
   // the type before dropped first: taking one lets the next listing begin. The idle type comes
@@ -71,7 +80,9 @@ class Listings {
   platform::FileSystem& disk;
   bool ahead;
   std::unique_ptr<Listing> listings[animparams::kSlotCount];
-  int taken = 0;  // the standard types taken so far
+  int taken = 0;                 // the standard types taken so far
+  platform::NameList idleNames;  // the idle listing made ahead, once BeforeWrites has waited
+  bool idleListed = false;
 };
 
 // One set's Init(type), begun at construction: on a thread of its own with kThreads, its messages
@@ -82,15 +93,21 @@ class InitAhead {
   InitAhead(const InitAhead&) = delete;
   InitAhead& operator=(const InitAhead&) = delete;
 
+  // Waits until the set is read; its messages stay held. Before the run replaces a file.
+  void Wait();
   // Waits until the set is read, says its messages on console and leaves the set saying the rest
-  // there; Init's result. Once; a set whose InitAhead goes untaken is done with.
-  bool Take(animparams::Console& console);
+  // there; Init's result. readAgain: a file that Init read has been replaced since, so its messages
+  // are dropped and the set is read anew, in turn. Once; a set whose InitAhead goes untaken is
+  // done with.
+  bool Take(animparams::Console& console, bool readAgain = false);
 
  private:
   animparams::AnimParamsFile& set;
   const int type;
   std::vector<animparams::HeldMessage> said;
   animparams::Console holding{&said};
+  bool initialized = false;
+  bool waited = false;
   std::unique_ptr<platform::Background<bool>> init;  // last: it reads the members above
 };
 

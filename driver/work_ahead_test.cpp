@@ -64,37 +64,47 @@ std::vector<std::string> Names(const platform::NameList& list) {
 
 TEST(ListingsTest, EachTypeGetsItsOwnDirectorysNames) {
   for (const Concurrency concurrency : {Concurrency::kSequential, Concurrency::kThreads}) {
-    SCOPED_TRACE(concurrency == Concurrency::kThreads ? "threads" : "sequential");
-    testing_support::MemoryFileSystem memory;
-    memory.AddFile("actors/no_sym/a_80/a_80_run.anm", "");
-    memory.AddFile("actors/no_sym/a_80/a_80_Jump.anm", "");
-    memory.AddFile("actors/no_sym/a_80/notes.txt", "");
-    memory.AddFile("actors/symmetry/b_50/b_50_lean.anm", "");
-    memory.AddDirectory("actors/no_sym/c_lie");
-    memory.AddFile("actors/sub_anim/i1_look.anm", "");
-    SharedDisk disk(memory);
-    Listings listings(disk, concurrency);
-    std::vector<std::vector<std::string>> standard;
-    for (int type = 1; type <= 8; ++type) standard.push_back(Names(listings.Take(type)));
-    // A file that a standard write put in the idle directory is listed: BeginIdle comes after.
-    memory.AddFile("actors/sub_anim/k2_wave.anm", "");
-    listings.BeginIdle();
-    const std::vector<std::string> idle = Names(listings.Take(animparams::Idl));
+    // listAgain: a standard write put a file in the idle directory.
+    for (const bool listAgain : {false, true}) {
+      SCOPED_TRACE(std::string(concurrency == Concurrency::kThreads ? "threads" : "sequential") +
+                   (listAgain ? ", idle directory written" : ""));
+      testing_support::MemoryFileSystem memory;
+      memory.AddFile("actors/no_sym/a_80/a_80_run.anm", "");
+      memory.AddFile("actors/no_sym/a_80/a_80_Jump.anm", "");
+      memory.AddFile("actors/no_sym/a_80/notes.txt", "");
+      memory.AddFile("actors/symmetry/b_50/b_50_lean.anm", "");
+      memory.AddDirectory("actors/no_sym/c_lie");
+      memory.AddFile("actors/sub_anim/i1_look.anm", "");
+      SharedDisk disk(memory);
+      Listings listings(disk, concurrency);
+      std::vector<std::vector<std::string>> standard;
+      for (int type = 1; type <= 8; ++type) standard.push_back(Names(listings.Take(type)));
+      listings.BeforeWrites();
+      if (listAgain) memory.AddFile("actors/sub_anim/k2_wave.anm", "");
+      listings.BeginIdle(listAgain);
+      const std::vector<std::string> idle = Names(listings.Take(animparams::Idl));
 
-    const std::vector<std::vector<std::string>> expected = {
-        {"a_80_Jump.anm", "a_80_run.anm"}, {}, {}, {}, {}, {"b_50_lean.anm"}, {}, {}};
-    EXPECT_EQ(expected, standard);
-    EXPECT_EQ((std::vector<std::string>{"i1_look.anm", "k2_wave.anm"}), idle);
-    // Every directory listed once, whatever the threads' order.
-    std::vector<std::string> log = memory.TakeLog();
-    std::sort(log.begin(), log.end());
-    EXPECT_EQ((std::vector<std::string>{
-                  "list actors/no_sym/a_80/*.anm", "list actors/no_sym/b_50/*.anm",
-                  "list actors/no_sym/c_lie/*.anm", "list actors/no_sym/d_stand/*.anm",
-                  "list actors/sub_anim/*.anm", "list actors/symmetry/a_80/*.anm",
-                  "list actors/symmetry/b_50/*.anm", "list actors/symmetry/c_lie/*.anm",
-                  "list actors/symmetry/d_stand/*.anm"}),
-              log);
+      const std::vector<std::vector<std::string>> expected = {
+          {"a_80_Jump.anm", "a_80_run.anm"}, {}, {}, {}, {}, {"b_50_lean.anm"}, {}, {}};
+      EXPECT_EQ(expected, standard);
+      const std::vector<std::string> expectedIdle =
+          listAgain ? std::vector<std::string>{"i1_look.anm", "k2_wave.anm"}
+                    : std::vector<std::string>{"i1_look.anm"};
+      EXPECT_EQ(expectedIdle, idle);
+      // Every directory listed once, whatever the threads' order; the idle one again, ahead,
+      // once the writes may have changed it.
+      std::vector<std::string> log = memory.TakeLog();
+      std::sort(log.begin(), log.end());
+      std::vector<std::string> listed = {
+          "list actors/no_sym/a_80/*.anm",     "list actors/no_sym/b_50/*.anm",
+          "list actors/no_sym/c_lie/*.anm",    "list actors/no_sym/d_stand/*.anm",
+          "list actors/sub_anim/*.anm",        "list actors/symmetry/a_80/*.anm",
+          "list actors/symmetry/b_50/*.anm",   "list actors/symmetry/c_lie/*.anm",
+          "list actors/symmetry/d_stand/*.anm"};
+      if (listAgain && concurrency == Concurrency::kThreads)
+        listed.insert(listed.begin() + 4, "list actors/sub_anim/*.anm");
+      EXPECT_EQ(listed, log);
+    }
   }
 }
 

@@ -16,8 +16,9 @@ namespace fs = std::filesystem;
 using namespace testing_support;
 
 // The calls that resolve, look at or list a name, by name, counted from strace's trace of a run of
-// args in dir. A sanitizer's runtime reads /proc/self and makes its own file in /tmp as often as
-// its threads need, which varies from run to run and with no depth: those calls are not counted.
+// args in dir. A sanitizer's runtime reads /proc/self and makes its own file in /tmp, and the C
+// library's allocator reads /sys and /proc/sys when threads meet in it, as often as the threads'
+// timing has it, which varies from run to run and with no depth: those calls are not counted.
 std::map<std::string, long> PathCalls(const std::string& dir, const std::string& args) {
   const ScopedTempDir elsewhere;
   const std::string trace = elsewhere / "trace";
@@ -39,6 +40,8 @@ std::map<std::string, long> PathCalls(const std::string& dir, const std::string&
     const size_t start = line.find_first_not_of(' ', line.find(' '));
     if (open == std::string::npos || start == std::string::npos || start > open) continue;
     if (line.find("\"/proc/self/") != std::string::npos ||
+        line.find("\"/proc/sys/") != std::string::npos ||
+        line.find("\"/sys/") != std::string::npos ||
         line.find("\"/tmp/tsan.") != std::string::npos)
       continue;
     const std::string name = line.substr(start, open - start);
