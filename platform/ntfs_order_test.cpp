@@ -68,7 +68,7 @@ TEST(NtfsOrderTest, SortGivesTheByteByByteOrder) {
     std::string begin;
     size_t least;  // the shortest part of it that a name begins with
     bool mixCase;  // each letter of the beginning a capital at random
-    int count;     // names; from 65,536 on the sort takes several threads
+    int count;     // names; from 4,096 on the keys are sorted a byte at a time
   } kCases[] = {{"a_80_walk_long_name", 0, false, 20000},
                 {"a_80_hero_knight_sword_", 23, false, 20000},
                 {"Aa", 2, false, 20000},

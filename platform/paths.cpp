@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/code_page.h"
 #include "platform/eight_bytes.h"
@@ -78,12 +79,52 @@ NtfsKey KeyOf(const NameList& names, size_t index, size_t at) {
           static_cast<uint32_t>(index)};
 }
 
+bool KeyLess(const NtfsKey& a, const NtfsKey& b) {
+  return a.high != b.high ? a.high < b.high : a.low < b.low;
+}
+
+// Sorts [begin, end) by their keys as std::sort with KeyLess does, a byte of high at a time from
+// the top byte down (byte 7), through scratch (room for as many keys): a directory's names spread
+// over their first letters, so that a pass or two leave runs short enough for a sort.
+void SortKeys(NtfsKey* begin, NtfsKey* end, NtfsKey* scratch, int byte) {
+  const size_t count = static_cast<size_t>(end - begin);
+  if (count < 64 || byte < 0) {
+    std::sort(begin, end, KeyLess);
+    return;
+  }
+  const int shift = 8 * byte;
+  size_t sizes[256] = {};
+  for (const NtfsKey* k = begin; k != end; ++k) ++sizes[(k->high >> shift) & 0xff];
+  if (sizes[(begin->high >> shift) & 0xff] == count) {
+    // One value here: the next byte tells them apart.
+    SortKeys(begin, end, scratch, byte - 1);
+    return;
+  }
+  size_t starts[256];
+  size_t sum = 0;
+  for (int digit = 0; digit < 256; ++digit) {
+    starts[digit] = sum;
+    sum += sizes[digit];
+  }
+  size_t next[256];
+  std::copy(starts, starts + 256, next);
+  for (const NtfsKey* k = begin; k != end; ++k) scratch[next[(k->high >> shift) & 0xff]++] = *k;
+  std::copy(scratch, scratch + count, begin);
+  for (int digit = 0; digit < 256; ++digit) {
+    if (sizes[digit] > 1)
+      SortKeys(begin + starts[digit], begin + starts[digit] + sizes[digit], scratch, byte - 1);
+  }
+}
+
 // Sorts [begin, end) in NTFS order: their names agree, ignoring case, on the bytes before at and
 // raw on those before shared, and their keys hold the kKeyBytes bytes from at on.
 void SortByKeys(const NameList& names, NtfsKey* begin, NtfsKey* end, size_t at, size_t shared) {
-  std::sort(begin, end, [](const NtfsKey& a, const NtfsKey& b) {
-    return a.high != b.high ? a.high < b.high : a.low < b.low;
-  });
+  if (end - begin < 4096) {
+    std::sort(begin, end, KeyLess);
+  } else {
+    std::vector<NtfsKey> scratch(static_cast<size_t>(end - begin));
+    SortKeys(begin, end, scratch.data(), 7);
+  }
   for (NtfsKey* run = begin; run != end;) {
     NtfsKey* runEnd = run + 1;
     while (runEnd != end && runEnd->high == run->high && runEnd->low == run->low) ++runEnd;
