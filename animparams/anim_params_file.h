@@ -74,8 +74,9 @@ class AnimParamsFile {
   std::string_view NewAnimLines() const;
 
   // Writes the set to the file of its slot; true when written, and the set is then done. Refused
-  // (with a message) when the file is no longer the one that ReadExisting read.
-  bool Write();
+  // (with a message) when the file is no longer the one that ReadExisting read. rendered, when
+  // given, holds what RenderBytes gives for the set as it is.
+  bool Write(const std::string* rendered = nullptr);
 
   // The bytes that Write writes, in text mode (every line feed a CR LF), byte-order mark included.
   std::string RenderBytes() const;

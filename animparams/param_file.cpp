@@ -226,14 +226,17 @@ std::string RenderFileBytes(bool utf8Mark, const std::vector<CommentLine>& comme
   return bytes;
 }
 
-bool AnimParamsFile::Write() {
+bool AnimParamsFile::Write(const std::string* rendered) {
   const std::string& name = OwnFileName();
   if (!initialized) {
     console->Say(kNotInitialized);
     return false;
   }
-  const platform::WriteResult written =
-      disk.ReplaceFileBytes(disk.ResolvePath(name), RenderBytes(), &readStamp);
+  // Two lvalues, so that the bytes rendered ahead are not copied.
+  std::string own;
+  if (rendered == nullptr) own = RenderBytes();
+  const platform::WriteResult written = disk.ReplaceFileBytes(
+      disk.ResolvePath(name), rendered != nullptr ? *rendered : own, &readStamp);
   switch (written.status) {
     case platform::WriteStatus::kOk:
       SayLeftBehind(*console, written.left, name);

@@ -7,9 +7,9 @@
 
 namespace driver {
 
-bool DryRun::Write(animparams::AnimParamsFile& set, bool idle) {
+bool DryRun::Write(animparams::AnimParamsFile& set, bool idle, const std::string* rendered) {
   const size_t before = disk.ReplacementCount();
-  const bool written = set.Write();
+  const bool written = set.Write(rendered);
   // A write that is refused before it reaches the disk changes nothing.
   if (disk.ReplacementCount() > before)
     writes.push_back({set.OwnFileName(), set.AddedCount(), before, idle});

@@ -27,7 +27,7 @@ class DryRun {
 
   // Writes the set, in memory, and remembers it for the report; idle tells that it is the idle
   // set. False when the real write would fail.
-  bool Write(animparams::AnimParamsFile& set, bool idle);
+  bool Write(animparams::AnimParamsFile& set, bool idle, const std::string* rendered = nullptr);
 
   // Prints one line for each file that would change, in the order of the writes (not one whose
   // write would fail: its message is said), then the closing line. Returns the number of files that

@@ -187,8 +187,9 @@ class GameBoundary {
 };
 
 // Writes a set's file as the run's mode has it: on the disk, or in a dry run's memory for its
-// report; idle tells that it is the idle set. False when the write failed or would fail.
-using SetWriter = std::function<bool(AnimParamsFile& set, bool idle)>;
+// report; idle tells that it is the idle set, rendered (or null) holds the set's bytes rendered
+// ahead. False when the write failed or would fail.
+using SetWriter = std::function<bool(AnimParamsFile& set, bool idle, const std::string* rendered)>;
 
 // What --orphans and --prune found in one type's set.
 struct TypeOrphans {
@@ -267,12 +268,20 @@ class TypeRun {
     idleRead.Wait();
     const std::string idleDirectory =
         disk.FinalPath(disk.ResolvePath(SourceDirectory(animparams::Idl)));
+    // Each set's bytes are rendered while the set before is written; --prune changes a set just
+    // before its write.
+    const bool renderAhead = concurrency == Concurrency::kThreads && !options.prune;
+    std::unique_ptr<RenderAhead> next;
+    if (renderAhead) next = std::make_unique<RenderAhead>(standard[0]);
     for (int type = 1; type <= animparams::kStandardTypeCount; ++type) {
       const std::string& name = standard[type - 1].OwnFileName();
       written->inIdleDirectory = written->inIdleDirectory || LiesIn(idleDirectory, name);
       written->configuration =
           written->configuration || disk.SameFile(name, animparams::kConfigFileName);
-      Write(type, standard[type - 1]);
+      const std::unique_ptr<RenderAhead> rendered = std::move(next);
+      if (renderAhead && type < animparams::kStandardTypeCount)
+        next = std::make_unique<RenderAhead>(standard[type]);
+      Write(type, standard[type - 1], rendered.get());
     }
     return true;
   }
@@ -343,7 +352,8 @@ class TypeRun {
     if (!of.prunable.empty()) set.LeaveOut(std::move(looked.found.prunable));
   }
 
-  void Write(int type, AnimParamsFile& set) {
+  // rendered: null, or the set's bytes rendered ahead.
+  void Write(int type, AnimParamsFile& set, RenderAhead* rendered = nullptr) {
     if (unlisted[type - 1]) {
       writeFailed = true;
       return;
@@ -354,7 +364,9 @@ class TypeRun {
       return;
     }
     if (options.prune) Prune(type, set);
-    if (!write(set, type == animparams::Idl)) writeFailed = true;
+    const std::string bytes = rendered != nullptr ? rendered->Take() : std::string();
+    if (!write(set, type == animparams::Idl, rendered != nullptr ? &bytes : nullptr))
+      writeFailed = true;
   }
 
   const Options& options;
@@ -375,16 +387,16 @@ class TypeRun {
 // (the disk, under --checkout) a file whose bytes would not change is left as it is: a checked-in
 // file needs no checkout to stay.
 SetWriter OnDisk(Console& console, FileSystem* sameLeft = nullptr) {
-  return [&console, sameLeft](AnimParamsFile& set, bool) {
+  return [&console, sameLeft](AnimParamsFile& set, bool, const std::string* rendered) {
     if (sameLeft != nullptr) {
       std::string old;
       if (sameLeft->ReadFileBytes(sameLeft->ResolvePath(set.OwnFileName()), &old) ==
               platform::ReadStatus::kOk &&
-          old == set.RenderBytes())
+          (rendered != nullptr ? old == *rendered : old == set.RenderBytes()))
         return true;
     }
     console.Flush();
-    return set.Write();
+    return set.Write(rendered);
   };
 }
 
@@ -410,8 +422,8 @@ bool CheckOut(const RunContext& context, const GameBoundary* boundary, const Pat
   DryRun dryRun(checkedOut);
   const RunContext dry{context.options, context.concurrency, dryRun.Disk(), unheard,
                        nullptr,         context.start};
-  TypeRun(dry, boundary, [&dryRun](AnimParamsFile& set, bool idle) {
-    return dryRun.Write(set, idle);
+  TypeRun(dry, boundary, [&dryRun](AnimParamsFile& set, bool idle, const std::string* rendered) {
+    return dryRun.Write(set, idle, rendered);
   }).Run();
   const std::vector<std::string> names = NamesToCheckOut(dryRun, checkedOut, namer);
   return names.empty() || RunCheckout(context.options.checkout, names,
@@ -465,7 +477,9 @@ int DryRunTypes(const RunContext& context, const GameBoundary* boundary, const P
   CheckedOutDisk checkedOut(context.disk);
   DryRun dryRun(options.checkout.empty() ? context.disk : checkedOut);
   TypeRun run(context.On(dryRun.Disk()), boundary,
-              [&dryRun](AnimParamsFile& set, bool idle) { return dryRun.Write(set, idle); });
+              [&dryRun](AnimParamsFile& set, bool idle, const std::string* rendered) {
+                return dryRun.Write(set, idle, rendered);
+              });
   const int status = run.Run();
   if (!options.checkout.empty()) {
     for (const std::string& name : NamesToCheckOut(dryRun, checkedOut, namer))

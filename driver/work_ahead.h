@@ -6,8 +6,9 @@
 // moment the Listings exist, and the idle type's from then until BeforeWrites, and again from
 // BeginIdle on where a standard write may have changed its directory; and each set handed to an
 // InitAhead reads its configuration and its file (AnimParamsFile::Init) on a thread of its own,
-// its messages held until Take says them on the caller's console. Everything else, every scan,
-// message and write included, runs on the caller's thread. With kSequential, or where no thread
+// its messages held until Take says them on the caller's console; and a RenderAhead renders a
+// set's bytes while the caller writes the set before. Everything else, every scan, message and
+// write included, runs on the caller's thread. With kSequential, or where no thread
 // can be started, Take lists the directory, or reads the set, itself, on the caller's thread.
 //
 // What may not change meanwhile: from the Listings' construction until BeforeWrites, from a
@@ -34,6 +35,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "animparams/anim_params_file.h"
@@ -109,6 +111,20 @@ class InitAhead {
   bool initialized = false;
   bool waited = false;
   std::unique_ptr<platform::Background<bool>> init;  // last: it reads the members above
+};
+
+// One set's RenderBytes, begun at construction on a thread of its own: the set must not change
+// until it is taken, and the caller may meanwhile do anything but touch the set, replacing files
+// included (the rendering reads only the set).
+class RenderAhead {
+ public:
+  explicit RenderAhead(const animparams::AnimParamsFile& set)
+      : rendering([&set] { return set.RenderBytes(); }) {}
+  // The bytes; once.
+  std::string Take() { return rendering.Take(); }
+
+ private:
+  platform::Background<std::string> rendering;
 };
 
 }  // namespace driver
