@@ -5,19 +5,24 @@
 namespace animparams {
 namespace {
 
-// The message in one piece, so that each one reaches its output in a single write.
-std::string Format(std::string_view format, std::string_view first, std::string_view second) {
+// Appends the message in one piece, so that each one reaches its output in a single write.
+void AppendFormatted(std::string* message, std::string_view format, std::string_view first,
+                     std::string_view second) {
   const std::string_view texts[2] = {first, second};
-  std::string message;
-  message.reserve(format.size() + first.size() + second.size());
+  message->reserve(message->size() + format.size() + first.size() + second.size());
   for (int next = 0; next < 2; ++next) {
     const size_t at = format.find("%s");
     if (at == std::string_view::npos) break;
-    message.append(format.substr(0, at));
-    message.append(texts[next]);
+    message->append(format.substr(0, at));
+    message->append(texts[next]);
     format.remove_prefix(at + 2);
   }
-  message.append(format);
+  message->append(format);
+}
+
+std::string Format(std::string_view format, std::string_view first, std::string_view second) {
+  std::string message;
+  AppendFormatted(&message, format, first, second);
   return message;
 }
 
@@ -46,36 +51,50 @@ bool IsOwnLine(const char* format) {
 
 void Console::Say(std::string_view format, std::string_view first, std::string_view second) {
   if (held != nullptr) {
-    held->push_back({false, format, std::string(first), std::string(second)});
+    AppendFormatted(&held->text, format, first, second);
+    held->said.push_back({format.data(), held->text.size(), false});
     return;
   }
   if (quiet && IsNotice(format.data())) return;
-  const std::string message = Format(format, first, second);
+  SayMade(format.data(), Format(format, first, second));
+}
+
+void Console::SayMade(const char* format, std::string_view message) {
+  if (quiet && IsNotice(format)) return;
   if (message.empty()) return;
-  if (quiet || IsOwnLine(format.data())) StartLine(*out);
+  if (quiet || IsOwnLine(format)) StartLine(*out);
   out->Write(message);
   atLineStart = message.back() == '\n';
 }
 
 void Console::SayError(std::string_view format, std::string_view first, std::string_view second) {
   if (held != nullptr) {
-    held->push_back({true, format, std::string(first), std::string(second)});
+    AppendFormatted(&held->text, format, first, second);
+    held->said.push_back({format.data(), held->text.size(), true});
     return;
   }
+  SayErrorMade(Format(format, first, second));
+}
+
+void Console::SayErrorMade(std::string_view message) {
   out->Flush();
   const bool shared = onePlace || out == err;
   if (shared) StartLine(*err);
-  err->Write(Format(format, first, second));
+  err->Write(message);
   // Every message of standard error ends its line.
   if (shared) atLineStart = true;
 }
 
-void Console::SayHeld(const std::vector<HeldMessage>& messages) {
-  for (const HeldMessage& message : messages) {
-    if (message.error) {
-      SayError(message.format, message.first, message.second);
+void Console::SayHeld(const HeldMessages& messages) {
+  const std::string_view text = messages.text;
+  size_t begin = 0;
+  for (const HeldMessages::Said& said : messages.said) {
+    const std::string_view message = text.substr(begin, said.end - begin);
+    begin = said.end;
+    if (said.error) {
+      SayErrorMade(message);
     } else {
-      Say(message.format, message.first, message.second);
+      SayMade(said.format, message);
     }
   }
 }

@@ -249,13 +249,22 @@ constexpr size_t Compose(std::string_view optionLines, char* out) {
 
 }  // namespace usage_text
 
-// A message that a console holds to be said later, on another: what work done ahead of its turn
-// said (a set read on another thread). format is one of the messages above.
-struct HeldMessage {
-  bool error;  // SayError's, else Say's
-  std::string_view format;
-  std::string first;
-  std::string second;
+// The messages that a holding console kept to be said later, on another: what work done ahead of
+// its turn said (a set read or scanned on another thread). Each is kept as it would be said, its
+// text in one buffer, so that a scan's many notices cost their bytes and little more.
+class HeldMessages {
+ public:
+  bool empty() const { return said.empty(); }
+
+ private:
+  friend class Console;
+  struct Said {
+    const char* format;  // one of the messages above
+    size_t end;          // where its text ends in text
+    bool error;          // SayError's, else Say's
+  };
+  std::string text;
+  std::vector<Said> said;
 };
 
 // Says the tool's messages: Say on the run's standard output, SayError on its standard error (the
@@ -266,11 +275,11 @@ class Console {
   Console(platform::Output& toOut, platform::Output& toErr) : out(&toOut), err(&toErr) {}
   // A console that says nothing yet: it keeps each message in *keepIn, in order, for SayHeld on
   // the console where its turn comes. Only Say and SayError may be called on it.
-  explicit Console(std::vector<HeldMessage>* keepIn) : held(keepIn) {}
+  explicit Console(HeldMessages* keepIn) : held(keepIn) {}
   void Say(std::string_view format, std::string_view first = {}, std::string_view second = {});
   void SayError(std::string_view format, std::string_view first = {}, std::string_view second = {});
   // Says what a holding console kept, as if it were said here now.
-  void SayHeld(const std::vector<HeldMessage>& messages);
+  void SayHeld(const HeldMessages& messages);
   // Hands on what Say holds back: before the disk changes, and at the end.
   void Flush() { out->Flush(); }
   // From now on Say leaves out all but the errors, the files a dry run would change and the
@@ -287,13 +296,16 @@ class Console {
   bool RunsAgain() const { return again; }
 
  private:
+  // Say and SayError of a message put together from its format.
+  void SayMade(const char* format, std::string_view message);
+  void SayErrorMade(std::string_view message);
   // A line of the tool's own (a dry run's report, every line of a quiet run) starts on a line of
   // its own; the other messages keep their bytes, run on as they are.
   void StartLine(platform::Output& to);
 
   platform::Output* out = nullptr;
   platform::Output* err = nullptr;
-  std::vector<HeldMessage>* held = nullptr;  // see the holding constructor
+  HeldMessages* held = nullptr;  // see the holding constructor
   bool quiet = false;
   bool onePlace = false;    // see ShareOnePlace
   bool atLineStart = true;  // the last byte said on out, or in one place, was a line feed

@@ -221,7 +221,8 @@ class TypeRun {
     Listings listings(disk, concurrency);
     // The idle file is read ahead too: no standard file is the idle file (Init refuses that).
     AnimParamsFile idle(disk, console);
-    InitAhead idleRead(idle, animparams::Idl, concurrency);
+    SetJob<bool> idleRead(idle, concurrency,
+                          [&idle](Console&) { return idle.Init(animparams::Idl); });
     StandardWrites written;
     if (!StandardTypes(listings, idleRead, &written)) return -1;
     listings.BeginIdle(written.inIdleDirectory);
@@ -243,26 +244,57 @@ class TypeRun {
     bool configuration = false;    // a standard file is the configuration
   };
 
-  bool StandardTypes(Listings& listings, InitAhead& idleRead, StandardWrites* written) {
+  // What a standard type's scan left, besides its set.
+  struct ScanOutcome {
+    bool failed = false;  // see Scanned
+    TypeOrphans orphans;  // with --orphans or --prune
+  };
+
+  // The scan of a standard type's listing into its set, saying its messages on sayOn, and its
+  // orphans while the listing is at hand: a job that may run on a thread of its own.
+  ScanOutcome ScanType(int type, AnimParamsFile& set, platform::NameList listing, Console& sayOn) {
+    const Scanned scanned = Scan(type, set, std::move(listing), keepNameParts, sayOn);
+    ScanOutcome outcome;
+    outcome.failed = scanned.failed;
+    if (keepNameParts) outcome.orphans = LookForOrphans(type, set, scanned);
+    return outcome;
+  }
+
+  bool StandardTypes(Listings& listings, SetJob<bool>& idleRead, StandardWrites* written) {
     console.Say(animparams::kAddingStandardAnims);
     AnimParamsFile standard[animparams::kStandardTypeCount] = {
         {disk, console}, {disk, console}, {disk, console}, {disk, console},
         {disk, console}, {disk, console}, {disk, console}, {disk, console},
     };
     {
-      std::unique_ptr<InitAhead> reads[animparams::kStandardTypeCount];
-      for (int type = 1; type <= animparams::kStandardTypeCount; ++type)
-        reads[type - 1] = std::make_unique<InitAhead>(standard[type - 1], type, concurrency);
+      std::unique_ptr<SetJob<bool>> reads[animparams::kStandardTypeCount];
+      for (int type = 1; type <= animparams::kStandardTypeCount; ++type) {
+        AnimParamsFile& set = standard[type - 1];
+        reads[type - 1] = std::make_unique<SetJob<bool>>(
+            set, concurrency, [&set, type](Console&) { return set.Init(type); });
+      }
       for (int type = 1; type <= animparams::kStandardTypeCount; ++type) {
         if (!Prepared(reads[type - 1]->Take(console))) return false;
       }
     }
-    for (int type = 1; type <= animparams::kStandardTypeCount; ++type) {
-      // Its names are gone before the next listing is taken.
-      const Scanned scanned =
-          Scan(type, standard[type - 1], listings.Take(type), keepNameParts, console);
-      unlisted[type - 1] = scanned.failed;
-      LookForOrphans(type, standard[type - 1], scanned);
+    {
+      // Each scan begins as its listing comes, its names gone with it; in turn, each is done
+      // before the next listing is taken.
+      platform::NameList listed[animparams::kStandardTypeCount];
+      std::unique_ptr<SetJob<ScanOutcome>> scans[animparams::kStandardTypeCount];
+      for (int type = 1; type <= animparams::kStandardTypeCount; ++type) {
+        AnimParamsFile& set = standard[type - 1];
+        listed[type - 1] = listings.Take(type);
+        scans[type - 1] = std::make_unique<SetJob<ScanOutcome>>(
+            set, concurrency, [this, type, &set, &listed](Console& sayOn) {
+              return ScanType(type, set, std::move(listed[type - 1]), sayOn);
+            });
+        if (concurrency != Concurrency::kThreads) TakeScan(type, *scans[type - 1]);
+      }
+      if (concurrency == Concurrency::kThreads) {
+        for (int type = 1; type <= animparams::kStandardTypeCount; ++type)
+          TakeScan(type, *scans[type - 1]);
+      }
     }
     listings.BeforeWrites();
     idleRead.Wait();
@@ -286,17 +318,30 @@ class TypeRun {
     return true;
   }
 
+  void TakeScan(int type, SetJob<ScanOutcome>& scan) {
+    ScanOutcome outcome = scan.Take(console);
+    unlisted[type - 1] = outcome.failed;
+    if (keepNameParts) orphans.push_back(std::move(outcome.orphans));
+  }
+
   // configurationWritten: a standard write replaced the configuration that the idle set read.
-  bool IdleType(Listings& listings, AnimParamsFile& idle, InitAhead& idleRead,
+  bool IdleType(Listings& listings, AnimParamsFile& idle, SetJob<bool>& idleRead,
                 bool configurationWritten) {
-    if (!Prepared(idleRead.Take(console, configurationWritten))) return false;
+    bool initialized;
+    if (configurationWritten) {
+      idleRead.Drop(console);
+      initialized = idle.Init(animparams::Idl);
+    } else {
+      initialized = idleRead.Take(console);
+    }
+    if (!Prepared(initialized)) return false;
     {
       // Gone before the write, which needs memory for the file's text.
       const Scanned scanned =
           Scan(animparams::Idl, idle, listings.Take(animparams::Idl), keepNameParts, console);
       unlisted[animparams::Idl - 1] = scanned.failed;
       // Also when the run stops here: the report tells what became of the idle file's blocks.
-      LookForOrphans(animparams::Idl, idle, scanned);
+      if (keepNameParts) orphans.push_back(LookForOrphans(animparams::Idl, idle, scanned));
       if (!scanned.listedAny) {
         console.SayError(animparams::kNoIdleAnims, SourceDirectory(animparams::Idl));
         return false;
@@ -323,9 +368,8 @@ class TypeRun {
     return false;
   }
 
-  // While the type's listing is at hand.
-  void LookForOrphans(int type, const AnimParamsFile& set, const Scanned& scanned) {
-    if (!keepNameParts) return;
+  // While the type's listing is at hand, with --orphans or --prune.
+  TypeOrphans LookForOrphans(int type, const AnimParamsFile& set, const Scanned& scanned) {
     TypeOrphans looked;
     looked.type = type;
     looked.fileName = set.OwnFileName();
@@ -334,7 +378,7 @@ class TypeRun {
     if (!scanned.failed && (!scanned.nameParts.empty() || disk.CanSearch(SourceDirectory(type)))) {
       looked.found = FindOrphans(set, scanned.nameParts, set.NewAnimLines());
     }
-    orphans.push_back(std::move(looked));
+    return looked;
   }
 
   // --prune: leaves the set's untouched orphans out of its file, and says which went and stayed.

@@ -51,25 +51,4 @@ platform::NameList Listings::Take(int type) {
   return listing->Take();
 }
 
-InitAhead::InitAhead(animparams::AnimParamsFile& toRead, int ofType, Concurrency concurrency)
-    : set(toRead), type(ofType) {
-  if (concurrency != Concurrency::kThreads) return;
-  set.SayOn(holding);
-  init = std::make_unique<platform::Background<bool>>([this] { return set.Init(type); });
-}
-
-void InitAhead::Wait() {
-  if (init == nullptr || waited) return;
-  initialized = init->Take();
-  waited = true;
-}
-
-bool InitAhead::Take(animparams::Console& console, bool readAgain) {
-  Wait();
-  set.SayOn(console);
-  if (init == nullptr || readAgain) return set.Init(type);
-  console.SayHeld(said);
-  return initialized;
-}
-
 }  // namespace driver

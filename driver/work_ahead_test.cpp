@@ -109,11 +109,13 @@ TEST(ListingsTest, EachTypeGetsItsOwnDirectorysNames) {
 }
 
 // What the standard sets' reads say, and which of them succeed, when taken in type order as a run
-// takes them: up to the first that fails.
+// takes them: up to the first that fails; then, where all were read, what scans of the first two
+// sets say, each a job of its own (notices, a line of the tool's own, an error, in turn).
 struct Said {
   std::string out;
   std::string err;
   std::vector<bool> initialized;
+  std::vector<size_t> added;  // by each scan
 };
 
 Said ReadAll(testing_support::MemoryFileSystem& memory, Concurrency concurrency, bool quiet,
@@ -124,15 +126,33 @@ Said ReadAll(testing_support::MemoryFileSystem& memory, Concurrency concurrency,
   if (quiet) console.LeaveOutNotices();
   if (onePlace) console.ShareOnePlace();
   std::vector<std::unique_ptr<animparams::AnimParamsFile>> sets;
-  std::vector<std::unique_ptr<InitAhead>> reads;
+  std::vector<std::unique_ptr<SetJob<bool>>> reads;
   for (int type = 1; type <= animparams::kStandardTypeCount; ++type) {
     sets.push_back(std::make_unique<animparams::AnimParamsFile>(disk, console));
-    reads.push_back(std::make_unique<InitAhead>(*sets.back(), type, concurrency));
+    animparams::AnimParamsFile& set = *sets.back();
+    reads.push_back(std::make_unique<SetJob<bool>>(
+        set, concurrency, [&set, type](animparams::Console&) { return set.Init(type); }));
   }
   Said said;
   for (int type = 1; type <= animparams::kStandardTypeCount; ++type) {
     said.initialized.push_back(reads[type - 1]->Take(console));
     if (!said.initialized.back()) break;
+  }
+  if (said.initialized.size() == animparams::kStandardTypeCount && said.initialized.back()) {
+    std::unique_ptr<SetJob<size_t>> scans[2];
+    for (int type = 1; type <= 2; ++type) {
+      animparams::AnimParamsFile& set = *sets[type - 1];
+      scans[type - 1] = std::make_unique<SetJob<size_t>>(
+          set, concurrency, [&set, type](animparams::Console& sayOn) {
+            const std::vector<std::string_view> found = {"a_80_jump", "a_80_run", "b_50_sit"};
+            set.AddAnims(found);
+            sayOn.Say(animparams::kWouldChange, set.OwnFileName(), std::to_string(type));
+            sayOn.SayError(animparams::kCannotListDirectory, "dir", "a reason");
+            set.AddAnim(std::string_view("a_80_last"));
+            return set.AddedCount();
+          });
+    }
+    for (auto& scan : scans) said.added.push_back(scan->Take(console));
   }
   // A set read ahead says the rest of its messages where its turn put it.
   sets[0]->AddAnim(std::string_view("a_80_new"));
@@ -142,7 +162,7 @@ Said ReadAll(testing_support::MemoryFileSystem& memory, Concurrency concurrency,
   return said;
 }
 
-TEST(InitAheadTest, SaysWhatAReadInTurnSays) {
+TEST(SetJobTest, SaysWhatWorkInTurnSays) {
   struct Case {
     const char* name;
     std::vector<std::pair<std::string, std::string>> files;  // put over the eight plain files
@@ -175,6 +195,7 @@ TEST(InitAheadTest, SaysWhatAReadInTurnSays) {
         EXPECT_EQ(inTurn.out, ahead.out);
         EXPECT_EQ(inTurn.err, ahead.err);
         EXPECT_EQ(inTurn.initialized, ahead.initialized);
+        EXPECT_EQ(inTurn.added, ahead.added);
         // Each case says something where notices are heard.
         if (!quiet) {
           EXPECT_FALSE(inTurn.out.empty());
