@@ -84,47 +84,47 @@ bool KeyLess(const NtfsKey& a, const NtfsKey& b) {
 }
 
 // Sorts [begin, end) by their keys as std::sort with KeyLess does, a byte of high at a time from
-// the top byte down (byte 7), through scratch (room for as many keys): a directory's names spread
-// over their first letters, so that a pass or two leave runs short enough for a sort.
-void SortKeys(NtfsKey* begin, NtfsKey* end, NtfsKey* scratch, int byte) {
+// the top byte down (byte 7), in place (a listing's keys may be a million): a directory's names
+// spread over their first letters, so that a pass or two leave runs short enough for a sort.
+void SortKeys(NtfsKey* begin, NtfsKey* end, int byte) {
   const size_t count = static_cast<size_t>(end - begin);
   if (count < 64 || byte < 0) {
     std::sort(begin, end, KeyLess);
     return;
   }
   const int shift = 8 * byte;
+  const auto digit = [shift](const NtfsKey& k) { return (k.high >> shift) & 0xff; };
   size_t sizes[256] = {};
-  for (const NtfsKey* k = begin; k != end; ++k) ++sizes[(k->high >> shift) & 0xff];
-  if (sizes[(begin->high >> shift) & 0xff] == count) {
+  for (const NtfsKey* k = begin; k != end; ++k) ++sizes[digit(*k)];
+  if (sizes[digit(*begin)] == count) {
     // One value here: the next byte tells them apart.
-    SortKeys(begin, end, scratch, byte - 1);
+    SortKeys(begin, end, byte - 1);
     return;
   }
   size_t starts[256];
-  size_t sum = 0;
-  for (int digit = 0; digit < 256; ++digit) {
-    starts[digit] = sum;
-    sum += sizes[digit];
-  }
   size_t next[256];
-  std::copy(starts, starts + 256, next);
-  for (const NtfsKey* k = begin; k != end; ++k) scratch[next[(k->high >> shift) & 0xff]++] = *k;
-  std::copy(scratch, scratch + count, begin);
-  for (int digit = 0; digit < 256; ++digit) {
-    if (sizes[digit] > 1)
-      SortKeys(begin + starts[digit], begin + starts[digit] + sizes[digit], scratch, byte - 1);
+  size_t sum = 0;
+  for (int d = 0; d < 256; ++d) {
+    starts[d] = next[d] = sum;
+    sum += sizes[d];
+  }
+  // Each key is swapped straight into the next free place of its bucket.
+  for (size_t d = 0; d < 256; ++d) {
+    while (next[d] < starts[d] + sizes[d]) {
+      NtfsKey key = begin[next[d]];
+      for (size_t to = digit(key); to != d; to = digit(key)) std::swap(key, begin[next[to]++]);
+      begin[next[d]++] = key;
+    }
+  }
+  for (int d = 0; d < 256; ++d) {
+    if (sizes[d] > 1) SortKeys(begin + starts[d], begin + starts[d] + sizes[d], byte - 1);
   }
 }
 
 // Sorts [begin, end) in NTFS order: their names agree, ignoring case, on the bytes before at and
 // raw on those before shared, and their keys hold the kKeyBytes bytes from at on.
 void SortByKeys(const NameList& names, NtfsKey* begin, NtfsKey* end, size_t at, size_t shared) {
-  if (end - begin < 4096) {
-    std::sort(begin, end, KeyLess);
-  } else {
-    std::vector<NtfsKey> scratch(static_cast<size_t>(end - begin));
-    SortKeys(begin, end, scratch.data(), 7);
-  }
+  SortKeys(begin, end, 7);
   for (NtfsKey* run = begin; run != end;) {
     NtfsKey* runEnd = run + 1;
     while (runEnd != end && runEnd->high == run->high && runEnd->low == run->low) ++runEnd;
