@@ -41,8 +41,7 @@ std::map<std::string, long> PathCalls(const std::string& dir, const std::string&
     if (open == std::string::npos || start == std::string::npos || start > open) continue;
     if (line.find("\"/proc/self/") != std::string::npos ||
         line.find("\"/proc/sys/") != std::string::npos ||
-        line.find("\"/sys/") != std::string::npos ||
-        line.find("\"/tmp/tsan.") != std::string::npos)
+        line.find("\"/sys/") != std::string::npos || line.find("\"/tmp/tsan.") != std::string::npos)
       continue;
     const std::string name = line.substr(start, open - start);
     for (const char* path : names) {
