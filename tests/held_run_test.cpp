@@ -115,6 +115,9 @@ HeldRun RunHeldAtRename(const std::string& dir, const std::string& scratch,
   const pid_t tool = fork();
   if (tool == 0) {
     setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
+    // In turn: a thread that ends during a write (the next set's rendering) makes strace print the
+    // held rename as begun, before it has run, and the test would act too early.
+    setenv("ADDANIMS_SEQUENTIAL", "1", 1);
     const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(out, 1);
     dup2(out, 2);
