@@ -1,6 +1,11 @@
 // A job that runs on a thread of its own while the caller goes on, and hands back its result.
 #pragma once
 
+#ifndef _WIN32
+#include <pthread.h>
+#include <signal.h>
+#endif
+
 #include <exception>
 #include <functional>
 #include <system_error>
@@ -18,11 +23,22 @@ class Background {
  public:
   template <class Job>
   explicit Background(Job job) : pending(std::move(job)) {
+#ifndef _WIN32
+    // The job's thread takes none of the signals that ask the process to stop: they reach the
+    // thread that waits for them (a watch's Ctrl+C), not a job that may end before it handles one.
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, signal);
+    pthread_sigmask(SIG_BLOCK, &stops, &before);
+#endif
     try {
       thread = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
       // Out of threads: Take runs the job on the caller's thread.
     }
+#ifndef _WIN32
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+#endif
   }
   ~Background() {
     if (thread.joinable()) thread.join();
