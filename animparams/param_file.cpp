@@ -76,6 +76,29 @@ struct BlockList {
   }
 };
 
+// The bytes of the file that WalkFile walks, in text mode (every line feed a CR LF). One pass to
+// size the buffer, one to fill it: a file of a million blocks is copied once.
+template <class Entries>
+std::string RenderWalk(bool utf8Mark, const std::vector<CommentLine>& comments,
+                       const Entries& entries, const std::vector<bool>& leftOut) {
+  size_t size = 0;
+  WalkFile(
+      utf8Mark, comments, entries, leftOut,
+      [&](std::string_view piece) { size += platform::TextModeSize(piece); }, [&] { size += 2; });
+  std::string bytes(size, '\0');
+  char* out = bytes.data();
+  WalkFile(
+      utf8Mark, comments, entries, leftOut,
+      [&](std::string_view piece) { out = platform::PutTextMode(out, piece); },
+      [&] {
+        *out++ = '\r';
+        *out++ = '\n';
+      });
+  // The sizing pass and the filling pass walk the same pieces.
+  assert(out == bytes.data() + bytes.size());
+  return bytes;
+}
+
 }  // namespace
 
 bool AnimParamsFile::ReadExisting() { return ReadNamed(OwnFileName(), true); }
@@ -186,44 +209,12 @@ bool AnimParamsFile::ReadNamed(const std::string& name, bool missingAllowed) {
 }
 
 std::string AnimParamsFile::RenderBytes() const {
-  // One pass to size the buffer, one to fill it: a file of a million blocks is copied once.
-  size_t size = 0;
-  WalkFile(
-      utf8Mark, comments, entries, leftOut,
-      [&](std::string_view piece) { size += platform::TextModeSize(piece); }, [&] { size += 2; });
-  std::string bytes(size, '\0');
-  char* out = bytes.data();
-  WalkFile(
-      utf8Mark, comments, entries, leftOut,
-      [&](std::string_view piece) { out = platform::PutTextMode(out, piece); },
-      [&] {
-        *out++ = '\r';
-        *out++ = '\n';
-      });
-  // The sizing pass and the filling pass walk the same pieces.
-  assert(out == bytes.data() + bytes.size());
-  return bytes;
+  return RenderWalk(utf8Mark, comments, entries, leftOut);
 }
 
 std::string RenderFileBytes(bool utf8Mark, const std::vector<CommentLine>& comments,
                             const std::vector<AnimEntry>& blocks) {
-  const BlockList list{blocks};
-  const std::vector<bool> none;
-  size_t size = 0;
-  WalkFile(
-      utf8Mark, comments, list, none,
-      [&](std::string_view piece) { size += platform::TextModeSize(piece); }, [&] { size += 2; });
-  std::string bytes(size, '\0');
-  char* out = bytes.data();
-  WalkFile(
-      utf8Mark, comments, list, none,
-      [&](std::string_view piece) { out = platform::PutTextMode(out, piece); },
-      [&] {
-        *out++ = '\r';
-        *out++ = '\n';
-      });
-  assert(out == bytes.data() + bytes.size());
-  return bytes;
+  return RenderWalk(utf8Mark, comments, BlockList{blocks}, std::vector<bool>());
 }
 
 bool AnimParamsFile::Write(const std::string* rendered) {
