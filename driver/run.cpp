@@ -298,8 +298,10 @@ class TypeRun {
     }
     listings.BeforeWrites();
     idleRead.Wait();
+    // Only work on the idle type done ahead can miss what the standard writes change.
+    const bool idleAhead = concurrency == Concurrency::kThreads;
     const std::string idleDirectory =
-        disk.FinalPath(disk.ResolvePath(SourceDirectory(animparams::Idl)));
+        idleAhead ? disk.FinalPath(disk.ResolvePath(SourceDirectory(animparams::Idl))) : "";
     // Each set's bytes are rendered while the set before is written; --prune changes a set just
     // before its write.
     const bool renderAhead = concurrency == Concurrency::kThreads && !options.prune;
@@ -307,9 +309,11 @@ class TypeRun {
     if (renderAhead) next = std::make_unique<RenderAhead>(standard[0]);
     for (int type = 1; type <= animparams::kStandardTypeCount; ++type) {
       const std::string& name = standard[type - 1].OwnFileName();
-      written->inIdleDirectory = written->inIdleDirectory || LiesIn(idleDirectory, name);
-      written->configuration =
-          written->configuration || disk.SameFile(name, animparams::kConfigFileName);
+      if (idleAhead) {
+        written->inIdleDirectory = written->inIdleDirectory || LiesIn(idleDirectory, name);
+        written->configuration =
+            written->configuration || disk.SameFile(name, animparams::kConfigFileName);
+      }
       const std::unique_ptr<RenderAhead> rendered = std::move(next);
       if (renderAhead && type < animparams::kStandardTypeCount)
         next = std::make_unique<RenderAhead>(standard[type]);
