@@ -51,8 +51,7 @@ bool IsOwnLine(const char* format) {
 
 void Console::Say(std::string_view format, std::string_view first, std::string_view second) {
   if (held != nullptr) {
-    AppendFormatted(&held->text, format, first, second);
-    held->said.push_back({format.data(), held->text.size(), false});
+    Hold(false, format, first, second);
     return;
   }
   if (quiet && IsNotice(format.data())) return;
@@ -69,8 +68,7 @@ void Console::SayMade(const char* format, std::string_view message) {
 
 void Console::SayError(std::string_view format, std::string_view first, std::string_view second) {
   if (held != nullptr) {
-    AppendFormatted(&held->text, format, first, second);
-    held->said.push_back({format.data(), held->text.size(), true});
+    Hold(true, format, first, second);
     return;
   }
   SayErrorMade(Format(format, first, second));
@@ -83,6 +81,12 @@ void Console::SayErrorMade(std::string_view message) {
   err->Write(message);
   // Every message of standard error ends its line.
   if (shared) atLineStart = true;
+}
+
+void Console::Hold(bool error, std::string_view format, std::string_view first,
+                   std::string_view second) {
+  AppendFormatted(&held->text, format, first, second);
+  held->said.push_back({format.data(), held->text.size(), error});
 }
 
 void Console::SayHeld(const HeldMessages& messages) {

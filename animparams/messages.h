@@ -296,6 +296,8 @@ class Console {
   bool RunsAgain() const { return again; }
 
  private:
+  // Keeps the message in held: Say's, or with error SayError's.
+  void Hold(bool error, std::string_view format, std::string_view first, std::string_view second);
   // Say and SayError of a message put together from its format.
   void SayMade(const char* format, std::string_view message);
   void SayErrorMade(std::string_view message);
